@@ -1,0 +1,19 @@
+// Test entry point: a QCoreApplication (or QApplication for window tests)
+// exists for the whole run so that QProcess, timers and event loops work.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#ifdef VEXLOR_TESTS_WITH_WIDGETS
+#include <QApplication>
+#endif
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+#ifdef VEXLOR_TESTS_WITH_WIDGETS
+    QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
+    return RUN_ALL_TESTS();
+}
