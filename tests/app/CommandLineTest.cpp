@@ -1,0 +1,254 @@
+#include "app/AppParams.h"
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+void Touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+}
+
+// Runs the parser on a fresh record with the program name in front.
+struct TParsed {
+    TAppParams Params;
+    QList<TRunParamAction> Actions;
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        m_root = m_tmp.path();
+        m_savedCwd = QDir::currentPath();
+        QDir::setCurrent(m_root);
+    }
+    void TearDown() override { QDir::setCurrent(m_savedCwd); }
+
+    TParsed Parse(const QStringList& args)
+    {
+        TParsed r;
+        InitAppParams(r.Params, m_root + "/app");
+        r.Actions = ParseRunParams(QStringList{"/opt/vexlor/vexlor"} + args, r.Params);
+        return r;
+    }
+
+    QTemporaryDir m_tmp;
+    QString m_root;
+    QString m_savedCwd;
+};
+
+TEST_F(CommandLineTest, SwitchesSetTheRunParameters)
+{
+    const struct {
+        QStringList args;
+        bool autoConvert = false;
+        bool autoClose = false;
+        bool overwriteGiven = false;
+        TOverwriteParams overwrite = opRename;
+        int silent = 0;
+    } cases[] = {
+        {{"-autoconvert"}, true},
+        {{"  -AutoConvert  ", "-AUTOCLOSE"}, true, true},
+        {{"-overwrite=0"}, false, false, true, opRename},
+        {{"-Overwrite=false"}, false, false, true, opRename},
+        {{"-OVERWRITE=rename"}, false, false, true, opRename},
+        {{"-overwrite=1"}, false, false, true, opOverwrite},
+        {{"-overwrite=True"}, false, false, true, opOverwrite},
+        {{"-overwrite=overwrite"}, false, false, true, opOverwrite},
+        {{"-overwrite=2"}, false, false, true, opSkip},
+        {{"-overwrite=SKIP"}, false, false, true, opSkip},
+        {{"-silent"}, false, false, false, opRename, 1},
+        {{"-silent=1"}, false, false, false, opRename, 1},
+        {{"-Silent=TRUE"}, false, false, false, opRename, 1},
+        {{"-silent=2"}, false, false, false, opRename, 2},
+        {{"-silent=noerrors"}, false, false, false, opRename, 2},
+        {{"-silent=2", "-silent=false"}, false, false, false, opRename, 0},
+        // Conflicting switches: the later one wins.
+        {{"-silent", "-silent=0"}, false, false, false, opRename, 0},
+        {{"-silent=0", "-silent"}, false, false, false, opRename, 1},
+        {{"-overwrite=skip", "-overwrite=1"}, false, false, true, opOverwrite},
+        // Other forms are names of files that do not exist: ignored.
+        {{"-silent=3", "-overwrite", "-overwrite=yes", "-autoconvert=1", "--autoclose", "-foo", "autoconvert"}},
+        {{"-silent=2", "-silent=3"}, false, false, false, opRename, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const TParsed r = Parse(c.args);
+        const TRunParams& rp = r.Params.RunParams;
+        EXPECT_EQ(rp.bAutoConvert, c.autoConvert);
+        EXPECT_EQ(rp.bAutoClose, c.autoClose);
+        EXPECT_EQ(rp.bOverwriteParams, c.overwriteGiven);
+        EXPECT_EQ(rp.Overwrite, c.overwrite);
+        EXPECT_EQ(rp.Silent, c.silent);
+        EXPECT_TRUE(rp.OutDir.isEmpty());
+        EXPECT_TRUE(rp.OutFile.isEmpty());
+        EXPECT_TRUE(r.Actions.isEmpty());
+    }
+}
+
+TEST_F(CommandLineTest, ProgramNameIsSkipped)
+{
+    TAppParams p;
+    InitAppParams(p, m_root + "/app");
+    EXPECT_TRUE(ParseRunParams({"-autoconvert"}, p).isEmpty());
+    EXPECT_FALSE(p.RunParams.bAutoConvert);
+    EXPECT_TRUE(ParseRunParams({}, p).isEmpty());
+}
+
+TEST_F(CommandLineTest, HtmlSwitchesBecomeOrderedActions)
+{
+    const struct {
+        QStringList args;
+        QList<bool> states;
+    } cases[] = {
+        {{"-html"}, {true}},
+        {{"-HTML=1"}, {true}},
+        {{"-html=True"}, {true}},
+        {{"-html=0"}, {false}},
+        {{"-Html=FALSE"}, {false}},
+        {{"-html", "-html=0"}, {true, false}},
+        {{"-html=2", "-html=yes", "-htm"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const TParsed r = Parse(c.args);
+        ASSERT_EQ(r.Actions.size(), c.states.size());
+        for (qsizetype i = 0; i < c.states.size(); ++i) {
+            EXPECT_EQ(r.Actions[i].Kind, rpaSetSaveHtml);
+            EXPECT_EQ(r.Actions[i].bValue, c.states[i]);
+        }
+        if (!c.states.isEmpty()) {
+            EXPECT_EQ(r.Params.RunParams.bSaveHtml, c.states.last());
+        }
+    }
+}
+
+TEST_F(CommandLineTest, OutputAndScriptValuesKeepTheirCase)
+{
+    const struct {
+        QStringList args;
+        QString outDir, outFile, saveBat;
+    } cases[] = {
+        {{"-outdir=\"/Media/Out Dir/\""}, "/Media/Out Dir", {}, {}},
+        {{"-OUTDIR=/Media/Out/."}, "/Media/Out", {}, {}},
+        {{"-OutFile=\"My Result.MP4\""}, {}, "My Result.MP4", {}},
+        {{"-outfile=a.mp4", "-outfile=B.mp4"}, {}, "B.mp4", {}},
+        {{"-savebat=/tmp/Run All.sh"}, {}, {}, "/tmp/Run All.sh"},
+        {{"-SaveBat=\"rel/Job.BAT\""}, {}, {}, "@/rel/Job.BAT"},
+        {{"-savebat="}, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const TParsed r = Parse(c.args);
+        EXPECT_EQ(r.Params.RunParams.OutDir, c.outDir);
+        EXPECT_EQ(r.Params.RunParams.OutFile, c.outFile);
+        QString bat = c.saveBat;
+        bat.replace("@", m_root);  // relative names are taken from the current folder
+        EXPECT_EQ(r.Params.RunParams.SaveBatFile, bat);
+        EXPECT_TRUE(r.Actions.isEmpty());
+    }
+}
+
+TEST_F(CommandLineTest, ToolSwitchesTakeOnlyExistingFiles)
+{
+    Touch(m_root + "/bin dir/ffmpeg");
+    Touch(m_root + "/bin dir/ffplay");
+    Touch(m_root + "/lib/libmediainfo.so.0");
+
+    TParsed r = Parse({"-ffmpeg=\"" + m_root + "/bin dir/ffmpeg\"", "-FFPLAY=bin dir/ffplay",
+                       "-MediaInfo=" + m_root + "/lib/libmediainfo.so.0"});
+    EXPECT_EQ(r.Params.ffmpeg, m_root + "/bin dir/ffmpeg");
+    EXPECT_EQ(r.Params.ffplay, m_root + "/bin dir/ffplay");
+    EXPECT_EQ(r.Params.MediaInfoDll, m_root + "/lib/libmediainfo.so.0");
+
+    const TParsed before = Parse({});
+    r = Parse({"-ffmpeg=/no/ffmpeg", "-ffplay=", "-mediainfo=" + m_root + "/lib"});
+    EXPECT_EQ(r.Params.ffmpeg, before.Params.ffmpeg);
+    EXPECT_EQ(r.Params.ffplay, before.Params.ffplay);
+    EXPECT_EQ(r.Params.MediaInfoDll, before.Params.MediaInfoDll);
+    EXPECT_TRUE(r.Actions.isEmpty());
+}
+
+TEST_F(CommandLineTest, ToolsFolderSetsTheToolsFoundInIt)
+{
+    Touch(m_root + "/kit/FFmpeg/ffmpeg");
+    Touch(m_root + "/kit/FFmpeg/ffplay");
+    const TParsed before = Parse({});
+
+    TParsed r = Parse({"-tools=\"kit/.\""});
+    EXPECT_EQ(r.Params.ToolsDir, m_root + "/kit");
+    EXPECT_EQ(r.Params.ffmpeg, m_root + "/kit/FFmpeg/ffmpeg");
+    EXPECT_EQ(r.Params.ffplay, m_root + "/kit/FFmpeg/ffplay");
+    EXPECT_EQ(r.Params.MediaInfoDll, before.Params.MediaInfoDll);  // no library there
+
+    r = Parse({"-TOOLS=" + m_root + "/nokit"});
+    EXPECT_EQ(r.Params.ToolsDir, before.Params.ToolsDir);
+    EXPECT_EQ(r.Params.ffmpeg, before.Params.ffmpeg);
+}
+
+TEST_F(CommandLineTest, ProfilesAreFoundHereOrInTheProfilesFolder)
+{
+    const QString profiles = m_root + "/app/profiles";
+    Touch(profiles + "/MyProfile.ini");
+    Touch(profiles + "/Upper.INI");
+    Touch(m_root + "/Local.ini");
+    Touch(m_root + "/sub/Other.ini");
+    Touch(profiles + "/sub/MyProfile.ini");
+
+    const struct {
+        QString arg;
+        QList<TRunParamAction> expected;
+    } cases[] = {
+        {"-profile=MyProfile", {{rpaLoadProfile, profiles + "/MyProfile.ini", false}}},
+        {"-Profile=\"MyProfile.ini\"", {{rpaLoadProfile, profiles + "/MyProfile.ini", false}}},
+        {"-profile=Upper.INI", {{rpaLoadProfile, profiles + "/Upper.INI", false}}},
+        {"-profile=Local", {{rpaLoadProfile, m_root + "/Local.ini", false}}},
+        {"-profile=sub/Other", {{rpaLoadProfile, m_root + "/sub/Other.ini", false}}},
+        {"-profile=sub/MyProfile", {}},  // a folder part: not looked for elsewhere
+        {"-profile=Missing", {}},
+        {"-profile=", {}},
+        {"-profile=default", {{rpaSetDefaultEncoderSettings, {}, false}}},
+        {"-PROFILE=\"Default\"", {{rpaSetDefaultEncoderSettings, {}, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg.toStdString());
+        const TParsed r = Parse({c.arg});
+        ASSERT_EQ(r.Actions.size(), c.expected.size());
+        for (qsizetype i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(r.Actions[i].Kind, c.expected[i].Kind);
+            EXPECT_EQ(r.Actions[i].Path, c.expected[i].Path);
+        }
+    }
+}
+
+TEST_F(CommandLineTest, FileNamesAddFilesOrLoadListsInOrder)
+{
+    Touch(m_root + "/media/Film One.mkv");
+    Touch(m_root + "/media/files.LST");
+    Touch(m_root + "/media/more.lst");
+    QDir().mkpath(m_root + "/media/folder.mkv");
+
+    const TParsed r = Parse({"media/Film One.mkv", "-html", m_root + "/media/files.LST", "missing.mkv",
+                             m_root + "/media/folder.mkv", "-autoconvert", "media/more.lst", ""});
+    ASSERT_EQ(r.Actions.size(), 4);
+    EXPECT_EQ(r.Actions[0].Kind, rpaAddFile);
+    EXPECT_EQ(r.Actions[0].Path, m_root + "/media/Film One.mkv");
+    EXPECT_EQ(r.Actions[1].Kind, rpaSetSaveHtml);
+    EXPECT_EQ(r.Actions[2].Kind, rpaLoadFileList);
+    EXPECT_EQ(r.Actions[2].Path, m_root + "/media/files.LST");
+    EXPECT_EQ(r.Actions[3].Kind, rpaLoadFileList);
+    EXPECT_EQ(r.Actions[3].Path, m_root + "/media/more.lst");
+    EXPECT_TRUE(r.Params.RunParams.bAutoConvert);
+}
+
+}  // namespace
