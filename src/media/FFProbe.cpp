@@ -1,0 +1,140 @@
+#include "media/FFProbe.h"
+
+#include "media/AnalysisRun.h"
+#include "support/IniFile.h"
+#include "support/NumberText.h"
+
+#include <QFileInfo>
+
+namespace {
+
+bool FilesExist(const QString& tool, const QString& file)
+{
+    return !tool.isEmpty() && !file.isEmpty() && QFileInfo(tool).isFile() && QFileInfo(file).isFile();
+}
+
+// The lines the tool printed, joined with line breaks and unescaped.
+QString RunProbe(const QString& tool, const QStringList& args, int timeoutMs)
+{
+    const TToolOutput out = RunAnalysisTool(tool, args, timeoutMs);
+    return UnescapeIniText(out.Lines.join(QStringLiteral("\r\n")));
+}
+
+QStringList ProbeArgs(const char* show, const QString& fileName)
+{
+    return {QStringLiteral("-hide_banner"), QLatin1String(show), QStringLiteral("-print_format"),
+            QStringLiteral("ini"), QStringLiteral("-i"), QFileInfo(fileName).absoluteFilePath()};
+}
+
+qint32 SecondsTextToMs(const QString& text)
+{
+    const double s = TextToFloatDef(text, -1);
+    const double ms = s * 1000.0;
+    if (ms >= 2147483647.0)
+        return 2147483647;
+    if (ms <= -2147483648.0)
+        return -1;
+    return qint32(RoundHalfEven(ms));
+}
+
+}  // namespace
+
+QString UnescapeIniText(const QString& Text)
+{
+    QString t = Text;
+    t.replace(QLatin1String("\\:"), QLatin1String(":"));
+    t.replace(QLatin1String("\\'"), QLatin1String("'"));
+    t.replace(QLatin1String("\\\""), QLatin1String("\""));
+    t.replace(QLatin1String("\\?"), QLatin1String("?"));
+    // ffprobe also escapes "=" and "#" in values; left alone they would show
+    // as "\=" and "\#" in titles and tags.
+    t.replace(QLatin1String("\\="), QLatin1String("="));
+    t.replace(QLatin1String("\\#"), QLatin1String("#"));
+    t.replace(QLatin1String("\\n"), QLatin1String("\r\n"));
+    t.replace(QLatin1String("\\r"), QLatin1String("\r\n"));
+    t.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    return t;
+}
+
+QStringList FFProbeChapterArgs(const QString& FileName)
+{
+    return {QStringLiteral("-show_chapters"), QStringLiteral("-print_format"), QStringLiteral("ini"),
+            QStringLiteral("-i"), QFileInfo(FileName).absoluteFilePath()};
+}
+
+void ParseChaptersIni(const QString& Output, TVideoFileInfo& Info)
+{
+    TIniFile ini;
+    ini.LoadFromText(UnescapeIniText(Output));
+    // The count describes this reading only (a record read twice must not
+    // count its chapters twice).
+    Info.ChapterCount = 0;
+    for (int i = 0; i < MaxChapters; ++i) {
+        TMediaChapter& c = Info.Chapters[i];
+        c.Title.clear();
+        const QString section = QStringLiteral("chapters.chapter.") + QString::number(i);
+        if (!ini.SectionExists(section)) {
+            c.Exists = false;
+            return;
+        }
+        c.IDStr = ini.ReadString(section, QStringLiteral("id"));
+        c.StartTimeStr = ini.ReadString(section, QStringLiteral("start_time"));
+        c.StartTimeMs = SecondsTextToMs(c.StartTimeStr);
+        c.EndTimeStr = ini.ReadString(section, QStringLiteral("end_time"));
+        c.EndTimeMs = SecondsTextToMs(c.EndTimeStr);
+        if (c.StartTimeMs < 0 || c.EndTimeMs < 0) {
+            c.Exists = false;
+            return;
+        }
+        c.DurationMs = c.EndTimeMs - c.StartTimeMs;
+        c.Exists = true;
+        ++Info.ChapterCount;
+        const QString tags = section + QStringLiteral(".tags");
+        if (ini.SectionExists(tags)) {
+            c.Title = ini.ReadString(tags, QStringLiteral("title"));
+            if (c.Title.isEmpty())
+                c.Title = QStringLiteral("Chapter ") + QString::number(Info.ChapterCount);
+        }
+    }
+}
+
+void GetChapters_FFprobe(const QString& FileName, const QString& FFProbeExe, TVideoFileInfo& Info, int TimeoutMs)
+{
+    if (!FilesExist(FFProbeExe, FileName))
+        return;
+    const TToolOutput out = RunAnalysisTool(FFProbeExe, FFProbeChapterArgs(FileName), TimeoutMs);
+    ParseChaptersIni(out.Lines.join(QStringLiteral("\r\n")), Info);
+}
+
+// ---- TFFProbe -----------------------------------------------------------------
+
+void TFFProbe::ClearAll()
+{
+    Format.ClearAll();
+    Streams.ClearAll();
+    Chapters.ClearAll();
+    FileName.clear();
+}
+
+bool TFFProbe::ReadFile(const QString& FFProbeExe, const QString& FileName_)
+{
+    ClearAll();
+    FileName = FileName_;
+    if (!FilesExist(FFProbeExe, FileName_))
+        return false;
+    if (ReadFormatInfo)
+        Format.ParseIniString(RunProbe(FFProbeExe, ProbeArgs("-show_format", FileName_), TimeoutMs));
+    if (ReadStreamsInfo)
+        Streams.ParseIniString(RunProbe(FFProbeExe, ProbeArgs("-show_streams", FileName_), TimeoutMs));
+    if (ReadChapters)
+        Chapters.ParseIniString(RunProbe(FFProbeExe, ProbeArgs("-show_chapters", FileName_), TimeoutMs));
+    return true;
+}
+
+QString TFFProbe::AsText(const QString& Sep) const
+{
+    QString out = Format.AsText(Sep) + QStringLiteral("\r\n") + Streams.AsText(Sep);
+    if (!Chapters.Items.isEmpty())
+        out += QStringLiteral("\r\n") + Chapters.AsText(Sep);
+    return out;
+}

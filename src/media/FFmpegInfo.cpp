@@ -1,0 +1,326 @@
+#include "media/FFmpegInfo.h"
+
+#include "app/AppParams.h"
+#include "media/AnalysisRun.h"
+#include "media/MediaInfo.h"
+#include "media/ParseHelpers.h"
+#include "support/NumberText.h"
+#include "support/TextUtils.h"
+
+#include <QFileInfo>
+
+using namespace MediaParse;
+
+double DurationTextToSeconds(const QString& Text)
+{
+    QString t = Text;
+    t.remove(QLatin1Char(' '));
+    int p = t.indexOf(QLatin1Char(':'));
+    if (p < 0)
+        return 0.0;
+    int hours = 0;
+    if (!ReadInt(t.left(p), hours))
+        hours = 0;
+    t = t.mid(p + 1);
+    int minutes = 0;
+    double seconds = 0.0;
+    p = t.indexOf(QLatin1Char(':'));
+    if (p >= 0) {
+        if (!ReadInt(t.left(p), minutes))
+            minutes = 0;
+        if (!ReadReal(t.mid(p + 1), seconds))
+            seconds = 0.0;
+    }
+    return double(hours) * 3600.0 + double(minutes) * 60.0 + seconds;
+}
+
+namespace {
+
+const QLatin1String kDuration("Duration:");
+const QLatin1String kStart("start:");
+const QLatin1String kBitrate("bitrate:");
+const QLatin1String kStream("Stream #");
+const QLatin1String kKbs("kb/s");
+
+quint32 RoundSeconds(double d)
+{
+    return ToU32(RoundHalfEven(d));
+}
+
+// "Duration: 00:23:40.02, start: 0.000000, bitrate: 2570 kb/s"
+void ParseDurationLine(const QString& line, TVideoFileInfo& info)
+{
+    const int p = line.indexOf(kDuration);
+    QString rest = line.mid(p + kDuration.size());
+    int comma = rest.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return;
+    info.DurationStr = rest.left(comma).trimmed();
+    double d = DurationTextToSeconds(info.DurationStr);
+    info.Duration = d * 1000.0;
+    info.Seconds = RoundSeconds(d);
+    rest = rest.mid(comma + 1);
+
+    const int s = rest.indexOf(kStart);
+    if (s >= 0) {
+        QString t = rest.mid(s + kStart.size()).trimmed();
+        comma = t.indexOf(QLatin1Char(','));
+        if (comma >= 0) {
+            double start = 0.0;
+            if (ReadReal(t.left(comma), start)) {
+                // A negative start (seen with some streams) is no offset.
+                info.Start = RoundSeconds(start);
+                d -= start;
+                if (d < 0)
+                    d = 0;
+                info.Seconds = RoundSeconds(d);
+            }
+            rest = t.mid(comma + 1);
+        } else {
+            rest.clear();
+        }
+    }
+
+    const int b = rest.indexOf(kBitrate);
+    if (b >= 0) {
+        QString t = rest.mid(b + kBitrate.size());
+        const int k = t.indexOf(kKbs);
+        if (k >= 0)
+            t = t.left(k);
+        int n = 0;
+        if (ReadInt(t.trimmed(), n)) {
+            // The overall rate less a typical audio share: the estimate of
+            // the video rate for when the stream line names none.
+            if (n > 100)
+                n -= 60;
+            if (n < 0)
+                n = 0;
+            info.VideoStreams[0].Bitrate = n;
+        }
+    }
+}
+
+// The number after the first ":" that follows "#" ("#0:12(eng)" gives 12).
+void ReadStreamIndex(const QString& line, quint8& index)
+{
+    const int hash = line.indexOf(QLatin1Char('#'));
+    if (hash < 0)
+        return;
+    const QString head = line.mid(hash + 1, 20);
+    const int colon = head.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return;
+    QString digits = head.mid(colon + 1);
+    const int nd = FirstNonDigitPos(digits);
+    if (nd > 0)
+        digits = digits.left(nd - 1);
+    int n = 0;
+    if (ReadInt(digits, n))
+        index = ToU8(n);
+}
+
+QString TextAfterMarker(const QString& item, QLatin1String marker, bool& found)
+{
+    const int p = item.indexOf(marker);
+    found = p >= 0;
+    return found ? item.mid(p + marker.size() + 1).trimmed() : QString();
+}
+
+void ReadFrameRate(QString item, double& fps)
+{
+    int p = item.indexOf(QLatin1String("fps"));
+    if (p >= 0)
+        item = item.left(p);
+    p = item.indexOf(QLatin1String("tbr"));
+    if (p >= 0)
+        item = item.left(p);
+    double v = 0.0;
+    if (ReadReal(item.trimmed(), v))
+        fps = v;
+}
+
+void ParseVideoLine(const QString& line, TVideoStreamInfo& v, quint32 seconds)
+{
+    ReadStreamIndex(line, v.StreamIndex);
+    const QStringList items = SplitOutsideParens(line);
+    if (items.isEmpty())
+        return;
+    bool found = false;
+    const QString codec = TextAfterMarker(items[0], QLatin1String("Video:"), found);
+    if (found)
+        v.Codec = codec;
+    v.Exists = true;
+    if (items.size() > 1)
+        v.PixelFormat = items[1];
+    if (items.size() > 2 && items[2].contains(QLatin1Char('x'))) {
+        const QString size = items[2];
+        const int x = size.indexOf(QLatin1Char('x'));
+        QString h = size.mid(x + 1);
+        const int br = h.indexOf(QLatin1Char('['));
+        if (br >= 0)
+            h = h.left(br);
+        int n = 0;
+        if (ReadInt(size.left(x), n))
+            v.Width = ToU16(n);
+        if (ReadInt(h.trimmed(), n))
+            v.Height = ToU16(n);
+    }
+    if (items.size() > 3) {
+        const QString& it = items[3];
+        const int k = it.indexOf(kKbs);
+        int n = 0;
+        if (k >= 0 && ReadInt(it.left(k).trimmed(), n) && n > 0) {
+            // mpeg1video streams report a nominal rate of 104857 kb/s.
+            if (!(n > 9999 && v.Codec == QLatin1String("mpeg1video")))
+                v.Bitrate = n;
+        }
+        if (it.contains(QLatin1String("tbr")) || it.contains(QLatin1String("fps")))
+            ReadFrameRate(it, v.FPS);
+    }
+    if (items.size() > 4)
+        ReadFrameRate(items[4], v.FPS);
+    if (items.size() > 5 && v.FPS == 0.0)
+        ReadFrameRate(items[5], v.FPS);
+    if (v.Bitrate > 0 && v.Width != 0 && v.Height != 0 && v.FPS > 0)
+        v.BitsPerPixel = double(v.Bitrate) * 1000.0 / (v.FPS * v.Width * v.Height);
+    v.Frames = ToU32(RoundHalfEven(double(seconds) * v.FPS));
+}
+
+void ParseAudioLine(const QString& line, TAudioStreamInfo& a)
+{
+    ReadStreamIndex(line, a.StreamIndex);
+    const QStringList items = SplitOutsideParens(line);
+    if (items.isEmpty())
+        return;
+    bool found = false;
+    const QString codec = TextAfterMarker(items[0], QLatin1String("Audio:"), found);
+    if (found) {
+        a.Codec = codec;
+        const int sp = codec.indexOf(QLatin1Char(' '));
+        a.CodecFF = (sp >= 0 ? codec.left(sp) : codec).trimmed();
+    }
+    a.Exists = true;
+    for (const QString& it : items) {
+        const int k = it.indexOf(kKbs);
+        int n = 0;
+        if (k >= 0 && ReadInt(it.left(k).trimmed(), n))
+            a.Bitrate = n;
+    }
+    if (items.size() > 3) {
+        QString t = items[3];
+        const int paren = t.indexOf(QLatin1Char('('));
+        if (paren >= 0)
+            t = t.left(paren);
+        t = t.trimmed();
+        if (t.startsWith(QLatin1Char('s')))
+            t = t.mid(1);
+        int n = 0;
+        if (ReadInt(t, n))
+            a.BitsPerSample = ToU8(n);
+    }
+    for (const QString& it : items) {
+        if (a.Channels != 0)
+            break;
+        if (it == QLatin1String("stereo"))
+            a.Channels = 2;
+        else if (it == QLatin1String("mono"))
+            a.Channels = 1;
+    }
+}
+
+}  // namespace
+
+void ParseFFmpegSummaryLines(const QStringList& Lines, TVideoFileInfo& Info)
+{
+    int streamLines = 0;
+    for (const QString& line : Lines) {
+        // Only the tool's own summary lines count: a file name or a tag value
+        // that happens to hold "Duration:" or "Stream #" must not.
+        const QString t = line.trimmed();
+        if (t.startsWith(kDuration))
+            ParseDurationLine(t, Info);
+        if (t.startsWith(kStream)) {
+            ++streamLines;
+            if (streamLines <= MaxStreamLines) {
+                Info.StreamsStr[streamLines - 1].StreamExists = true;
+                Info.StreamsStr[streamLines - 1].Str1 = t;
+            }
+        }
+    }
+}
+
+void ParseFFmpegStreamLines(TVideoFileInfo& Info)
+{
+    for (const TSTreamInfoStr& s : Info.StreamsStr) {
+        if (!s.StreamExists)
+            continue;
+        if (s.Str1.contains(QLatin1String("Video:"))) {
+            if (Info.NumberOfVideoStreams < 255)
+                ++Info.NumberOfVideoStreams;
+            if (Info.NumberOfVideoStreams > MaxVideoStreams)
+                continue;
+            ParseVideoLine(s.Str1, Info.VideoStreams[Info.NumberOfVideoStreams - 1], Info.Seconds);
+        } else if (s.Str1.contains(QLatin1String("Audio:"))) {
+            if (Info.NumberOfAudioStreams < 255)
+                ++Info.NumberOfAudioStreams;
+            if (Info.NumberOfAudioStreams > MaxAudioStreams)
+                continue;
+            ParseAudioLine(s.Str1, Info.AudioStreams[Info.NumberOfAudioStreams - 1]);
+        }
+    }
+}
+
+void ParseFFmpegSummary(const QStringList& Lines, TVideoFileInfo& Info)
+{
+    ParseFFmpegSummaryLines(Lines, Info);
+    ParseFFmpegStreamLines(Info);
+}
+
+void DeriveFileInfoValues(TVideoFileInfo& Info)
+{
+    TVideoStreamInfo& v = Info.VideoStreams[0];
+    if (Info.NumberOfVideoStreams == 1 && v.StreamSize <= 0) {
+        qint64 sum = 0;
+        for (int i = 0; i < StoredAudioStreams(Info); ++i)
+            sum += Info.AudioStreams[i].StreamSize;
+        const qint64 size = Info.FileSize - sum;
+        // Sizes that add up to more than the file (estimates on a damaged
+        // file) say nothing about the video.
+        if (sum > 0 && size > 0) {
+            v.StreamSize = size;
+            v.StreamSizeStr = SizeToText(size);
+            v.StreamSizeInPercent =
+                ToU8(qMin<qint64>(100, RoundHalfEven(PercentageOf(double(size), double(Info.FileSize)))));
+        }
+    }
+    TAudioStreamInfo& a = Info.AudioStreams[0];
+    if (Info.NumberOfAudioStreams == 1 && Info.NumberOfDataStreams == 1 && Info.OverallBitrate >= a.Bitrate)
+        a.Bitrate = Info.OverallBitrate;
+}
+
+void GetFileInfo_FFmpeg(const QString& FileName, const QString& FFmpegExe, TVideoFileInfo& Info)
+{
+    GetFileInfo_FFmpeg(FileName, FFmpegExe, AppParams().MediaInfoDll, Info);
+}
+
+void GetFileInfo_FFmpeg(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
+                        TVideoFileInfo& Info, int TimeoutMs)
+{
+    TVideoFileInfo work;
+    work.FileName = FileName;
+    const QFileInfo fi(FileName);
+    work.FileSize = fi.isFile() ? fi.size() : 0;
+    Info = work;
+    if (FileName.isEmpty() || !fi.isFile() || FFmpegExe.isEmpty() || !QFileInfo(FFmpegExe).isFile())
+        return;
+
+    // The absolute path keeps a name such as "-x.mkv" or "concat:..." from
+    // being read as an option or a protocol.
+    const TToolOutput out =
+        RunAnalysisTool(FFmpegExe, {QStringLiteral("-i"), fi.absoluteFilePath()}, TimeoutMs);
+    ParseFFmpegSummary(out.Lines, work);
+    GetFileInfo_MediaInfo(FileName, MediaInfoDll, work);
+    DeriveFileInfoValues(work);
+    Info = work;
+    Info.FileName = FileName;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Reading a media file through the MediaInfo library (libmediainfo), loaded at
+// run time. Without the library every routine here leaves the record as it was.
+#include "media/VideoFileInfo.h"
+
+#include <QString>
+#include <functional>
+
+// Stream kinds of the library's C interface.
+enum TMediaInfoStreamKind {
+    mikGeneral = 0,
+    mikVideo = 1,
+    mikAudio = 2,
+    mikText = 3,
+    mikOther = 4,
+    mikImage = 5,
+    mikMenu = 6
+};
+
+// Loads the library from Path (a file path, or a bare library name such as
+// "libmediainfo.so.0" that the system loader resolves) and resolves its entry
+// points. The first successful load holds for the rest of the run: later calls
+// return true at once, whatever Path they pass. A failed load is tried again
+// on the next call.
+bool LoadMediaInfoLibrary(const QString& Path);
+
+// True after a successful LoadMediaInfoLibrary.
+bool MediaInfoLibraryLoaded();
+
+// Fills Info from the library. Info is not cleared first: values the library
+// does not give keep their previous content. Nothing changes when the library
+// path names no file (a bare library name is accepted), when FileName is empty
+// or unreadable, when the library cannot be loaded or cannot open the file.
+void GetFileInfo_MediaInfo(const QString& FileName, const QString& MediaInfoDll, TVideoFileInfo& Info);
+
+// One value as the library reports it: (stream kind, stream number,
+// parameter name) -> text; an unknown parameter gives an empty text.
+using TMediaInfoGetter = std::function<QString(int StreamKind, int StreamNumber, const QString& Parameter)>;
+
+// The mapping of library values onto the record (counts, general values, the
+// video and audio streams, the audio-only bitrate), independent of the library
+// itself so that it can be driven by any source of values. Report is stored in
+// MediaInfoFull.
+void FillFileInfoFromMediaInfo(const TMediaInfoGetter& Get, const QString& Report, TVideoFileInfo& Info);
+
+// "StreamSize/String" -> StreamSizeStr and StreamSizeInPercent: "1.23 GiB (92%)"
+// gives "1.23 GB" and 92. Percent is left unchanged when the text holds none.
+void ParseStreamSizeText(const QString& Text, QString& SizeStr, quint8& Percent);
