@@ -1,0 +1,737 @@
+#include "filelist/FileListModel.h"
+
+#include "filelist/FileListText.h"
+#include "filelist/ListFiles.h"
+#include "filelist/MediaFiles.h"
+#include "lang/AppStrings.h"
+#include "media/VideoFileInfo.h"
+#include "support/FileUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <memory>
+
+using namespace FileList;
+
+namespace {
+
+const QString kChapterIndent(8, QLatin1Char(' '));
+
+// Removing more separate runs than this resets the views instead of sending
+// one removal per run (each of which moves the rest of the list).
+constexpr int kMaxRemovalRuns = 16;
+
+Qt::Alignment ColumnAlignment(int col)
+{
+    return (ColumnInfo(col).LeftAligned ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
+}
+
+QString PathKey(const QString& path)
+{
+    return path.toUpper();
+}
+
+int CompareRows(const TFileListRow& a, const TFileListRow& b, int col)
+{
+    const TFileListColumnInfo& info = ColumnInfo(col);
+    if (info.Kind == TColumnKind::Text) {
+        return RowValue(a, col).toString().compare(RowValue(b, col).toString(), Qt::CaseInsensitive);
+    }
+    if (info.Kind == TColumnKind::Image)
+        return a.IconKey.compare(b.IconKey, Qt::CaseInsensitive);
+    if (col == colActive)
+        return int(a.Active) - int(b.Active);
+    const QVariant va = RowValue(a, col);
+    const QVariant vb = RowValue(b, col);
+    const double x = va.toDouble();
+    const double y = vb.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+}  // namespace
+
+TFileListModel::TFileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+TFileListModel::~TFileListModel() = default;
+
+const TAppStrings& TFileListModel::Strings() const
+{
+    return m_strings ? *m_strings : Lang();
+}
+
+// ---- Qt model interface ------------------------------------------------------
+
+int TFileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : RowCount();
+}
+
+int TFileListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TFileListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !IsValidRowIndex(index.row()) || index.column() < 0 || index.column() >= ColumnCount)
+        return {};
+    const TFileListRow& r = m_rows.at(index.row());
+    const int col = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return ColumnDrawnText(r, col, Strings());
+    case Qt::EditRole:
+    case RawValueRole:
+        return RowValue(r, col);
+    case Qt::CheckStateRole:
+        if (col == colActive)
+            return r.Active ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(ColumnAlignment(col));
+    case RowCheckedRole:
+        return r.Active;
+    case BoldRole:
+        return ColumnInfo(col).Bold && r.FileType != 1;
+    case IconKeyRole:
+        return r.IconKey;
+    case IconIndexRole:
+        return r.Icon;
+    case ChapterRowRole:
+        return r.FileType == 1;
+    case SortValueRole:
+        if (col == colActive)
+            return int(r.Active);
+        if (col == colIcon)
+            return r.IconKey;
+        return RowValue(r, col);
+    default:
+        return {};
+    }
+}
+
+bool TFileListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || !IsValidRowIndex(index.row()))
+        return false;
+    const int row = index.row();
+    const int col = index.column();
+    if (role == Qt::CheckStateRole) {
+        if (col != colActive)
+            return false;
+        SetChecked(row, value.toInt() == Qt::Checked);
+        return true;
+    }
+    if (role == Qt::EditRole || role == RawValueRole)
+        return SetValue(row, col, value);
+    return false;
+}
+
+QVariant TFileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole && section >= 0 && section < RowCount())
+            return section + 1;
+        return {};
+    }
+    if (section < 0 || section >= ColumnCount)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return ColumnHeaderText(section, Strings());
+    case Qt::ToolTipRole:
+        return ColumnActionText(section, Strings());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(ColumnAlignment(section));
+    case FooterRole:
+        return FooterText(section);
+    case ColumnNameRole:
+        return QString::fromLatin1(ColumnInfo(section).Name);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags TFileListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
+    if (index.column() == colActive)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+void TFileListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= ColumnCount || m_rows.size() < 2)
+        return;
+    QList<int> perm(m_rows.size());
+    for (int i = 0; i < perm.size(); ++i)
+        perm[i] = i;
+    std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
+        const int c = CompareRows(m_rows.at(a), m_rows.at(b), column);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    ApplyOrder(perm);
+}
+
+void TFileListModel::ApplyOrder(const QList<int>& order)
+{
+    // order[newRow] = oldRow
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<int> newRowOf(order.size());
+    for (int newRow = 0; newRow < order.size(); ++newRow)
+        newRowOf[order[newRow]] = newRow;
+    QList<TFileListRow> rows;
+    rows.reserve(m_rows.size());
+    for (int oldRow : order)
+        rows.append(std::move(m_rows[oldRow]));
+    m_rows = std::move(rows);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& idx : from)
+        to.append(index(newRowOf[idx.row()], idx.column()));
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+bool TFileListModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > RowCount())
+        return false;
+    beginRemoveRows({}, row, row + count - 1);
+    m_rows.remove(row, count);
+    InvalidatePathIndex();
+    endRemoveRows();
+    return true;
+}
+
+bool TFileListModel::moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                              const QModelIndex& destinationParent, int destinationChild)
+{
+    if (sourceParent.isValid() || destinationParent.isValid() || count <= 0 || sourceRow < 0 ||
+        sourceRow + count > RowCount() || destinationChild < 0 || destinationChild > RowCount())
+        return false;
+    if (destinationChild >= sourceRow && destinationChild <= sourceRow + count)
+        return destinationChild == sourceRow || destinationChild == sourceRow + count;  // no move needed
+    if (!beginMoveRows({}, sourceRow, sourceRow + count - 1, {}, destinationChild))
+        return false;
+    QList<TFileListRow> moved = m_rows.mid(sourceRow, count);
+    m_rows.remove(sourceRow, count);
+    const int insertAt = destinationChild > sourceRow ? destinationChild - count : destinationChild;
+    for (int i = 0; i < count; ++i)
+        m_rows.insert(insertAt + i, std::move(moved[i]));
+    endMoveRows();
+    return true;
+}
+
+// ---- Rows ----------------------------------------------------------------------
+
+bool TFileListModel::IsValidRowIndex(int rowIndex) const
+{
+    return rowIndex >= 0 && rowIndex < RowCount();
+}
+
+QString TFileListModel::GetNgFullFileName(int rowIndex) const
+{
+    return IsValidRowIndex(rowIndex) ? RowFullFileName(m_rows.at(rowIndex)) : QString();
+}
+
+QString TFileListModel::GetNgShortFileName(int rowIndex) const
+{
+    return IsValidRowIndex(rowIndex) ? m_rows.at(rowIndex).FileName : QString();
+}
+
+QString TFileListModel::GetNgDirectory(int rowIndex) const
+{
+    return IsValidRowIndex(rowIndex) ? m_rows.at(rowIndex).Directory : QString();
+}
+
+int TFileListModel::GetNgCheckedCount() const
+{
+    int n = 0;
+    for (const TFileListRow& r : m_rows)
+        n += r.Active ? 1 : 0;
+    return n;
+}
+
+void TFileListModel::GetGridInfo(TGridInfo& gridInfo, const QList<int>& selectedRows) const
+{
+    gridInfo = TGridInfo{};
+    gridInfo.RowCount = RowCount();
+    gridInfo.CheckedCount = GetNgCheckedCount();
+    gridInfo.UncheckedCount = gridInfo.RowCount - gridInfo.CheckedCount;
+    QList<bool> seen(RowCount(), false);
+    for (int row : selectedRows) {
+        if (!IsValidRowIndex(row) || seen[row])
+            continue;
+        seen[row] = true;
+        ++gridInfo.SelectedCount;
+        if (m_rows.at(row).Active)
+            ++gridInfo.SelectedCheckedCount;
+        else
+            ++gridInfo.SelectedUncheckedCount;
+    }
+}
+
+TGridInfo TFileListModel::GridInfo(const QList<int>& selectedRows) const
+{
+    TGridInfo info;
+    GetGridInfo(info, selectedRows);
+    return info;
+}
+
+bool TFileListModel::IsChapterRow(int rowIndex) const
+{
+    return IsValidRowIndex(rowIndex) && m_rows.at(rowIndex).FileType == 1;
+}
+
+void TFileListModel::EnsurePathIndex() const
+{
+    if (m_pathIndexValid)
+        return;
+    m_pathIndex.clear();
+    m_pathIndex.reserve(m_rows.size());
+    for (const TFileListRow& r : m_rows)
+        ++m_pathIndex[PathKey(RowFullFileName(r))];
+    m_pathIndexValid = true;
+}
+
+bool TFileListModel::IsFileOnList(const QString& fName) const
+{
+    if (fName.isEmpty())
+        return false;
+    EnsurePathIndex();
+    return m_pathIndex.contains(PathKey(fName));
+}
+
+void TFileListModel::RenumNg()
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_rows[i].No = i + 1;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, colNo), index(RowCount() - 1, colNo), {Qt::DisplayRole, Qt::EditRole, RawValueRole});
+}
+
+bool TFileListModel::IsChecked(int rowIndex) const
+{
+    return IsValidRowIndex(rowIndex) && m_rows.at(rowIndex).Active;
+}
+
+void TFileListModel::EmitRowsChanged(int firstRow, int lastRow, const QList<int>& roles)
+{
+    if (firstRow > lastRow)
+        return;
+    emit dataChanged(index(firstRow, 0), index(lastRow, ColumnCount - 1), roles);
+}
+
+void TFileListModel::SetChecked(int rowIndex, bool checked)
+{
+    if (!IsValidRowIndex(rowIndex) || m_rows[rowIndex].Active == checked)
+        return;
+    m_rows[rowIndex].Active = checked;
+    // The whole row: unchecked rows are drawn in their own colours.
+    EmitRowsChanged(rowIndex, rowIndex, {Qt::CheckStateRole, RowCheckedRole, Qt::EditRole, RawValueRole});
+}
+
+void TFileListModel::SetStatus(int rowIndex, const QString& status)
+{
+    if (!IsValidRowIndex(rowIndex))
+        return;
+    m_rows[rowIndex].Status = status;
+    const QModelIndex i = index(rowIndex, colStatus);
+    emit dataChanged(i, i);
+}
+
+void TFileListModel::SetStatusInt(int rowIndex, int statusInt)
+{
+    if (!IsValidRowIndex(rowIndex))
+        return;
+    m_rows[rowIndex].StatusInt = statusInt;
+    const QModelIndex i = index(rowIndex, colStatusInt);
+    emit dataChanged(i, i);
+}
+
+QVariant TFileListModel::Value(int rowIndex, int col) const
+{
+    if (!IsValidRowIndex(rowIndex))
+        return {};
+    return RowValue(m_rows.at(rowIndex), col);
+}
+
+bool TFileListModel::SetValue(int rowIndex, int col, const QVariant& value)
+{
+    if (!IsValidRowIndex(rowIndex))
+        return false;
+    if (col == colActive) {
+        bool ok = false;
+        const int v = value.toInt(&ok);
+        if (!ok && value.typeId() != QMetaType::Bool)
+            return false;
+        SetChecked(rowIndex, value.typeId() == QMetaType::Bool ? value.toBool() : v != 0);
+        return true;
+    }
+    if (!SetRowValue(m_rows[rowIndex], col, value))
+        return false;
+    if (col == colFileName || col == colDirectory || col == colFileType)
+        InvalidatePathIndex();
+    if (col == colFileName || col == colFileType)
+        EmitRowsChanged(rowIndex, rowIndex, {});  // bold and chapter state follow the name and type
+    else {
+        const QModelIndex i = index(rowIndex, col);
+        emit dataChanged(i, i);
+    }
+    return true;
+}
+
+QString TFileListModel::DisplayText(int rowIndex, int col) const
+{
+    if (!IsValidRowIndex(rowIndex) || col < 0 || col >= ColumnCount)
+        return {};
+    return ColumnDrawnText(m_rows.at(rowIndex), col, Strings());
+}
+
+void TFileListModel::AppendRows(const QList<TFileListRow>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int first = RowCount();
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    m_rows.append(rows);
+    if (m_pathIndexValid)
+        for (const TFileListRow& r : rows)
+            ++m_pathIndex[PathKey(RowFullFileName(r))];
+    endInsertRows();
+}
+
+// ---- Adding files --------------------------------------------------------------------
+
+bool TFileListModel::Stopped(const TFileListAddHooks& hooks)
+{
+    return hooks.Stopped && hooks.Stopped();
+}
+
+int TFileListModel::AddToList(const QString& fName, bool bActive)
+{
+    if (fName.isEmpty() || !IsAcceptedFile(fName, m_params.AcceptAllMediaFiles))
+        return 0;
+    const QFileInfo fi(fName);
+    const QString path = QDir::cleanPath(fi.absoluteFilePath());
+    if (IsFileOnList(path) || !QFileInfo(path).isFile())
+        return 0;
+
+    const QFileInfo pi(path);
+    TFileListRow fileRow;
+    fileRow.No = RowCount() + 1;
+    fileRow.FullFileName = path;
+    fileRow.FileName = pi.fileName();
+    fileRow.Directory = pi.absolutePath();
+    fileRow.Active = bActive;
+
+    // The record is large (fixed stream and chapter tables): keep it off the stack.
+    auto info = std::make_unique<TVideoFileInfo>();
+    ClearFileInfo(*info);
+    const TFileAnalysis mode = m_params.FileAnalysis;
+    if (mode == faQuick || mode == faFull) {
+        if (m_analyzer.MediaInfo)
+            m_analyzer.MediaInfo(path, m_params, *info);
+        const bool videoIncomplete =
+            info->NumberOfVideoStreams != 0 && (info->VideoStreams[0].Bitrate < 1 || info->VideoStreams[0].FPS <= 0);
+        if (mode == faFull && m_analyzer.FFmpeg && (info->Duration == 0 || videoIncomplete)) {
+            auto full = std::make_unique<TVideoFileInfo>();
+            ClearFileInfo(*full);
+            m_analyzer.FFmpeg(path, m_params, *full);
+            info = std::move(full);
+        }
+    }
+
+    const qint64 fileSize = GetFileSize64(path);
+    if (mode == faQuick || mode == faFull)
+        FillRowFromFileInfo(fileRow, *info, Strings());
+    fileRow.Size = fileSize;
+    fileRow.Status = Strings().Main.Ready;
+    fileRow.IconKey = TFileIcons::FileIconKey(path);
+    fileRow.Icon = m_icons.GetFileIconIndex(path);
+
+    QList<TFileListRow> rows{fileRow};
+    if (info->MenuExists && m_params.SplitChapters && m_analyzer.Chapters) {
+        m_analyzer.Chapters(path, m_params, *info);
+        const int chapters = qMin(info->ChapterCount, StoredChapters(*info));
+        if (info->ChapterCount > 1 && chapters > 1) {
+            TFileListRow& file = rows.first();
+            file.Menu = 1;
+            file.ChapterCount = info->ChapterCount;
+            file.Active = false;
+            const int chapterIcon = m_icons.IndexOf(ChapterIconKey);
+            for (int i = 0; i < chapters && i < MaxChapters; ++i) {
+                const TMediaChapter& ch = info->Chapters[static_cast<size_t>(i)];
+                if (!ch.Exists)
+                    break;
+                TFileListRow r;
+                r.FileType = 1;
+                r.No = RowCount() + static_cast<int>(rows.size()) + 1;
+                r.Active = true;
+                r.FileName = kChapterIndent + file.FileName;
+                r.FullFileName = kChapterIndent + path;
+                r.Directory = file.Directory;
+                r.ChapterTitle = ch.Title;
+                r.ChapterNo = i + 1;
+                r.Duration = ch.DurationMs;
+                r.ChapterStart = ch.StartTimeMs;
+                r.ChapterEnd = ch.EndTimeMs;
+                r.IconKey = ChapterIconKey;
+                r.Icon = chapterIcon;
+                r.Status = Strings().Main.Ready;
+                r.Size = ChapterSizeEstimate(ch.DurationMs, info->Duration, fileSize);
+                rows.append(r);
+            }
+        }
+    }
+    AppendRows(rows);
+    return static_cast<int>(rows.size());
+}
+
+int TFileListModel::AddFiles(const QStringList& fileNames, const TFileListAddHooks& hooks)
+{
+    if (fileNames.isEmpty())
+        return 0;
+    if (hooks.UpdateInitialFolders)
+        hooks.UpdateInitialFolders(QFileInfo(fileNames.first()).absolutePath());
+    int added = 0;
+    for (const QString& f : fileNames) {
+        if (Stopped(hooks))
+            break;
+        added += AddToList(f, true);
+    }
+    CalcFooter();
+    return added;
+}
+
+int TFileListModel::AddFolderFiles(const QString& dir, const TFileListAddHooks& hooks)
+{
+    int dirCounter = 0;
+    QStringList files;
+    FindFiles(QStringLiteral("*.*"), dir, files, 20, true, true, {}, {}, [&](int) {
+        ++dirCounter;
+        if (dirCounter % 30 == 0 && hooks.ScanProgress)
+            hooks.ScanProgress(dirCounter);
+        return !Stopped(hooks);
+    });
+    files.removeIf([](const QString& f) { return !IsMediaFile(f); });
+
+    int added = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        if (Stopped(hooks))
+            break;
+        if (i % 10 == 0) {
+            CalcFooter();
+            if (hooks.BeforeFileBatch)
+                hooks.BeforeFileBatch(i);
+            if (Stopped(hooks))
+                break;
+        }
+        added += AddToList(files[i], true);
+    }
+    return added;
+}
+
+int TFileListModel::AddFolder(const QString& dir, const TFileListAddHooks& hooks)
+{
+    if (dir.isEmpty())
+        return 0;
+    if (hooks.UpdateInitialFolders)
+        hooks.UpdateInitialFolders(dir);
+    const int added = AddFolderFiles(dir, hooks);
+    CalcFooter();
+    return added;
+}
+
+int TFileListModel::AddDroppedPaths(const QStringList& paths, const TFileListAddHooks& hooks)
+{
+    QStringList sorted = paths;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    const int before = RowCount();
+    for (const QString& p : sorted) {
+        if (Stopped(hooks))
+            break;
+        if (p.isEmpty())
+            continue;
+        if (p.toUpper().endsWith(QLatin1String(".LST"))) {
+            LoadFileList(p, hooks);
+        } else if (m_params.DragAcceptDirectories && DirExists(p)) {
+            if (hooks.UpdateInitialFolders)
+                hooks.UpdateInitialFolders(p);
+            AddFolderFiles(p, hooks);
+        } else {
+            AddToList(p, true);
+            if (hooks.UpdateInitialFolders)
+                hooks.UpdateInitialFolders(QFileInfo(p).absolutePath());
+        }
+    }
+    RenumNg();
+    CalcFooter();
+    return RowCount() - before;
+}
+
+// ---- List files --------------------------------------------------------------------------
+
+bool TFileListModel::LoadFileList(const QString& lstFile, const TFileListAddHooks& hooks, QString* errorText)
+{
+    QStringList lines;
+    if (!ReadListFileLines(lstFile, lines, errorText))
+        return false;
+    for (const QString& line : lines) {
+        if (Stopped(hooks))
+            break;
+        const QString path = ListLineToPath(line);
+        if (!path.isEmpty())
+            AddToList(path, true);
+    }
+    CalcFooter();
+    return true;
+}
+
+bool TFileListModel::SaveFileList(const QString& lstFile) const
+{
+    QStringList paths;
+    paths.reserve(m_rows.size());
+    for (const TFileListRow& r : m_rows)
+        paths << RowFullFileName(r);
+    return WriteListFileLines(lstFile, paths);
+}
+
+// ---- List commands ---------------------------------------------------------------------------
+
+void TFileListModel::CheckAll()
+{
+    for (TFileListRow& r : m_rows)
+        r.Active = true;
+    EmitRowsChanged(0, RowCount() - 1, {Qt::CheckStateRole, RowCheckedRole, Qt::EditRole, RawValueRole});
+}
+
+void TFileListModel::UncheckAll()
+{
+    for (TFileListRow& r : m_rows)
+        r.Active = false;
+    EmitRowsChanged(0, RowCount() - 1, {Qt::CheckStateRole, RowCheckedRole, Qt::EditRole, RawValueRole});
+}
+
+void TFileListModel::InvertChecks()
+{
+    for (TFileListRow& r : m_rows)
+        r.Active = !r.Active;
+    EmitRowsChanged(0, RowCount() - 1, {Qt::CheckStateRole, RowCheckedRole, Qt::EditRole, RawValueRole});
+}
+
+void TFileListModel::CheckRows(const QList<int>& rows, bool checked)
+{
+    int first = RowCount();
+    int last = -1;
+    for (int row : rows) {
+        if (!IsValidRowIndex(row) || m_rows[row].Active == checked)
+            continue;
+        m_rows[row].Active = checked;
+        first = qMin(first, row);
+        last = qMax(last, row);
+    }
+    EmitRowsChanged(first, last, {Qt::CheckStateRole, RowCheckedRole, Qt::EditRole, RawValueRole});
+}
+
+void TFileListModel::RemoveChecked()
+{
+    const int checked = GetNgCheckedCount();
+    if (checked == 0)
+        return;
+    if (checked == RowCount()) {
+        Clear();
+        return;
+    }
+    // Runs of checked rows, from the last to the first.
+    QList<QPair<int, int>> runs;
+    for (int i = RowCount() - 1; i >= 0;) {
+        if (!m_rows[i].Active) {
+            --i;
+            continue;
+        }
+        const int last = i;
+        while (i >= 0 && m_rows[i].Active)
+            --i;
+        runs.append({i + 1, last});
+    }
+    if (runs.size() > kMaxRemovalRuns) {
+        beginResetModel();
+        m_rows.removeIf([](const TFileListRow& r) { return r.Active; });
+        InvalidatePathIndex();
+        endResetModel();
+    } else {
+        for (const auto& run : runs)
+            removeRows(run.first, run.second - run.first + 1);
+    }
+    RenumNg();
+}
+
+void TFileListModel::Clear()
+{
+    if (m_rows.isEmpty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    m_pathIndex.clear();
+    m_pathIndexValid = true;
+    endResetModel();
+}
+
+bool TFileListModel::MoveRowsTo(const QList<int>& rows, int destination)
+{
+    if (destination < 0 || destination > RowCount())
+        return false;
+    QList<bool> moving(RowCount(), false);
+    QList<int> moved;
+    for (int r : rows) {
+        if (!IsValidRowIndex(r) || moving[r])
+            continue;
+        moving[r] = true;
+        moved.append(r);
+    }
+    if (moved.isEmpty())
+        return false;
+    std::sort(moved.begin(), moved.end());
+    QList<int> order;
+    order.reserve(RowCount());
+    for (int i = 0; i < destination; ++i)
+        if (!moving[i])
+            order.append(i);
+    order.append(moved);
+    for (int i = destination; i < RowCount(); ++i)
+        if (!moving[i])
+            order.append(i);
+    ApplyOrder(order);
+    return true;
+}
+
+// ---- Footer -----------------------------------------------------------------------------------
+
+QString TFileListModel::FooterText(int col) const
+{
+    if (col < 0 || col >= ColumnCount)
+        return {};
+    return m_footer.Captions[static_cast<size_t>(col)];
+}
+
+void TFileListModel::ClearFooter()
+{
+    ::ClearFooter(m_footer);
+    emit footerChanged();
+}
+
+void TFileListModel::CalcFooter()
+{
+    ::CalcFooter(m_rows, Strings(), m_footer);
+    emit footerChanged();
+}

@@ -1,0 +1,207 @@
+#pragma once
+// The file list: one row per input file and, below a file with chapters, one
+// row per chapter. It is the work queue of a conversion (the checked rows in
+// row order). The grid of the main window is a view over this model.
+//
+// Each cell holds a raw value (bytes, milliseconds, kbit/s, reals, texts);
+// Qt::DisplayRole gives the drawn text, RawValueRole the value. The model
+// knows nothing of widgets: colours, fonts and icons are left to the view,
+// which reads the flags and keys of the roles below.
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "filelist/FileAnalyzer.h"
+#include "filelist/FileIcons.h"
+#include "filelist/FileListColumns.h"
+#include "filelist/FileListFooter.h"
+#include "filelist/FileListRow.h"
+
+class TAppStrings;
+
+// Row, checked and selected counts of the list.
+struct TGridInfo {
+    qint32 RowCount = 0;
+    qint32 CheckedCount = 0;
+    qint32 UncheckedCount = 0;
+    qint32 SelectedCount = 0;
+    qint32 SelectedCheckedCount = 0;
+    qint32 SelectedUncheckedCount = 0;
+    bool operator==(const TGridInfo&) const = default;
+};
+
+// What the window lends to the long adding loops. Every member is optional.
+struct TFileListAddHooks {
+    // The stop flag: true ends every adding loop (the window sets it on close).
+    std::function<bool()> Stopped;
+    // Called on every 30th directory entry of a folder scan with the count so
+    // far: the window processes pending events there.
+    std::function<void(int dirCount)> ScanProgress;
+    // Called before the 1st, 11th, 21st ... file of a folder with the number of
+    // files added so far: the window repaints, processes events, scrolls to
+    // the last row (the footer is already recalculated).
+    std::function<void(int fileIndex)> BeforeFileBatch;
+    // A folder that becomes the starting folder of the file dialogs.
+    std::function<void(const QString& dir)> UpdateInitialFolders;
+};
+
+class TFileListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum TRole {
+        RawValueRole = Qt::UserRole + 1,  // the stored value (int, qint64, double, bool, QString)
+        RowCheckedRole,    // bool: the row is checked (unchecked rows get their own colours)
+        BoldRole,          // bool: the cell is drawn in bold (file name of a file row)
+        IconKeyRole,       // QString: ".MKV", ".CHAPTER"... (the icon column's key, on every column)
+        IconIndexRole,     // int: the icon index of the row (-1 none)
+        ChapterRowRole,    // bool: the row is a chapter row
+        SortValueRole,     // the value sorting compares
+        FooterRole,        // headerData(col, Horizontal, FooterRole): the footer caption
+        ColumnNameRole,    // headerData(col, Horizontal, ColumnNameRole): "colSize"
+    };
+    Q_ENUM(TRole)
+
+    explicit TFileListModel(QObject* parent = nullptr);
+    ~TFileListModel() override;
+
+    // ---- Qt model interface -------------------------------------------------
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // CheckStateRole on colActive checks a row; EditRole / RawValueRole store a
+    // raw value converted to the column's type.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // Horizontal: DisplayRole the header text, ToolTipRole the plain caption,
+    // TextAlignmentRole, FooterRole, ColumnNameRole. Vertical: the row number.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Reorders the rows themselves (the order of conversion follows): numbers
+    // for number columns, texts without regard to case, the check state for
+    // colActive; stable. Row numbers are not rewritten (RenumNg does that).
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                  const QModelIndex& destinationParent, int destinationChild) override;
+
+    // ---- Configuration ---------------------------------------------------------
+    void SetAddParams(const TFileListAddParams& params) { m_params = params; }
+    const TFileListAddParams& AddParams() const { return m_params; }
+    void SetAnalyzer(const TFileAnalyzer& analyzer) { m_analyzer = analyzer; }
+    const TFileAnalyzer& Analyzer() const { return m_analyzer; }
+    // The icon cache; the window installs its provider and registers the
+    // chapter icon under ChapterIconKey.
+    TFileIcons& Icons() { return m_icons; }
+    const TFileIcons& Icons() const { return m_icons; }
+    // The string table the texts come from (status, "Yes", "AVG"...); by
+    // default the process-wide one.
+    void SetStrings(const TAppStrings* strings) { m_strings = strings; }
+    const TAppStrings& Strings() const;
+
+    // ---- Rows ------------------------------------------------------------------
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    const QList<TFileListRow>& Rows() const { return m_rows; }
+    // The row record; index must be valid.
+    const TFileListRow& Row(int rowIndex) const { return m_rows.at(rowIndex); }
+
+    // 0 <= rowIndex < row count.
+    bool IsValidRowIndex(int rowIndex) const;
+    // Directory + separator + trimmed file name: the file a row names (a
+    // chapter row names its file). Empty for an invalid index.
+    QString GetNgFullFileName(int rowIndex) const;
+    // The file name cell as stored (untrimmed); empty for an invalid index.
+    QString GetNgShortFileName(int rowIndex) const;
+    QString GetNgDirectory(int rowIndex) const;
+    int GetNgCheckedCount() const;
+    // Counts over all rows; selectedRows are the view's selected rows.
+    void GetGridInfo(TGridInfo& gridInfo, const QList<int>& selectedRows = {}) const;
+    TGridInfo GridInfo(const QList<int>& selectedRows = {}) const;
+    bool IsChapterRow(int rowIndex) const;
+    // Some row names fName, compared in upper case.
+    bool IsFileOnList(const QString& fName) const;
+    // Writes 1, 2, 3 ... into colNo in row order.
+    void RenumNg();
+
+    bool IsChecked(int rowIndex) const;
+    void SetChecked(int rowIndex, bool checked);
+    // The status cells written by a conversion.
+    void SetStatus(int rowIndex, const QString& status);
+    void SetStatusInt(int rowIndex, int statusInt);
+    // Raw value / drawn text of a cell; an invalid cell gives an invalid
+    // variant / an empty text.
+    QVariant Value(int rowIndex, int col) const;
+    bool SetValue(int rowIndex, int col, const QVariant& value);
+    QString DisplayText(int rowIndex, int col) const;
+
+    // Appends ready-made rows (list restore, tests, benchmarks) in one insert.
+    void AppendRows(const QList<TFileListRow>& rows);
+
+    // ---- Adding files ------------------------------------------------------------
+    // Adds one file: accepted extension, not yet listed, existing; analysed
+    // as AddParams().FileAnalysis says, with chapter rows for two or more
+    // chapters when chapter splitting is on. Returns the number of rows added
+    // (0 when the file was skipped).
+    int AddToList(const QString& fName, bool bActive);
+    // The files of an open-files dialog, in order, while not stopped; the
+    // folder of the first one becomes the starting folder. Returns rows added.
+    int AddFiles(const QStringList& fileNames, const TFileListAddHooks& hooks = {});
+    // The media files of a folder and its subfolders (20 levels, links
+    // followed, folders in sorted order). Returns rows added.
+    int AddFolder(const QString& dir, const TFileListAddHooks& hooks = {});
+    // Names dropped on the window, handled in case-insensitive alphabetical
+    // order: list files are loaded, folders searched (when AddParams() allows
+    // it), other names added. Ends with RenumNg and CalcFooter.
+    int AddDroppedPaths(const QStringList& paths, const TFileListAddHooks& hooks = {});
+
+    // ---- List files ----------------------------------------------------------------
+    // Adds the files a .LST file names. A missing file adds nothing; false
+    // (with errorText filled) only when the file exists but cannot be read.
+    bool LoadFileList(const QString& lstFile, const TFileListAddHooks& hooks = {}, QString* errorText = nullptr);
+    // Writes the full path of every row, in row order, one per line.
+    bool SaveFileList(const QString& lstFile) const;
+
+    // ---- List commands ---------------------------------------------------------------
+    void CheckAll();
+    void UncheckAll();
+    // Inverts the check mark of every row.
+    void InvertChecks();
+    // Checks (or unchecks) the given rows; invalid indexes are ignored.
+    void CheckRows(const QList<int>& rows, bool checked);
+    // Removes the checked rows (clears the list when all are checked), then renumbers.
+    void RemoveChecked();
+    // Removes all rows.
+    void Clear();
+    // Moves the given rows, keeping their order, in front of the row that now
+    // stands at destination (row count: to the end). False for invalid input.
+    bool MoveRowsTo(const QList<int>& rows, int destination);
+
+    // ---- Footer ------------------------------------------------------------------------
+    const TFileListFooter& Footer() const { return m_footer; }
+    QString FooterText(int col) const;
+    void ClearFooter();
+    void CalcFooter();
+
+signals:
+    void footerChanged();
+
+private:
+    static bool Stopped(const TFileListAddHooks& hooks);
+    int AddFolderFiles(const QString& dir, const TFileListAddHooks& hooks);
+    void EmitRowsChanged(int firstRow, int lastRow, const QList<int>& roles);
+    void EnsurePathIndex() const;
+    void InvalidatePathIndex() { m_pathIndexValid = false; }
+    void ApplyOrder(const QList<int>& order);
+
+    QList<TFileListRow> m_rows;
+    // Upper-cased full paths of the rows (with their counts), for IsFileOnList.
+    mutable QHash<QString, int> m_pathIndex;
+    mutable bool m_pathIndexValid = true;
+    const TAppStrings* m_strings = nullptr;
+    TFileListAddParams m_params;
+    TFileAnalyzer m_analyzer;
+    TFileIcons m_icons;
+    TFileListFooter m_footer;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// The texts drawn in the cells of the file list, and the summaries that are
+// built when a file is analysed.
+#include <QString>
+
+#include "filelist/FileListRow.h"
+
+class TAppStrings;
+struct TVideoFileInfo;
+
+// The text drawn for a column of a row ("empty" columns give an empty text).
+QString ColumnDrawnText(const TFileListRow& row, int col, const TAppStrings& lang);
+
+// Fills the analysis columns of a file row from an analysis record: duration,
+// the first video stream and the first audio stream with their summaries.
+void FillRowFromFileInfo(TFileListRow& row, const TVideoFileInfo& info, const TAppStrings& lang);
+
+// The short audio codec name: Codec without "(Windows Media Audio)", trimmed;
+// "MP3" for MPEG Audio Version 1 Layer 3 or a name holding "(MP3)".
+QString ShortAudioCodecName(const QString& codec, const QString& profile);
+
+// The estimated size of a chapter: its share of the file's duration applied to
+// the file size, rounded; 0 when any value is out of range.
+qint64 ChapterSizeEstimate(double chapterMs, double fileDurationMs, qint64 fileSize);
