@@ -1,0 +1,88 @@
+#include "encoding/ControlLists.h"
+
+#include "lang/AppStrings.h"
+
+namespace {
+
+QStringList WithAuto(const QStringList& items)
+{
+    return QStringList{Lang().Main.Auto} + items;
+}
+
+QStringList NumberTexts(int from, int to, int step)
+{
+    QStringList result;
+    for (int n = from; n <= to; n += step)
+        result << QString::number(n);
+    return result;
+}
+
+}  // namespace
+
+QList<int> VideoBitrateSteps()
+{
+    // A running sum: ten steps of 50, ten of 100, fourteen of 250, ten of
+    // 500, ten of 1000 and ten of 2500.
+    static const struct { int Count; int Step; } runs[] = {
+        {10, 50}, {10, 100}, {14, 250}, {10, 500}, {10, 1000}, {10, 2500}};
+    QList<int> result;
+    int sum = 0;
+    for (const auto& run : runs)
+        for (int i = 0; i < run.Count; ++i)
+            result << (sum += run.Step);
+    return result;
+}
+
+QString AudioTrackAutoItem()
+{
+    return Lang().Main.Auto + QLatin1Char(' ') + Lang().Main.FirstAudioTrack;
+}
+
+TControlLists GetControlLists(const QStringList& resolutionItems)
+{
+    const auto& m = Lang().Main;
+    TControlLists l;
+    l.cbVideoCodec = {QStringLiteral("H.264 / AVC"), QStringLiteral("H.265 / HEVC"), QStringLiteral("Xvid"),
+                      m.VideoCodec_Copy, m.VideoCodec_DontCopy};
+    QStringList bitrates;
+    for (int b : VideoBitrateSteps())
+        bitrates << QString::number(b);
+    l.cbVideoBitrate = WithAuto(bitrates);
+    l.cbVideoFPS = WithAuto({"14.985", "24", "23.976", "25", "29.97", "30", "50"});
+    l.cbVideoAspect = WithAuto({"5:4", "4:3", "1.43", "3:2", "16:10", "16:9", "1.85", "2.39"});
+    l.cbVideoThreads = WithAuto(NumberTexts(1, 24, 1));
+    l.cbVideoPreset = WithAuto({"ultrafast", "superfast", "veryfast", "faster", "fast", "medium", "slow",
+                                "slower", "veryslow", "placebo"});
+    l.cbx264Profile = WithAuto({"baseline", "main", "high", "high10", "high422", "high444"});
+    l.cbx265Profile = WithAuto({"main", "main10", "mainstillpicture", "main422-8", "main422-10", "main444-8",
+                                "main444-10"});
+    l.cbx264Level = WithAuto({"1", "1b", "1.1", "1.2", "1.3", "2", "2.1", "2.2", "3", "3.1", "3.2", "4", "4.1",
+                              "4.2", "5", "5.1", "5.2"});
+    l.cbx265Level = WithAuto({"1", "2", "2.1", "3", "3.1", "4", "4.1", "5", "5.1", "5.2", "6", "6.1", "6.2", "8.5"});
+    l.cbx264Tune = WithAuto({"film", "animation", "grain", "stillimage", "psnr", "ssim", "fastdecode",
+                             "zerolatency"});
+    l.cbx265Tune = WithAuto({"psnr", "ssim", "grain", "fastdecode", "zerolatency"});
+    l.cbAudioCodec = {m.Auto, QStringLiteral("AAC - Advanced Audio Codec"), QStringLiteral("MP3 - MPEG-1 Layer 3"),
+                      m.AudioCodec_Copy, m.AudioCodec_DontCopy};
+    l.cbAudioBitrate = WithAuto({"8", "16", "24", "32", "40", "48", "56", "64", "80", "96", "112", "128", "160",
+                                 "192", "224", "256", "320", "384", "448", "512", "576", "640"});
+    l.cbAudioSampling = WithAuto({"16000", "22050", "24000", "32000", "44100", "48000"});
+    l.cbAudioChannels = WithAuto({"1 - Mono", "2 - Stereo", "4 - AAC only", "5 - AAC only", "6 - AAC only"});
+    l.cbAudioTrackNo = {AudioTrackAutoItem()};
+    l.cbInterlacing = {m.Auto, m.cbInterlacing_Deinterlace, m.cbInterlacing_KeepOriginal};
+    l.cbConvertColors = {QStringLiteral("grayscale"), QStringLiteral("sepia")};
+    l.cbRotate = NumberTexts(15, 345, 15);
+    l.cbResolution = QStringList{m.Auto, m.Custom} + resolutionItems;
+    l.cbOutputExt = {QStringLiteral(".mp4"), QStringLiteral(".m4v")};
+    l.cbOutDirMode = {m.OutDirMode_TheSame, m.OutDirMode_Desktop, m.OutDirMode_MyVideos, m.OutDirMode_MyDocuments,
+                      m.OutDirMode_Custom};
+    l.cbOutputExists = {m.cbOutputExists_Rename, m.cbOutputExists_Overwrite, m.cbOutputExists_Skip};
+    l.cbAfterConversion = {m.cbAfterConversion_DoNothing, m.cbAfterConversion_CloseApplication,
+                           m.cbAfterConversion_CloseWindows};
+    return l;
+}
+
+bool IsAutoText(const QString& boxText)
+{
+    return boxText.trimmed().toUpper() == Lang().Main.Auto.toUpper();
+}

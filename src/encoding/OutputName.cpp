@@ -1,0 +1,344 @@
+#include "encoding/OutputName.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "encoding/EncoderControls.h"
+#include "lang/AppStrings.h"
+#include "lang/LangText.h"
+#include "support/FileUtils.h"
+#include "support/TextUtils.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+constexpr QChar Sep = QLatin1Char('/');
+constexpr int MaxFileNameBytes = 255;
+
+// A table text, or the English text while the table has none.
+QString TextOr(const QString& text, const char* english)
+{
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+}
+
+QString ToInternal(const QString& path)
+{
+    return QDir::fromNativeSeparators(path);
+}
+
+// The row's path in "/" form with runs of separators made single (a Windows
+// network path keeps its leading pair; a "/" before a drive letter, as a
+// grid with an empty folder cell can give, is dropped).
+QString NormalizeRowPath(const QString& path)
+{
+    QString s = ToInternal(path);
+    QString lead;
+#ifdef Q_OS_WIN
+    if (s.size() >= 3 && s[0] == Sep && s[2] == QLatin1Char(':'))
+        s.remove(0, 1);
+    if (s.startsWith(QStringLiteral("//"))) {
+        lead = QStringLiteral("/");
+        s.remove(0, 1);
+    }
+#endif
+    while (s.contains(QStringLiteral("//")))
+        s.replace(QStringLiteral("//"), QStringLiteral("/"));
+    return lead + s;
+}
+
+int NamePos(const QString& path)
+{
+    return path.lastIndexOf(Sep) + 1;
+}
+
+QString FileNameOf(const QString& path)
+{
+    return path.mid(NamePos(path));
+}
+
+// The folder of a path without its trailing separator ("/" for a file in
+// the root, empty when the path has no folder).
+QString FolderOf(const QString& path)
+{
+    const int cut = path.lastIndexOf(Sep);
+    if (cut < 0)
+        return QString();
+    return cut == 0 ? QString(Sep) : path.left(cut);
+}
+
+QString JoinPath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    return folder.endsWith(Sep) ? folder + name : folder + Sep + name;
+}
+
+// Position of the extension's dot in the file-name part, -1 when none.
+int ExtPos(const QString& path)
+{
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot >= NamePos(path) ? dot : -1;
+}
+
+QString RemoveExt(const QString& path)
+{
+    const int dot = ExtPos(path);
+    return dot < 0 ? path : path.left(dot);
+}
+
+QString ExtOf(const QString& path)
+{
+    const int dot = ExtPos(path);
+    return dot < 0 ? QString() : path.mid(dot);
+}
+
+QString ChangeExt(const QString& path, const QString& ext)
+{
+    return RemoveExt(path) + ext;
+}
+
+bool HasFolderPart(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return path.contains(Sep) || path.contains(QLatin1Char(':'));
+#else
+    return path.contains(Sep);
+#endif
+}
+
+// Relative names are taken from the current folder now, so that a tool
+// started in another working folder still writes where the user meant.
+QString Absolute(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Control characters have no place in a file name the user must handle.
+QString WithoutControlChars(QString text)
+{
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('_');
+    return text;
+}
+
+// An extension the user typed: the part after the dot is cleaned like a
+// name, so that it can never reach into another folder.
+QString CleanExt(const QString& ext)
+{
+    if (ext.isEmpty())
+        return ext;
+    if (ext.startsWith(QLatin1Char('.')))
+        return QLatin1Char('.') + WithoutControlChars(SafeFileName(ext.mid(1), QStringLiteral("_"), true));
+    return WithoutControlChars(SafeFileName(ext, QStringLiteral("_"), true));
+}
+
+bool EntryExists(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
+}
+
+int Utf8Size(const QString& s)
+{
+    return s.toUtf8().size();
+}
+
+// Shortens base (by whole characters) until base + ext fits the file
+// system's limit for one name.
+QString FitNameLength(QString base, const QString& ext)
+{
+    while (!base.isEmpty() && Utf8Size(base + ext) > MaxFileNameBytes) {
+        base.chop(1);
+        if (!base.isEmpty() && base.back().isHighSurrogate())
+            base.chop(1);
+    }
+    return base;
+}
+
+QString ChapterNumberText(int chapterNo)
+{
+    return QStringLiteral("%1").arg(chapterNo, 2, 10, QLatin1Char('0'));
+}
+
+// " - <title>" of a chapter output: the title, or "Chapter NN" without one,
+// cleaned, and led by the chapter number unless it begins with a digit.
+QString ChapterSuffix(const TRowChapter& chapter)
+{
+    const QString n = ChapterNumberText(chapter.ChapterNo);
+    QString t = chapter.Title.trimmed();
+    if (t.isEmpty())
+        t = QStringLiteral("Chapter ") + n;
+    t = SafeFileName(t, QStringLiteral("_"), true);
+    const QString trimmed = t.trimmed();
+    if (trimmed.isEmpty() || !IsDigitChar(trimmed.front()))
+        t = n + QStringLiteral(" - ") + t;
+    return QStringLiteral(" - ") + t;
+}
+
+// The name before the existing-output rule: folder, name and extension.
+// Empty with r.sErr set when the command-line output folder cannot be made.
+QString BaseOutputName(const QString& in, const QString& ext, const TEncoderControls& controls,
+                       const TRunParams& run, const TOutputFolders& folders, TOutputNameResult& r)
+{
+    if (run.bAutoConvert && !run.OutFile.isEmpty()) {
+        // The command line names the file, extension included.
+        QString f = ToInternal(run.OutFile);
+        if (!HasFolderPart(f))
+            f = JoinPath(run.OutDir.isEmpty() ? FolderOf(in) : ToInternal(run.OutDir), f);
+        return f;
+    }
+    if (run.bAutoConvert && !run.OutDir.isEmpty()) {
+        const QString dir = Absolute(ToInternal(run.OutDir));
+        if (!QFileInfo(dir).isDir())
+            QDir().mkpath(dir);
+        if (!QFileInfo(dir).isDir() && run.Silent < 2) {
+            r.sErr = ExpandLangText(TextOr(Lang().Main.CantCreateDirectory, "Couldn't create directory \"%s\" !"),
+                                    QDir::toNativeSeparators(dir));
+            r.bCloseMainWindow = true;
+            return QString();
+        }
+        return ChangeExt(JoinPath(dir, FileNameOf(in)), ext);
+    }
+    QString dir;
+    switch (controls.cbOutDirMode.ItemIndex) {
+    case odmDesktop: dir = folders.Desktop; break;
+    case odmMyVideos: dir = folders.Videos; break;
+    case odmMyDocuments: dir = folders.Documents; break;
+    case odmCustom: dir = controls.cbOutDir.Text.trimmed(); break;
+    default: break;
+    }
+    // Without a usable folder the output goes beside the input rather than
+    // into the root folder.
+    const QString name = dir.isEmpty() ? in : JoinPath(ToInternal(dir), FileNameOf(in));
+    return ChangeExt(name, ext);
+}
+
+}  // namespace
+
+TOutputFolders SystemOutputFolders()
+{
+    TOutputFolders f;
+    f.Desktop = SpecialFolder(TSpecialFolder::Desktop);
+    f.Videos = SpecialFolder(TSpecialFolder::Movies);
+    f.Documents = SpecialFolder(TSpecialFolder::Documents);
+    return f;
+}
+
+TOutputNameResult GetOutputFileName(const QString& fullFileName, const TRowChapter& chapter, const QString& ext,
+                                    const TEncoderControls& controls, const TRunParams& run,
+                                    const TOutputFolders& folders, const QString& status)
+{
+    const auto& m = Lang().Main;
+    TOutputNameResult r;
+    r.sStatus = status.isEmpty() ? TextOr(m.Done, "Done") : status;
+
+    const QString in = NormalizeRowPath(fullFileName);
+    const QString cleanExt = CleanExt(ext);
+    QString name = BaseOutputName(in, cleanExt, controls, run, folders, r);
+    if (name.isEmpty())
+        return r;
+
+    if (chapter.IsChapter)
+        name = RemoveExt(name) + ChapterSuffix(chapter) + cleanExt;
+
+    name = Absolute(name);
+    ProcessFileName(name);
+    name = ToInternal(name);
+
+    if (EntryExists(name)) {
+        const int rule = run.bOverwriteParams ? int(run.Overwrite) : controls.cbOutputExists.ItemIndex;
+        QString chosen = name;
+        if (rule == opSkip) {
+            r.bSkip = true;
+        } else if (rule == opOverwrite) {
+            r.sStatus = TextOr(m.OK_Overwritten, "OK - Overwritten");
+            if (IsSameFile(name, in)) {
+                // Never write over the file being read.
+                chosen = UniqueFileName(name, QStringLiteral("_"), 3);
+                r.bWasInputFile = true;
+            } else if (QFileInfo(name).isDir()) {
+                // A folder of that name cannot be replaced by a file.
+                chosen = UniqueFileName(name, QStringLiteral("_"), 3);
+            } else {
+                r.bOverwritten = true;
+            }
+        } else {
+            chosen = UniqueFileName(name, QStringLiteral("_"), 3);
+            r.sStatus = TextOr(m.OK_Renamed, "OK - Renamed");
+            r.bRenamed = true;
+        }
+        if (chosen.isEmpty()) {
+            // Every numbered name is taken: nothing can be written safely.
+            r.bRenamed = false;
+            r.bSkip = true;
+        } else {
+            name = chosen;
+        }
+        if (r.bSkip) {
+            r.sStatus = TextOr(m.Skipped, "Skipped");
+            r.sErr = OutputSkipMarker;
+        }
+    }
+    r.FileName = QDir::toNativeSeparators(name);
+    return r;
+}
+
+void ProcessFileName(QString& fileName)
+{
+    const QString s = ToInternal(fileName);
+    const int cut = s.lastIndexOf(Sep);
+    QString dir = FolderOf(s);
+    if (dir.size() > 1 && dir.endsWith(QStringLiteral("/.")))
+        dir.chop(2);
+    const QString file = s.mid(cut + 1);
+    const QString ext = ExtOf(file);
+    QString base = RemoveExt(file);
+    base = WithoutControlChars(SafeFileName(base, QStringLiteral("_"), true));
+    base = FitNameLength(base, ext);
+    const QString cleaned = cut >= 0 ? JoinPath(dir, base + ext) : base + ext;
+    fileName = QDir::toNativeSeparators(cleaned);
+}
+
+QString UniqueFileName(const QString& name, const QString& sep, int digits)
+{
+    if (!EntryExists(name))
+        return name;
+    const QString s = ToInternal(name);
+    const QString base = RemoveExt(s);
+    const QString ext = ExtOf(s);
+    for (int i = 1; i <= 100000; ++i) {
+        const QString candidate = base + sep + PadLeft(QString::number(i), digits, QLatin1Char('0')) + ext;
+        if (!EntryExists(candidate))
+            return QDir::toNativeSeparators(candidate);
+    }
+    return QString();
+}
+
+bool IsSameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (!fa.exists() || !fb.exists())
+        return false;
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    const QString ca = fa.canonicalFilePath();
+    if (!ca.isEmpty() && ca.compare(fb.canonicalFilePath(), cs) == 0)
+        return true;
+#ifdef Q_OS_UNIX
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#endif
+    return false;
+}

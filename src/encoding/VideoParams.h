@@ -1,0 +1,48 @@
+#pragma once
+// The video piece of the ffmpeg arguments: encoder, frame rate, bitrate (with
+// the automatic rule), threads, preset, profile, level, tune and the video
+// stream map.
+#include <QString>
+
+struct TEncodingParams;
+struct TEncoderControls;
+struct TResolutionParams;
+struct TVideoFileInfo;
+
+// Constants of the automatic bitrate rule.
+inline constexpr double kMaxBitsPerPixel = 0.4;
+inline constexpr int kUnknownSourceVideoBitrate = 1500;  // kbit/s
+inline constexpr int kMinAutoVideoBitrate = 150;         // kbit/s
+inline constexpr int kH265BitratePercent = 75;
+
+// Builds the video piece (returned and stored nowhere else) and fills
+// VideoCodec, bX264, bX265, VideoFPS, VideoBitrate, bVideo2Pass and the
+// profile, level and tune fields. Reads bVideoConvert, bVideoDontCopy,
+// DisableSubtitles and Resolution (the filter piece runs first). source is the
+// file being converted. processorCount: processors to assume (0: as the
+// system reports). An invalid typed frame rate or bitrate while video is
+// re-encoded makes the piece exactly "ERROR" and adds a message to ep.Errors
+// (shown in a warning box too with ShowErrors).
+QString GetVideoParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderControls& c,
+                          const TVideoFileInfo& source, int processorCount = 0);
+
+// "-map 0:N" for the first video stream of source; empty when video is not
+// copied at all or the file has no video stream.
+QString GetMapParams_Video(const TEncoderControls& c, const TVideoFileInfo& source);
+
+// The automatic bitrate without scaling: the source bitrate, lowered to 0.4
+// bits per pixel when the source uses more; 1500 when it is unknown.
+int SourceVideoBitrate(const TVideoFileInfo& source);
+// The automatic bitrate when scaling: the new size at the source's bits per
+// pixel (at most 0.4); the source bitrate when something is unknown.
+int ScaledVideoBitrate(const TResolutionParams& resolution, const TVideoFileInfo& source);
+// Completes a size of which one side is negative from the original size.
+void ScaleToOriginalAspect(int& width, int& height, int originalWidth, int originalHeight);
+
+// The processors to use: reported (0 or less: ask the system), 2 when the
+// system reports none, 4 when it reports more than 32.
+int ThreadCount(int reported = 0);
+int HalfThreadCount(int reported = 0);
+
+// The encoder preset of a preset box index ("faster" for Auto).
+QString VideoPresetText(int index);

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include "common/SupportPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include "encoding/EncoderControls.h"
+#include "encoding/OutputName.h"
+
+namespace {
+
+// A folder tree for one test: <root>/v holds the inputs.
+class OutputNameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        root = tmp.path();
+        ASSERT_TRUE(QDir(root).mkpath("v"));
+        controls.cbOutDirMode.ItemIndex = odmTheSame;
+        controls.cbOutputExists.ItemIndex = opRename;
+        folders = {root + "/desk", root + "/videos", root + "/docs"};
+    }
+
+    QString Path(const QString& rel) const { return root + "/" + rel; }
+
+    void Touch(const QString& rel) const
+    {
+        QFile f(Path(rel));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+
+    TOutputNameResult Name(const QString& inRel, const QString& ext = ".mp4", const TRowChapter& chapter = {}) const
+    {
+        return GetOutputFileName(Path(inRel), chapter, ext, controls, run, folders, "Done");
+    }
+
+    QTemporaryDir tmp;
+    QString root;
+    TEncoderControls controls;
+    TRunParams run;
+    TOutputFolders folders;
+};
+
+TEST_F(OutputNameTest, FolderModesPlaceTheOutput)
+{
+    struct Case {
+        int mode;
+        QString customText;
+        QString expected;  // relative to root
+    };
+    const QList<Case> cases = {
+        {odmTheSame, "", "v/a.mp4"},
+        {odmDesktop, "", "desk/a.mp4"},
+        {odmMyVideos, "", "videos/a.mp4"},
+        {odmMyDocuments, "", "docs/a.mp4"},
+        {odmCustom, "  " + Path("out") + "  ", "out/a.mp4"},
+        // No folder typed: beside the input, never in the root folder.
+        {odmCustom, "   ", "v/a.mp4"},
+    };
+    for (const Case& c : cases) {
+        controls.cbOutDirMode.ItemIndex = c.mode;
+        controls.cbOutDir.Text = c.customText;
+        const TOutputNameResult r = Name("v/a.mkv");
+        EXPECT_EQ(r.FileName, Path(c.expected)) << "mode " << c.mode;
+        EXPECT_EQ(r.sStatus, "Done");
+        EXPECT_TRUE(r.sErr.isEmpty());
+        EXPECT_FALSE(r.bSkip || r.bRenamed || r.bOverwritten);
+    }
+    // The interactive modes never create the folder (the driver does).
+    EXPECT_FALSE(QFileInfo::exists(Path("out")));
+}
+
+TEST_F(OutputNameTest, ExtensionReplacesTheInputs)
+{
+    EXPECT_EQ(Name("v/a.b.mkv").FileName, Path("v/a.b.mp4"));
+    EXPECT_EQ(Name("v/noext", ".m4v").FileName, Path("v/noext.m4v"));
+    // A typed extension cannot lead into another folder.
+    EXPECT_EQ(Name("v/a.mkv", "./../x").FileName, Path("v/a._.._x"));
+}
+
+TEST_F(OutputNameTest, RenameCountsUpFromOne)
+{
+    Touch("v/a.mp4");
+    TOutputNameResult r = Name("v/a.mkv");
+    EXPECT_EQ(r.FileName, Path("v/a_001.mp4"));
+    EXPECT_EQ(r.sStatus, "OK - Renamed");
+    EXPECT_TRUE(r.bRenamed);
+    EXPECT_TRUE(r.sErr.isEmpty());
+
+    Touch("v/a_001.mp4");
+    r = Name("v/a.mkv");
+    EXPECT_EQ(r.FileName, Path("v/a_002.mp4"));
+}
+
+TEST_F(OutputNameTest, OverwriteKeepsTheNameOfAnotherFile)
+{
+    Touch("v/a.mp4");
+    controls.cbOutputExists.ItemIndex = opOverwrite;
+    const TOutputNameResult r = Name("v/a.mkv");
+    EXPECT_EQ(r.FileName, Path("v/a.mp4"));
+    EXPECT_EQ(r.sStatus, "OK - Overwritten");
+    EXPECT_TRUE(r.bOverwritten);
+    EXPECT_FALSE(r.bWasInputFile);
+
+    // A folder of that name is never "overwritten": a numbered file instead.
+    ASSERT_TRUE(QDir(root).mkpath("v/b.mp4"));
+    const TOutputNameResult dir = Name("v/b.mkv");
+    EXPECT_EQ(dir.FileName, Path("v/b_001.mp4"));
+    EXPECT_FALSE(dir.bOverwritten);
+}
+
+TEST_F(OutputNameTest, OutputThatIsItsOwnInputIsNeverOverwritten)
+{
+    Touch("v/a.mp4");
+    ASSERT_TRUE(QFile::link(Path("v"), Path("linkdir")));
+    ASSERT_TRUE(QDir(root).mkpath("hard"));
+    ASSERT_EQ(::link(QFile::encodeName(Path("v/a.mp4")).constData(),
+                     QFile::encodeName(Path("hard/a.mp4")).constData()),
+              0);
+    controls.cbOutputExists.ItemIndex = opOverwrite;
+
+    struct Case {
+        int mode;
+        QString custom;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        // The same path.
+        {odmTheSame, "", "v/a_001.mp4"},
+        // The input's folder reached through a link: another text, same file.
+        {odmCustom, Path("linkdir"), "linkdir/a_001.mp4"},
+        // A hard link of the input in the output folder.
+        {odmCustom, Path("hard"), "hard/a_001.mp4"},
+    };
+    for (const Case& c : cases) {
+        controls.cbOutDirMode.ItemIndex = c.mode;
+        controls.cbOutDir.Text = c.custom;
+        const TOutputNameResult r = Name("v/a.mp4");
+        EXPECT_EQ(r.FileName, Path(c.expected)) << c.custom.toStdString();
+        EXPECT_EQ(r.sStatus, "OK - Overwritten");
+        EXPECT_TRUE(r.bWasInputFile);
+        EXPECT_FALSE(r.bOverwritten);
+    }
+
+    // Rename also leaves the input alone.
+    controls.cbOutDirMode.ItemIndex = odmTheSame;
+    controls.cbOutputExists.ItemIndex = opRename;
+    EXPECT_EQ(Name("v/a.mp4").FileName, Path("v/a_001.mp4"));
+}
+
+TEST_F(OutputNameTest, NamesDifferingOnlyInCaseAreDifferentFiles)
+{
+    // Linux file systems are case-sensitive: a.mp4 is another file than the
+    // input A.mp4 and may be overwritten; A.mp4 itself may not.
+    Touch("v/A.mp4");
+    Touch("v/a.mp4");
+    controls.cbOutputExists.ItemIndex = opOverwrite;
+    run.bAutoConvert = true;
+
+    run.OutFile = "a.mp4";
+    TOutputNameResult r = Name("v/A.mp4");
+    EXPECT_EQ(r.FileName, Path("v/a.mp4"));
+    EXPECT_TRUE(r.bOverwritten);
+
+    run.OutFile = "A.mp4";
+    r = Name("v/A.mp4");
+    EXPECT_EQ(r.FileName, Path("v/A_001.mp4"));
+    EXPECT_TRUE(r.bWasInputFile);
+}
+
+TEST_F(OutputNameTest, SkipKeepsTheNameAndMarksTheRow)
+{
+    Touch("v/a.mp4");
+    controls.cbOutputExists.ItemIndex = opSkip;
+    const TOutputNameResult r = Name("v/a.mkv");
+    EXPECT_EQ(r.FileName, Path("v/a.mp4"));
+    EXPECT_EQ(r.sStatus, "Skipped");
+    EXPECT_EQ(r.sErr, "skip");
+    EXPECT_TRUE(r.bSkip);
+
+    // A free name is not skipped.
+    const TOutputNameResult free = Name("v/b.mkv");
+    EXPECT_FALSE(free.bSkip);
+    EXPECT_TRUE(free.sErr.isEmpty());
+}
+
+TEST_F(OutputNameTest, CommandLineRuleReplacesTheBox)
+{
+    Touch("v/a.mp4");
+    controls.cbOutputExists.ItemIndex = opOverwrite;
+    run.bOverwriteParams = true;
+    run.Overwrite = opSkip;
+    EXPECT_TRUE(Name("v/a.mkv").bSkip);
+
+    run.Overwrite = opRename;
+    EXPECT_EQ(Name("v/a.mkv").FileName, Path("v/a_001.mp4"));
+
+    // Without the flag the box decides, and any index but 1 and 2 renames.
+    run.bOverwriteParams = false;
+    controls.cbOutputExists.ItemIndex = -1;
+    EXPECT_TRUE(Name("v/a.mkv").bRenamed);
+}
+
+TEST_F(OutputNameTest, ChapterRowsGetNumberedTitles)
+{
+    struct Case {
+        int no;
+        QString title;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {3, "Intro", "v/a - 03 - Intro.mp4"},
+        {3, "  Intro  ", "v/a - 03 - Intro.mp4"},
+        {5, "2nd part", "v/a - 2nd part.mp4"},
+        {12, "", "v/a - 12 - Chapter 12.mp4"},
+        {1, "What? Why: now", "v/a - 01 - What_ Why_ now.mp4"},
+        {2, "say \"hi\"", "v/a - 02 - say 'hi'.mp4"},
+        {4, "../../etc/x", "v/a - 04 - .._.._etc_x.mp4"},
+        {7, "line\nbreak", "v/a - 07 - line_break.mp4"},
+        {123, "Long", "v/a - 123 - Long.mp4"},
+    };
+    for (const Case& c : cases) {
+        TRowChapter ch;
+        ch.IsChapter = true;
+        ch.ChapterNo = c.no;
+        ch.Title = c.title;
+        EXPECT_EQ(Name("v/a.mkv", ".mp4", ch).FileName, Path(c.expected)) << c.title.toStdString();
+    }
+}
+
+TEST_F(OutputNameTest, ChapterOutputsFollowTheExistingFileRule)
+{
+    Touch("v/a - 03 - Intro.mp4");
+    TRowChapter ch{true, 3, "Intro", 0, 1000};
+    EXPECT_EQ(Name("v/a.mkv", ".mp4", ch).FileName, Path("v/a - 03 - Intro_001.mp4"));
+}
+
+TEST_F(OutputNameTest, CommandLineOutputFile)
+{
+    run.bAutoConvert = true;
+    run.OutFile = "x.mkv";
+    // No folder part: beside the input, extension kept.
+    EXPECT_EQ(Name("v/a.mkv").FileName, Path("v/x.mkv"));
+    // With an output folder: there.
+    run.OutDir = Path("od");
+    EXPECT_EQ(Name("v/a.mkv").FileName, Path("od/x.mkv"));
+    // With a folder part of its own: as given.
+    run.OutFile = Path("elsewhere/y.mp4");
+    EXPECT_EQ(Name("v/a.mkv").FileName, Path("elsewhere/y.mp4"));
+    // Without -autoconvert the command-line names are not used.
+    run.bAutoConvert = false;
+    EXPECT_EQ(Name("v/a.mkv").FileName, Path("v/a.mp4"));
+}
+
+TEST_F(OutputNameTest, CommandLineOutputFolderIsCreated)
+{
+    run.bAutoConvert = true;
+    run.OutDir = Path("made/deeper");
+    const TOutputNameResult r = Name("v/a.mkv");
+    EXPECT_EQ(r.FileName, Path("made/deeper/a.mp4"));
+    EXPECT_TRUE(QFileInfo(Path("made/deeper")).isDir());
+    EXPECT_TRUE(r.sErr.isEmpty());
+}
+
+TEST_F(OutputNameTest, CommandLineOutputFolderThatCannotBeCreated)
+{
+    Touch("blocker");
+    run.bAutoConvert = true;
+    run.OutDir = Path("blocker/sub");
+    TOutputNameResult r = Name("v/a.mkv");
+    EXPECT_TRUE(r.FileName.isEmpty());
+    EXPECT_TRUE(r.sErr.contains(Path("blocker/sub"))) << r.sErr.toStdString();
+    EXPECT_NE(r.sErr, "skip");
+    EXPECT_TRUE(r.bCloseMainWindow);
+
+    // Silent 2: no message, the name is still built in the missing folder.
+    run.Silent = 2;
+    r = Name("v/a.mkv");
+    EXPECT_EQ(r.FileName, Path("blocker/sub/a.mp4"));
+    EXPECT_TRUE(r.sErr.isEmpty());
+    EXPECT_FALSE(r.bCloseMainWindow);
+}
+
+TEST_F(OutputNameTest, RowPathsWithDoubledSeparatorsAreCleaned)
+{
+    const TOutputNameResult r =
+        GetOutputFileName(root + "//v//a.mkv", {}, ".mp4", controls, run, folders, QString());
+    EXPECT_EQ(r.FileName, Path("v/a.mp4"));
+    // Without a status passed in, the table's "Done" is kept.
+    EXPECT_FALSE(r.sStatus.isEmpty());
+}
+
+TEST(OutputNameProcessFileName, CleansOnlyTheNamePart)
+{
+    struct Case {
+        QString in;
+        QString out;
+    };
+    const QList<Case> cases = {
+        {"/d/a?b*c.mp4", "/d/a_b_c.mp4"},
+        {"/d/say \"x\".mp4", "/d/say 'x'.mp4"},
+        {"/d:e/a<b>|.mp4", "/d:e/a_b__.mp4"},
+        {"/d/./a.mp4", "/d/a.mp4"},
+        {"a:b.mp4", "a_b.mp4"},
+        {"/a:b.mp4", "/a_b.mp4"},
+        {"/d/tab\there.mp4", "/d/tab_here.mp4"},
+    };
+    for (const Case& c : cases) {
+        QString s = c.in;
+        ProcessFileName(s);
+        EXPECT_EQ(s, c.out) << c.in.toStdString();
+    }
+}
+
+TEST(OutputNameProcessFileName, OverlongNamesAreShortenedBeforeTheExtension)
+{
+    QString s = "/d/" + QString(300, QChar(0x00E9)) + ".mp4";  // two bytes each in UTF-8
+    ProcessFileName(s);
+    const QString name = QFileInfo(s).fileName();
+    EXPECT_TRUE(name.endsWith(".mp4"));
+    EXPECT_LE(name.toUtf8().size(), 255);
+    EXPECT_GE(name.toUtf8().size(), 250);
+    EXPECT_TRUE(s.startsWith("/d/"));
+}
+
+TEST(OutputNameUnique, NumbersWithSeparatorAndWidth)
+{
+    QTemporaryDir tmp;
+    const QString base = tmp.path() + "/f";
+    EXPECT_EQ(UniqueFileName(base + ".txt", "_", 3), base + ".txt");
+    QFile(base + ".txt").open(QIODevice::WriteOnly);
+    EXPECT_EQ(UniqueFileName(base + ".txt", "-", 5), base + "-00001.txt");
+    // A name without extension, and a broken link that still takes the name.
+    QFile(base).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(tmp.path() + "/missing", base + "_001"));
+    EXPECT_EQ(UniqueFileName(base, "_", 3), base + "_002");
+}
+
+}  // namespace

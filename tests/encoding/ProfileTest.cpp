@@ -1,0 +1,445 @@
+#include <gtest/gtest.h>
+
+#include "common/SupportPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "encoding/ControlLists.h"
+#include "encoding/EncoderControls.h"
+#include "encoding/EncoderDefaults.h"
+#include "encoding/Profiles.h"
+#include "encoding/ResolutionList.h"
+#include "support/IniFile.h"
+
+namespace {
+
+TEncoderControls DefaultControls()
+{
+    TEncoderControls c;
+    PrepareControls(c, GetControlLists(ResolutionDisplayItems(BuiltInResolutionEntries())), {}, "/desk");
+    SetDefaultParams(c);
+    return c;
+}
+
+void Select(TComboState& box, int index)
+{
+    box.ItemIndex = index;
+    box.Text = box.Items.value(index);
+}
+
+// A record with every stored value away from its default.
+TEncoderControls UnusualControls()
+{
+    TEncoderControls c = DefaultControls();
+    Select(c.cbVideoCodec, 1);
+    Select(c.cbVideoBitrate, 12);
+    Select(c.cbVideoFPS, 3);
+    c.cbVideoAspect.ItemIndex = -1;
+    c.cbVideoAspect.Text = "2.35";  // typed
+    Select(c.cbVideoThreads, 4);
+    Select(c.cbVideoPreset, 7);
+    Select(c.cbx264Profile, 3);
+    Select(c.cbx264Level, 12);
+    Select(c.cbx264Tune, 2);
+    Select(c.cbx265Tune, 4);
+    c.chVideo2Pass = true;
+    Select(c.cbInterlacing, 2);
+    Select(c.cbResolution, 20);
+    c.udResWidth = 1000;
+    c.udResHeight = 562;
+    c.udCropTop = 8;
+    c.udCropBottom = 16;
+    c.udCropLeft = 24;
+    c.udCropRight = 32;
+    c.chConvertColors = true;
+    Select(c.cbConvertColors, 1);
+    c.chBrightness = true;
+    c.tbBrightness = -7;
+    c.chSaturation = true;
+    c.tbSaturation = 25;
+    c.chFlipHorizontal = true;
+    c.chFlipVertical = true;
+    c.chNegative = true;
+    c.chRotate = true;
+    c.cbRotate.ItemIndex = -1;
+    c.cbRotate.Text = "45";
+    Select(c.cbAudioCodec, 2);
+    Select(c.cbAudioBitrate, 14);
+    Select(c.cbAudioSampling, 5);
+    Select(c.cbAudioChannels, 2);
+    c.tbAudioVolume = 175;
+    c.meParams = QStringList{"-metadata title=\"My film\" -movflags +faststart"};
+    c.chTimeStart = true;
+    c.udTimeStartH = 1;
+    c.udTimeStartM = 2;
+    c.udTimeStartS = 3;
+    c.udTimeStartMs = 456;
+    c.chTimeEnd = true;
+    c.udTimeEndH = 2;
+    c.udTimeEndM = 59;
+    c.udTimeEndS = 58;
+    c.udTimeEndMs = 999;
+    return c;
+}
+
+void ExpectSameBox(const TComboState& a, const TComboState& b, const char* name)
+{
+    EXPECT_EQ(a.ItemIndex, b.ItemIndex) << name;
+    EXPECT_EQ(a.Text, b.Text) << name;
+    EXPECT_EQ(a.Items, b.Items) << name;
+}
+
+// Every control a profile stores, and the ones it must never touch.
+void ExpectSameControls(const TEncoderControls& a, const TEncoderControls& b)
+{
+#define BOX(f) ExpectSameBox(a.f, b.f, #f)
+#define VAL(f) EXPECT_EQ(a.f, b.f) << #f
+    BOX(cbVideoCodec); BOX(cbVideoBitrate); BOX(cbVideoFPS); BOX(cbVideoAspect); BOX(cbVideoThreads);
+    BOX(cbVideoPreset); BOX(cbx264Profile); BOX(cbx265Profile); BOX(cbx264Level); BOX(cbx265Level);
+    BOX(cbx264Tune); BOX(cbx265Tune); BOX(cbInterlacing); BOX(cbResolution); BOX(cbConvertColors);
+    BOX(cbAudioCodec); BOX(cbAudioBitrate); BOX(cbAudioSampling); BOX(cbAudioChannels); BOX(cbAudioTrackNo);
+    BOX(cbOutDirMode); BOX(cbOutDir); BOX(cbOutputExt); BOX(cbOutputExists); BOX(cbAfterConversion);
+    VAL(cbRotate.Text);
+    VAL(chVideo2Pass); VAL(udResWidth); VAL(udResHeight); VAL(udCropTop); VAL(udCropBottom); VAL(udCropLeft);
+    VAL(udCropRight); VAL(chConvertColors); VAL(chBrightness); VAL(tbBrightness); VAL(chSaturation);
+    VAL(tbSaturation); VAL(chFlipHorizontal); VAL(chFlipVertical); VAL(chNegative); VAL(chRotate);
+    VAL(tbAudioVolume); VAL(meParams); VAL(chTimeStart); VAL(udTimeStartH); VAL(udTimeStartM); VAL(udTimeStartS);
+    VAL(udTimeStartMs); VAL(chTimeEnd); VAL(udTimeEndH); VAL(udTimeEndM); VAL(udTimeEndS); VAL(udTimeEndMs);
+    VAL(chKeepDates); VAL(chSaveHtml);
+#undef BOX
+#undef VAL
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(ProfileSaveLoad, RoundTripRestoresEveryStoredControl)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/My profile.ini";
+    const TEncoderControls saved = UnusualControls();
+    ASSERT_TRUE(SaveProfile(saved, file, "user", ""));
+
+    TEncoderControls loaded = DefaultControls();
+    // Settings a profile does not hold keep their values.
+    Select(loaded.cbx265Profile, 2);
+    Select(loaded.cbOutputExists, 2);
+    loaded.cbOutDir.Text = "/somewhere";
+    TEncoderControls expected = saved;
+    expected.cbx265Profile = loaded.cbx265Profile;
+    expected.cbOutputExists = loaded.cbOutputExists;
+    expected.cbOutDir = loaded.cbOutDir;
+
+    ASSERT_TRUE(LoadProfile(file, loaded));
+    ExpectSameControls(loaded, expected);
+    EXPECT_EQ(loaded.cbRotate.ItemIndex, -1);
+
+    // The defaults survive the trip as well.
+    const TEncoderControls defaults = DefaultControls();
+    ASSERT_TRUE(SaveProfile(defaults, file, "last", ""));
+    ASSERT_TRUE(LoadProfile(file, loaded));
+    TEncoderControls expectedDefaults = defaults;
+    expectedDefaults.cbx265Profile = loaded.cbx265Profile;
+    expectedDefaults.cbOutputExists = loaded.cbOutputExists;
+    expectedDefaults.cbOutDir = loaded.cbOutDir;
+    expectedDefaults.cbRotate.ItemIndex = -1;
+    ExpectSameControls(loaded, expectedDefaults);
+}
+
+TEST(ProfileSaveLoad, FileHoldsTheDescribedKeys)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/Night.shots.ini";
+    TEncoderControls c = UnusualControls();
+    c.cbVideoBitrate.Text = "12a";     // not an integer: written empty
+    c.cbAudioSampling.Text = " Auto ";
+    Select(c.cbResolution, 1);
+    c.cbRotate.Text = "abc";           // not an integer: 180
+    c.meParams = QStringList{"-vf \"a b\"", "  -x 1  "};
+    c.chNegative = false;
+    ASSERT_TRUE(SaveProfile(c, file, "user", "-997"));
+
+    const TIniFile ini(file);
+    EXPECT_EQ(ini.Sections(), (QStringList{"MAIN", "VIDEO", "AUDIO", "ADDITIONAL"}));
+    EXPECT_EQ(ini.Keys("MAIN"), (QStringList{"AppName", "AppVer", "DisplayName", "SortIndex", "Type"}));
+    EXPECT_EQ(ini.ReadString("MAIN", "AppName"), "Vexlor");
+    EXPECT_EQ(ini.ReadString("MAIN", "AppVer"), "1.2");
+    EXPECT_EQ(ini.ReadString("MAIN", "DisplayName"), "Night.shots");
+    EXPECT_EQ(ini.ReadString("MAIN", "SortIndex"), "-997");
+    EXPECT_EQ(ini.ReadString("MAIN", "Type"), "user");
+    EXPECT_EQ(ini.ReadString("VIDEO", "VideoBitrate", "?"), "");
+    EXPECT_EQ(ini.ReadString("VIDEO", "VideoFPS"), "23.976");
+    EXPECT_EQ(ini.ReadString("VIDEO", "VideoAspect"), "2.35");
+    EXPECT_EQ(ini.ReadString("VIDEO", "Video2Pass"), "1");
+    EXPECT_EQ(ini.ReadString("VIDEO", "Negative"), "0");
+    EXPECT_EQ(ini.ReadString("VIDEO", "Resolution"), "Custom");
+    EXPECT_EQ(ini.ReadString("VIDEO", "RotateValue"), "180");
+    EXPECT_EQ(ini.ReadString("VIDEO", "BrightnessValue"), "-7");
+    EXPECT_EQ(ini.ReadString("AUDIO", "AudioSampling", "?"), "");
+    EXPECT_EQ(ini.ReadString("AUDIO", "AudioBitrate"), "192");
+    EXPECT_EQ(ini.ReadString("ADDITIONAL", "AdditionalParams"), "-vf &quot;a b&quot;   -x 1");
+    EXPECT_EQ(ini.ReadString("ADDITIONAL", "TimeEndMs"), "999");
+    EXPECT_FALSE(ini.ValueExists("MAIN", "BgColor"));
+    EXPECT_FALSE(ini.ValueExists("VIDEO", "x265Profile"));
+    EXPECT_FALSE(ini.ValueExists("AUDIO", "AudioTrack"));
+
+    // The resolution entry is stored by its display text.
+    Select(c.cbResolution, 20);
+    ASSERT_TRUE(SaveProfile(c, file, "user", ""));
+    EXPECT_EQ(TIniFile(file).ReadString("VIDEO", "Resolution"), c.cbResolution.Items[20]);
+}
+
+TEST(ProfileSaveLoad, SavingKeepsKeysItDoesNotWrite)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/p.ini";
+    WriteFile(file, "[MAIN]\nBgColor=255\nSortIndex=7\nDisplayName=Old\n[EXTRA]\nMine=1\n[VIDEO]\nVideoCodec=4\n");
+    ASSERT_TRUE(SaveProfile(DefaultControls(), file, "user", ""));
+    const TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("MAIN", "BgColor"), "255");
+    EXPECT_EQ(ini.ReadString("MAIN", "SortIndex"), "7");  // no SortIndex given: the old one stays
+    EXPECT_EQ(ini.ReadString("MAIN", "DisplayName"), "p");
+    EXPECT_EQ(ini.ReadString("EXTRA", "Mine"), "1");
+    EXPECT_EQ(ini.ReadString("VIDEO", "VideoCodec"), "0");
+}
+
+TEST(ProfileSaveLoad, MissingFileChangesNothing)
+{
+    TEncoderControls c = UnusualControls();
+    const TEncoderControls before = c;
+    EXPECT_FALSE(LoadProfile("/nonexistent/dir/p.ini", c));
+    ExpectSameControls(c, before);
+}
+
+TEST(ProfileLoad, HandWrittenValuesFollowTheLoadingRules)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/hand.ini";
+    WriteFile(file,
+              "[VIDEO]\n"
+              "VideoBitrate = 1 234\n"
+              "VideoFPS=29,97\n"
+              "VideoAspect=\n"
+              "EncoderThreads=many\n"
+              "x264Profile=17\n"
+              "x264Level=999\n"
+              "Interlacing=5\n"
+              "Resolution=4321 x 1234 - nowhere\n"
+              "ResWidth=1\n"
+              "CropTop=9999\n"
+              "ConvertColorsValue=3\n"
+              "BrightnessValue=-50\n"
+              "SaturationValue=99\n"
+              "RotateValue=33\n"
+              "Rotate=5\n"
+              "[AUDIO]\n"
+              "AudioSampling=\n"
+              "AudioBitrate=abc\n"
+              "Volume=999\n"
+              "[ADDITIONAL]\n"
+              "AdditionalParams=-metadata title=&quot;A &amp; B&quot;\n"
+              "TimeStartM=61\n"
+              "TimeStartMs=-3\n");
+    TEncoderControls c = DefaultControls();
+    Select(c.cbAudioSampling, 5);      // 44100 before loading
+    Select(c.cbAudioBitrate, 10);
+    Select(c.cbx264Level, 4);
+    Select(c.cbInterlacing, 1);
+    Select(c.cbConvertColors, 1);
+    Select(c.cbResolution, 30);
+    c.cbVideoThreads.Text = "4";
+    c.tbBrightness = 5;
+    c.tbSaturation = 20;
+    const TEncoderControls before = c;
+    ASSERT_TRUE(LoadProfile(file, c));
+
+    // 1234 is not in the list: inserted as item 1 and selected.
+    EXPECT_EQ(c.cbVideoBitrate.ItemIndex, 1);
+    EXPECT_EQ(c.cbVideoBitrate.Items.value(1), "1234");
+    EXPECT_EQ(c.cbVideoBitrate.Text, "1234");
+    EXPECT_EQ(c.cbVideoBitrate.Items.size(), before.cbVideoBitrate.Items.size() + 1);
+    // 29,97 is the listed 29.97.
+    EXPECT_EQ(c.cbVideoFPS.Text, "29.97");
+    EXPECT_EQ(c.cbVideoFPS.Items, before.cbVideoFPS.Items);
+    EXPECT_EQ(c.cbVideoAspect.Text, c.cbVideoAspect.Items[0]);
+    EXPECT_EQ(c.cbVideoThreads.Text, c.cbVideoThreads.Items[0]);
+    EXPECT_EQ(c.cbx264Profile.ItemIndex, 0);
+    EXPECT_EQ(c.cbx264Level.ItemIndex, 4) << "an index the box lacks leaves it";
+    EXPECT_EQ(c.cbInterlacing.ItemIndex, 0);
+    EXPECT_EQ(c.cbResolution.ItemIndex, 0) << "unknown scaling text selects Auto";
+    EXPECT_EQ(c.udResWidth, 2);
+    EXPECT_EQ(c.udCropTop, 5000);
+    EXPECT_EQ(c.cbConvertColors.ItemIndex, 0);
+    EXPECT_EQ(c.tbBrightness, 0);
+    EXPECT_EQ(c.tbSaturation, 10);
+    EXPECT_EQ(c.cbRotate.Text, "33");
+    EXPECT_EQ(c.cbRotate.ItemIndex, -1);
+    EXPECT_TRUE(c.chRotate);
+    EXPECT_EQ(c.cbAudioSampling.ItemIndex, 0) << "empty sampling returns the box to Auto";
+    EXPECT_EQ(c.cbAudioSampling.Text, c.cbAudioSampling.Items[0]);
+    EXPECT_EQ(c.cbAudioBitrate.ItemIndex, 0);
+    EXPECT_EQ(c.tbAudioVolume, 300);
+    EXPECT_EQ(c.meParams, QStringList{"-metadata title=\"A &amp; B\""});
+    EXPECT_EQ(c.udTimeStartM, 60);
+    EXPECT_EQ(c.udTimeStartMs, 0);
+    // Keys the file lacks leave their controls alone.
+    ExpectSameBox(c.cbVideoCodec, before.cbVideoCodec, "cbVideoCodec");
+    EXPECT_EQ(c.udResHeight, before.udResHeight);
+    EXPECT_EQ(c.chTimeEnd, before.chTimeEnd);
+
+    // A listed scaling entry is found by its exact text.
+    WriteFile(file, "[VIDEO]\nResolution=" + c.cbResolution.Items[25].toUtf8() + "\n");
+    ASSERT_TRUE(LoadProfile(file, c));
+    EXPECT_EQ(c.cbResolution.ItemIndex, 25);
+}
+
+TEST(ProfileLoad, DamagedFilesLoadWhatTheyCan)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/bad.ini";
+    const TEncoderControls start = UnusualControls();
+
+    // Random bytes: nothing usable, nothing changed, no crash.
+    QRandomGenerator rng(1234);
+    for (int round = 0; round < 20; ++round) {
+        QByteArray junk(4096, Qt::Uninitialized);
+        for (char& ch : junk)
+            ch = char(rng.bounded(256));
+        WriteFile(file, junk);
+        TEncoderControls c = start;
+        LoadProfile(file, c);
+        ExpectSameControls(c, start);
+    }
+
+    // A broken file: no section headers for most keys, garbage lines, huge
+    // and empty numbers. Only the well-formed keys apply.
+    WriteFile(file,
+              "VideoCodec=2\n"
+              "[VIDEO\n"
+              "garbage without equals\n"
+              "[AUDIO]\n"
+              "AudioCodec=99999999999999999999\n"
+              "Volume=-99999999999\n"
+              "AudioChannels=\n"
+              "AudioBitrate=99999999999\n"
+              "[ADDITIONAL]\n"
+              "TimeEndH=3\n"
+              "TimeEnd=yes\n"
+              "\x01\x02\xff=\xfe\n");
+    TEncoderControls c = start;
+    ASSERT_TRUE(LoadProfile(file, c));
+    TEncoderControls expected = start;
+    expected.udTimeEndH = 3;
+    Select(expected.cbAudioBitrate, 0);  // not an integer that fits: Auto
+    ExpectSameControls(c, expected);
+}
+
+TEST(ProfileList, OrderedBySortIndexWithoutThePreviousRunFile)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    const QByteArray head = "[MAIN]\nAppName=Vexlor\nAppVer=1.2\n";
+    WriteFile(dir + "/a.ini", head + "SortIndex=5\nDisplayName=Alpha\n");
+    WriteFile(dir + "/b.ini", head);                                  // no key: -1, name from the file
+    WriteFile(dir + "/c.ini", "[main]\nappname=VEXLOR\nappver=1.2\nSortIndex=-997\n");
+    WriteFile(dir + "/d.INI", head + "SortIndex=2.5\nBgColor=$00C8E6FF\nFontColor=255\n");
+    WriteFile(dir + "/e.ini", head + "SortIndex=1,5\n");               // not a number: -1
+    WriteFile(dir + "/__Last.ini", head + "SortIndex=-5000\n");
+    WriteFile(dir + "/foreign.ini", "[MAIN]\nAppName=Other\nAppVer=1.2\n");
+    WriteFile(dir + "/old.ini", "[MAIN]\nAppName=Vexlor\nAppVer=1.1\n");
+    WriteFile(dir + "/notes.txt", head);
+    QDir(dir).mkpath("sub");
+    WriteFile(dir + "/sub/s.ini", head + "SortIndex=-9999\n");
+
+    const QList<TProfileInfo> list = GetProfiles(dir, dir + "/__Last.ini");
+    QStringList names;
+    for (const TProfileInfo& p : list)
+        names << p.ShortFileName;
+    EXPECT_EQ(names, (QStringList{"c.ini", "b.ini", "e.ini", "d.INI", "a.ini"}));
+    EXPECT_EQ(list[1].DisplayName, "b");
+    EXPECT_EQ(list[1].SortIndex, -1);
+    EXPECT_EQ(list[3].SortIndex, 2.5);
+    EXPECT_EQ(list[3].BgColor, 0xC8E6FFu);
+    EXPECT_EQ(list[3].FontColor, 255u);
+    EXPECT_EQ(list[4].BgColor, ProfileColorNotSet);
+    EXPECT_EQ(list[4].DisplayName, "Alpha");
+
+    const QStringList items = ProfileBoxItems(list);
+    ASSERT_EQ(items.size(), 7);
+    EXPECT_EQ(items[6], "Alpha");
+    EXPECT_EQ(ProfileBoxIndexOf(dir + "/a.ini", list), 6);
+    EXPECT_EQ(ProfileBoxIndexOf(dir + "/zzz.ini", list), 0);
+    EXPECT_EQ(ProfileFileForBoxIndex(0, list, dir, dir + "/__Last.ini"), dir + "/__Last.ini");
+    EXPECT_EQ(ProfileFileForBoxIndex(1, list, dir, dir + "/__Last.ini"), "");
+    EXPECT_EQ(ProfileFileForBoxIndex(6, list, dir, dir + "/__Last.ini"), dir + "/a.ini");
+    EXPECT_EQ(ProfileFileForBoxIndex(40, list, dir, dir + "/__Last.ini"), dir + "/c.ini");
+    EXPECT_EQ(ProfileFileForBoxIndex(2, {}, dir, dir + "/__Last.ini"), "");
+    EXPECT_TRUE(GetProfiles(dir + "/missing", "").isEmpty());
+}
+
+TEST(ProfileList, UserProfilesSortAfterEarlierOnesAndBeforeShippedOnes)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    const QByteArray head = "[MAIN]\nAppName=Vexlor\nAppVer=1.2\n";
+    WriteFile(dir + "/shipped1.ini", head + "SortIndex=10\n");
+    WriteFile(dir + "/shipped2.ini", head + "SortIndex=20\n");
+    WriteFile(dir + "/shipped3.ini", head + "SortIndex=0\n");
+
+    const TEncoderControls c = DefaultControls();
+    ASSERT_TRUE(SaveProfile(c, dir + "/zz mine.ini", "user", UserProfileSortIndex(GetProfiles(dir, "").size())));
+    ASSERT_TRUE(SaveProfile(c, dir + "/aa mine.ini", "user", UserProfileSortIndex(GetProfiles(dir, "").size())));
+
+    const QList<TProfileInfo> list = GetProfiles(dir, "");
+    QStringList names;
+    for (const TProfileInfo& p : list)
+        names << p.ShortFileName;
+    EXPECT_EQ(names, (QStringList{"zz mine.ini", "aa mine.ini", "shipped3.ini", "shipped1.ini", "shipped2.ini"}));
+    EXPECT_EQ(list[0].SortIndex, -997);
+    EXPECT_EQ(list[1].SortIndex, -996);
+}
+
+TEST(ProfileList, AddProfileRejectsFilesOfOtherPrograms)
+{
+    QTemporaryDir tmp;
+    QList<TProfileInfo> list;
+    EXPECT_FALSE(AP_AddProfile(tmp.path() + "/none.ini", list));
+    WriteFile(tmp.path() + "/x.ini", "[MAIN]\nAppName=Vexlor\n");
+    EXPECT_FALSE(AP_AddProfile(tmp.path() + "/x.ini", list));
+    EXPECT_TRUE(list.isEmpty());
+    // Such a file still applies its keys when loaded on purpose.
+    WriteFile(tmp.path() + "/x.ini", "[MAIN]\nAppName=Other\n[AUDIO]\nVolume=50\n");
+    TEncoderControls c = DefaultControls();
+    ASSERT_TRUE(LoadProfile(tmp.path() + "/x.ini", c));
+    EXPECT_EQ(c.tbAudioVolume, 50);
+}
+
+TEST(ProfileDisplay, NamesAndColourMarkers)
+{
+    EXPECT_EQ(ExpandProfileDisplayName("Two\\nlines\\tand tab"), "Two\nlines\tand tab");
+
+    TProfileItemLook look = ParseProfileItemLook("Favourite[clb=255,230,200]");
+    EXPECT_EQ(look.Text, "Favourite");
+    EXPECT_TRUE(look.HasBackground);
+    EXPECT_EQ(look.Background, 255u | (230u << 8) | (200u << 16));
+    EXPECT_FALSE(look.HasFont);
+
+    look = ParseProfileItemLook("X[clf=001,002,003][clb=bad]");
+    EXPECT_EQ(look.Text, "X");
+    EXPECT_TRUE(look.HasFont);
+    EXPECT_EQ(look.Font, 1u | (2u << 8) | (3u << 16));
+    EXPECT_FALSE(look.HasBackground);
+
+    look = ParseProfileItemLook("Plain");
+    EXPECT_EQ(look.Text, "Plain");
+    EXPECT_FALSE(look.HasBackground || look.HasFont);
+}
+
+}  // namespace
