@@ -1,0 +1,187 @@
+// A batch of short MKV files remuxed (video and audio copied) through the
+// conversion job, against the same ffmpeg argument lists run by a plain shell
+// loop, in one run. Prints the wall times, their ratio and the job's own time
+// per file outside ffmpeg (analysis of the input, naming, argument assembly,
+// status and event-loop hops).
+//
+//   ConversionBench [file count, default 200]
+#include "app/AppParams.h"
+#include "app/ToolSearch.h"
+#include "encoding/ControlLists.h"
+#include "encoding/EncoderControls.h"
+#include "encoding/EncoderDefaults.h"
+#include "encoding/OutputName.h"
+#include "encoding/ResolutionList.h"
+#include "filelist/FileListModel.h"
+#include "run/BatchScript.h"
+#include "run/ConsoleRunner.h"
+#include "run/ConversionJob.h"
+#include "run/ErrorLog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+class TTimingReporter : public TRunReporter {
+public:
+    explicit TTimingReporter(QElapsedTimer& Clock)
+        : m_Clock(Clock)
+    {
+    }
+    void FileStarted(const TRunFileInfo&) override { AnalysedAt = m_Clock.nsecsElapsed(); }
+    void PassStarted(const TRunFileInfo& File) override
+    {
+        Args << File.Args;
+        PassStart = m_Clock.nsecsElapsed();
+    }
+    void RunFinished(const TRunSummary& S) override { Summary = S; }
+
+    QElapsedTimer& m_Clock;
+    QList<QStringList> Args;
+    qint64 AnalysedAt = 0;
+    qint64 PassStart = 0;
+    TRunSummary Summary;
+};
+
+void Select(TComboState& Box, int Index)
+{
+    Box.ItemIndex = Index;
+    Box.Text = Box.Items.value(Index);
+}
+
+bool RunTool(const QString& Program, const QStringList& Args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(Program, Args);
+    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? qMax(1, atoi(argv[1])) : 200;
+
+    QTemporaryDir tmp;
+    TAppParams params;
+    InitAppParams(params, tmp.path());
+    params.ffmpeg.clear();
+    FindFFmpeg(params);
+    FindMediaInfo(params);
+    if (params.ffmpeg.isEmpty()) {
+        fprintf(stderr, "ffmpeg not found\n");
+        return 1;
+    }
+
+    // The inputs: one short clip copied count times.
+    const QString inDir = tmp.path() + QStringLiteral("/in");
+    QDir().mkpath(inDir);
+    const QString clip = tmp.path() + QStringLiteral("/clip.mkv");
+    if (!RunTool(params.ffmpeg, {"-y", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1",
+                                 "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=1", "-ac", "2",
+                                 "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-shortest", clip})) {
+        fprintf(stderr, "could not make the source clip\n");
+        return 1;
+    }
+    TFileListModel model;
+    QList<TFileListRow> rows;
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("clip%1.mkv").arg(i, 4, 10, QLatin1Char('0'));
+        QFile::copy(clip, inDir + QLatin1Char('/') + name);
+        TFileListRow row;
+        row.Active = true;
+        row.FileName = name;
+        row.Directory = inDir;
+        rows << row;
+    }
+    model.AppendRows(rows);
+
+    TEncoderControls controls;
+    PrepareControls(controls, GetControlLists(BuiltInResolutionEntries()), {}, tmp.path());
+    SetDefaultParams(controls);
+    Select(controls.cbVideoCodec, vciCopy);
+    Select(controls.cbAudioCodec, aciCopy);
+    Select(controls.cbOutDirMode, odmCustom);
+    Select(controls.cbOutputExists, 1);
+    const QString jobOut = tmp.path() + QStringLiteral("/out_job");
+    controls.cbOutDir.Text = jobOut;
+    controls.chSaveHtml = false;
+
+    TErrorLog log;
+    TConversionJob job(model, controls, params, log);
+    QElapsedTimer clock;
+    TTimingReporter reporter(clock);
+    qint64 inFFmpeg = 0;     // ffmpeg runs, start to end
+    qint64 analysis = 0;     // analysis of the inputs
+    QObject::connect(&job.Runner(), &TConsoleRunner::Finished, [&](quint32) {
+        const qint64 now = clock.nsecsElapsed();
+        inFFmpeg += now - reporter.PassStart;
+    });
+    qint64 lastFileStart = 0;
+    QObject::connect(&job, &TConversionJob::StateChanged, [&](TConversionJob::TJobState s) {
+        if (s == TConversionJob::jsPrepareFile)
+            lastFileStart = clock.nsecsElapsed();
+    });
+
+    QEventLoop loop;
+    QObject::connect(&job, &TConversionJob::Finished, &loop, &QEventLoop::quit);
+    // Analysis time: from the start of each preparation to FileStarted.
+    clock.start();
+    QObject::connect(&job, &TConversionJob::StateChanged, [&](TConversionJob::TJobState s) {
+        if (s == TConversionJob::jsPass1)
+            analysis += reporter.AnalysedAt - lastFileStart;
+    });
+    job.Start(&reporter);
+    loop.exec();
+    const qint64 jobWall = clock.nsecsElapsed();
+
+    if (reporter.Summary.Converted != count) {
+        fprintf(stderr, "job converted %d of %d files\n", reporter.Summary.Converted, count);
+        return 1;
+    }
+
+    // The same argument lists through a shell loop, into another folder.
+    const QString shOut = tmp.path() + QStringLiteral("/out_sh");
+    QDir().mkpath(shOut);
+    QString script = QStringLiteral("ffmpeg=") + ShellQuote(params.ffmpeg) + QLatin1Char('\n');
+    for (QStringList args : reporter.Args) {
+        args.last().replace(jobOut, shOut);
+        script += QStringLiteral("\"$ffmpeg\"");
+        for (const QString& a : args)
+            script += QLatin1Char(' ') + ShellWord(a);
+        script += QStringLiteral(" </dev/null >/dev/null 2>&1 || exit 1\n");
+    }
+    const QString scriptFile = tmp.path() + QStringLiteral("/loop.sh");
+    QFile f(scriptFile);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    f.write(script.toUtf8());
+    f.close();
+    QElapsedTimer shellClock;
+    shellClock.start();
+    const bool shellOk = RunTool(QStringLiteral("sh"), {scriptFile});
+    const qint64 shellWall = shellClock.nsecsElapsed();
+    if (!shellOk) {
+        fprintf(stderr, "shell loop failed\n");
+        return 1;
+    }
+
+    const double ms = 1e-6;
+    printf("files: %d (1 s H.264 + AAC MKV each, remuxed)\n", count);
+    printf("job wall time:        %9.1f ms  (%.2f ms/file)\n", jobWall * ms, jobWall * ms / count);
+    printf("shell loop wall time: %9.1f ms  (%.2f ms/file)\n", shellWall * ms, shellWall * ms / count);
+    printf("ratio job / shell:    %9.2f\n", double(jobWall) / double(shellWall));
+    printf("job time outside the conversion ffmpeg: %.2f ms/file, of which input analysis %.2f ms/file\n",
+           (jobWall - inFFmpeg) * ms / count, analysis * ms / count);
+    return 0;
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The process-wide state of the program, without any window: the file list,
+// the encoder controls record the settings panels read and write, the
+// conversion job, the error log, the settings file records and the profile
+// list. It runs the steps of the start and close sequences that need no
+// window; the main window is built on top of it (TFormMain(TAppCore&)) and
+// applies these records to its widgets.
+//
+// Start sequence (Start): application defaults and the tool search; the
+// string table and the language; the output folder list; the value lists
+// and defaults of the encoder controls; the previous-run profile
+// "__Last.ini"; the settings file (its output, keep-dates, HTML, after-run
+// and extension choices are copied into Controls()); the profile list; last
+// the command line (its files added to the list, checked).
+//
+// Close sequence (Close): the settings file and the previous-run profile are
+// saved unless the run was started with automatic closing; the list files
+// always.
+#include "app/AppParams.h"
+#include "app/CommandLine.h"
+#include "app/SettingsFile.h"
+#include "encoding/EncoderControls.h"
+#include "encoding/ProfileInfo.h"
+#include "run/RunReporter.h"
+
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TConversionJob;
+class TErrorLog;
+class TFileListModel;
+
+// What Start needs to know of the system (the window layer fills what it
+// knows; the defaults suit a run without a display).
+struct TAppStartOptions {
+    // Program folder; empty: the folder of the running executable.
+    QString AppDir;
+    // Screen size for the window position checks of the settings file.
+    QSize Screen = QSize(1920, 1080);
+    // Font families of the system and its fixed-pitch family (monospace font choice).
+    QStringList FontFamilies;
+    QString SystemFixedFamily;
+    // Language of the system (first-run language choice).
+    QLocale::Language SystemLanguage = QLocale::system().language();
+    // Ask ffmpeg for its encoder list at start-up (else at the first run).
+    bool bProbeEncoders = false;
+};
+
+// What happens after a conversion run (decided by AfterRunAction).
+struct TAfterRunAction {
+    bool bShowErrorWindow = false;  // show the error window (caption ErrorCaption)
+    bool bErrorWindowModal = false; // ... modally, before an automatic close
+    QString ErrorCaption;           // "Errors (n)"
+    bool bCloseProgram = false;     // close the main window (the program ends)
+    bool bPowerOff = false;         // switch the computer off (then close)
+};
+
+// The after-run steps for a run that ended with summary: automatic closing
+// (RunParams.bAutoClose), else the after-conversion box
+// (TAfterConversionIndex) when the run had no error and no abort. Early ends
+// have no after-run steps, except that an automatic run with automatic
+// closing still closes (it must never stay open without a user).
+TAfterRunAction AfterRunAction(const TRunSummary& Summary, const TRunParams& Run, int AfterConversionIndex);
+
+class TAppCore : public QObject {
+    Q_OBJECT
+public:
+    explicit TAppCore(QObject* Parent = nullptr);
+    ~TAppCore() override;
+
+    // The start sequence (args as the process received them, program first).
+    void Start(const QStringList& Args, const TAppStartOptions& Options = {});
+
+    TAppParams& Params();
+    TFileListModel& Model() { return *m_Model; }
+    TEncoderControls& Controls() { return m_Controls; }
+    TSettingsFile& Settings() { return m_Settings; }
+    TConversionJob& Job() { return *m_Job; }
+    TErrorLog& ErrorLog() { return *m_ErrorLog; }
+    const QList<TProfileInfo>& Profiles() const { return m_Profiles; }
+    // Lists the profiles folder again (after a profile was saved or deleted).
+    void RefreshProfiles();
+    // The settings file was found and read at start.
+    bool SettingsLoaded() const { return m_bSettingsLoaded; }
+    // First run (no settings file, or its "Left" reads as 0).
+    bool FirstRun() const { return m_bFirstRun; }
+
+    // The command line asked for an automatic conversion or a script.
+    bool IsAutomaticRun() const;
+    // An automatic run that closes by itself without ever showing a window:
+    // -autoconvert -autoclose -silent=2, or -savebat=FILE.
+    bool RunsWithoutWindow() const;
+    // Carries out what the command line asked after the windows exist:
+    // -savebat writes the script and closes; -autoconvert starts the run
+    // (which may close the program when it ends). Returns false when nothing
+    // was asked.
+    bool RunAutomatic(TRunReporter* Reporter);
+
+    // Starts a conversion of the checked rows (false when one runs already).
+    bool StartConversion(TRunReporter* Reporter);
+    // Writes the script of the checked rows (form by extension).
+    TRunSummary SaveBatchScript(const QString& FileName, TRunReporter* Reporter);
+    bool AbortConversion();
+    bool IsConverting() const;
+
+    // The close sequence's saves. Does nothing (false) while a conversion runs.
+    bool Close();
+    // The program's exit code: 0, or 1 when a run that closed the program
+    // (automatic closing, -savebat) failed, was aborted or ended for an error.
+    int ExitCode() const { return m_ExitCode; }
+
+    // Copies the choices kept in the settings file into the controls record
+    // and back (the main window calls them around its own apply/collect).
+    void ApplySettingsToControls();
+    void CollectSettingsFromControls();
+
+signals:
+    void ConversionStarted();
+    void ConversionFinished(const TRunSummary& Summary);
+    // After a run: show the error window (modal before an automatic close).
+    void ErrorWindowRequested(const QString& Caption, bool bModal);
+    // The program is to end (after-run step, automatic run, -savebat); the
+    // receiver closes the main window (or quits the event loop) with ExitCode().
+    void CloseRequested(int ExitCode);
+
+private:
+    void OnJobFinished(const TRunSummary& Summary);
+
+    std::unique_ptr<TFileListModel> m_Model;
+    std::unique_ptr<TErrorLog> m_ErrorLog;
+    std::unique_ptr<TConversionJob> m_Job;
+    TEncoderControls m_Controls;
+    TSettingsFile m_Settings;
+    QList<TProfileInfo> m_Profiles;
+    TAppStartOptions m_Options;
+    bool m_bSettingsLoaded = false;
+    bool m_bFirstRun = true;
+    bool m_bStarted = false;
+    int m_ExitCode = 0;
+};

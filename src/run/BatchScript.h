@@ -1,0 +1,65 @@
+#pragma once
+// The script a conversion walk writes instead of running ffmpeg: a Windows
+// batch file (".bat", lines ended by CR LF) or a POSIX shell script (any
+// other name), both of the same structure: a header that sets the ffmpeg
+// path, per file an empty line, a comment line with the file number and one
+// command line per pass, and at the end an empty line and a pause.
+//
+// No character of a file name is ever interpreted by the script's
+// interpreter: the shell form quotes every word that needs it with single
+// quotes (a ' written as '\''), the batch form doubles "%"; a name the batch
+// form cannot hold safely (a double quote or a line break in it) has its
+// commands written as comment lines.
+#include <QString>
+#include <QStringList>
+
+struct TEncodingParams;
+
+enum TScriptKind { skBatch, skShell };
+
+// ".bat" and ".cmd" (any letter case): the batch form; anything else: shell.
+TScriptKind ScriptKindForFile(const QString& FileName);
+
+// A word for a POSIX shell: always single-quoted.
+QString ShellQuote(const QString& Word);
+// A word for a POSIX shell: as it is when it holds only characters the shell
+// takes literally, else single-quoted.
+QString ShellWord(const QString& Word);
+// A text for a batch file with "%" doubled (read back as one "%").
+QString BatchProtect(const QString& Text);
+// The batch file cannot hold this name inside double quotes.
+bool BatchUnsafeName(const QString& Name);
+
+// The number of slashes on each side of a file's comment line.
+inline constexpr int ScriptRuleSlashes = 33;
+
+class TBatchScript {
+public:
+    explicit TBatchScript(TScriptKind Kind = skBatch);
+
+    TScriptKind Kind() const { return m_Kind; }
+    // "@echo off" (batch) or "#!/bin/sh" (shell).
+    void Begin();
+    // The line that sets the ffmpeg path.
+    void SetFFmpeg(const QString& FFmpegPath);
+    // The empty line and the comment line of file FileNo.
+    void AddFileHeader(int FileNo);
+    // The command line(s) of a file: one pass, or the first and second pass.
+    void AddCommands(const TEncodingParams& Ep, bool bTwoPass);
+    // The empty line and the pause at the end.
+    void End();
+
+    const QStringList& Lines() const { return m_Lines; }
+    // The lines, each ended by CR LF (batch) or LF (shell), the last one too.
+    QString Text() const;
+    // Writes Text as UTF-8 (the shell form executable by its owner). False
+    // when the file cannot be written.
+    bool Save(const QString& FileName) const;
+
+    // The command line of one pass as written (PassNo 0: one pass).
+    QString CommandLine(const TEncodingParams& Ep, int PassNo) const;
+
+private:
+    TScriptKind m_Kind;
+    QStringList m_Lines;
+};

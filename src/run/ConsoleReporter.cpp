@@ -1,0 +1,117 @@
+#include "run/ConsoleReporter.h"
+
+#include "lang/AppStrings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <io.h>
+#endif
+
+namespace {
+
+QString CounterText(const TRunFileInfo& File)
+{
+    return QStringLiteral("[") + QString::number(File.FileNo) + QLatin1Char('/')
+           + QString::number(File.CheckedCount) + QStringLiteral("] ");
+}
+
+}  // namespace
+
+QString ConsoleResultLine(const TRunFileInfo& File, const QString& Status)
+{
+    QString line = CounterText(File) + QDir::toNativeSeparators(File.Input);
+    if (!File.Output.isEmpty())
+        line += QStringLiteral(" -> ") + QDir::toNativeSeparators(File.Output);
+    return line + QStringLiteral(": ") + Status;
+}
+
+TConsoleReporter::TConsoleReporter(FILE* Out, bool bTerminal)
+    : m_Out(Out)
+    , m_bTerminal(bTerminal)
+{
+}
+
+bool TConsoleReporter::IsTerminal(FILE* Out)
+{
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(Out)) != 0;
+#else
+    return isatty(fileno(Out)) != 0;
+#endif
+}
+
+void TConsoleReporter::Write(const QString& Text)
+{
+    const QByteArray bytes = Text.toUtf8();
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), m_Out);
+    fflush(m_Out);
+}
+
+void TConsoleReporter::ClearProgressLine()
+{
+    if (m_bProgressShown) {
+        Write(QStringLiteral("\r\x1b[K"));
+        m_bProgressShown = false;
+    }
+}
+
+void TConsoleReporter::FileStarted(const TRunFileInfo& File)
+{
+    m_File = File;
+    m_LastPercent = -1;
+}
+
+void TConsoleReporter::PassStarted(const TRunFileInfo& File)
+{
+    m_File = File;
+}
+
+void TConsoleReporter::Progress(const TProgressSnapshot& Snapshot, const TRunFileInfo& File)
+{
+    m_File = File;
+    if (!m_bTerminal || Snapshot.bFrozen || Snapshot.Percent == m_LastPercent)
+        return;
+    m_LastPercent = Snapshot.Percent;
+    QString line = QStringLiteral("\r") + CounterText(File) + QFileInfo(File.Input).fileName();
+    if (File.bTwoPass)
+        line += QStringLiteral(" (pass ") + QString::number(File.PassNo) + QStringLiteral("/2)");
+    line += QStringLiteral("  ") + QString::number(Snapshot.Percent) + QStringLiteral("%\x1b[K");
+    Write(line);
+    m_bProgressShown = true;
+}
+
+void TConsoleReporter::RowStatus(int Row, const QString& Text, TRunStatusKind Kind)
+{
+    (void)Row;
+    const QString converting = Lang().Main.Converting.isEmpty() ? QStringLiteral("Converting")
+                                                                 : Lang().Main.Converting;
+    if (Kind == TRunStatusKind::Normal && Text == converting)
+        return;
+    ClearProgressLine();
+    Write(ConsoleResultLine(m_File, Text) + QLatin1Char('\n'));
+}
+
+void TConsoleReporter::RunFinished(const TRunSummary& Summary)
+{
+    ClearProgressLine();
+    if (Summary.bBatchMode) {
+        if (Summary.bScriptWritten)
+            Write(QStringLiteral("Script written: ") + QDir::toNativeSeparators(Summary.BatFileName) + QLatin1Char('\n'));
+        else if (!Summary.EarlyEndMessage.isEmpty())
+            Write(Summary.EarlyEndMessage + QLatin1Char('\n'));
+        return;
+    }
+    if (Summary.bEndedEarly && !Summary.EarlyEndMessage.isEmpty())
+        Write(Summary.EarlyEndMessage + QLatin1Char('\n'));
+    QString line = QString::number(Summary.Converted) + QStringLiteral(" converted, ")
+                   + QString::number(Summary.Skipped) + QStringLiteral(" skipped, ")
+                   + QString::number(Summary.Failed) + QStringLiteral(" failed");
+    if (Summary.bAborted)
+        line += QStringLiteral(", aborted");
+    Write(line + QLatin1Char('\n'));
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A run reporter for a terminal or a log: one line per file with its result
+// and, on a terminal, the percentage of the file being converted refreshed in
+// place (carriage return) while it converts.
+#include "run/RunReporter.h"
+
+#include <QString>
+
+#include <cstdio>
+
+class TConsoleReporter : public TRunReporter {
+public:
+    // Out: where the lines go. bTerminal: Out is a terminal (the percentage
+    // is shown and rewritten in place).
+    explicit TConsoleReporter(FILE* Out = stdout, bool bTerminal = false);
+
+    // True when the file descriptor of Out is a terminal.
+    static bool IsTerminal(FILE* Out);
+
+    void FileStarted(const TRunFileInfo& File) override;
+    void PassStarted(const TRunFileInfo& File) override;
+    void Progress(const TProgressSnapshot& Snapshot, const TRunFileInfo& File) override;
+    void RowStatus(int Row, const QString& Text, TRunStatusKind Kind) override;
+    void RunFinished(const TRunSummary& Summary) override;
+
+private:
+    void Write(const QString& Text);
+    void ClearProgressLine();
+
+    FILE* m_Out;
+    bool m_bTerminal;
+    TRunFileInfo m_File;
+    int m_LastPercent = -1;
+    bool m_bProgressShown = false;
+};
+
+// The result line of one file: "[2/3] movie.mkv -> movie.mp4: Done".
+QString ConsoleResultLine(const TRunFileInfo& File, const QString& Status);

@@ -1,0 +1,157 @@
+#pragma once
+// The conversion run as an event-driven job: a small state machine over the
+// checked rows of the file list that reacts to the console runner's signals
+// (no nested event loops):
+//
+//   Idle -> PrepareFile -> Pass1 [-> Pass2] -> FinishFile -> PrepareFile ...
+//        -> CleanUp -> Idle
+//
+// PrepareFile analyses the input (GetFileInfo_FFmpeg), asks for the output
+// name (skip, rename, overwrite), creates the output folder and builds the
+// arguments (GetEncodingParams); the passes run ffmpeg through the
+// asynchronous TConsoleRunner (two passes in the per-run temporary folder
+// LogDir); FinishFile writes the row's Status, deletes an empty output,
+// applies the kept file dates and writes the HTML report. An early end
+// (missing ffmpeg, output-name message, folder that cannot be created,
+// invalid settings) goes straight to CleanUp. The job owns CurrentEP and
+// CurrentVFI.
+//
+// The same walk, run to its end at once, writes the commands into a script
+// (WriteScript): ".bat" (Windows batch) or ".sh" (POSIX shell) by the file's
+// extension; nothing is converted and no Status changes.
+#include "encoding/EncodingParams.h"
+#include "encoding/OutputName.h"
+#include "media/EncoderProbe.h"
+#include "media/VideoFileInfo.h"
+#include "run/BatchScript.h"
+#include "run/RunReporter.h"
+#include "support/FileUtils.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class TAbortControl;
+class TConsoleRunner;
+class TErrorLog;
+class TFileListModel;
+struct TAppParams;
+struct TEncoderControls;
+
+class TConversionJob : public QObject {
+    Q_OBJECT
+public:
+    enum TJobState { jsIdle, jsPrepareFile, jsPass1, jsPass2, jsFinishFile, jsCleanUp };
+    Q_ENUM(TJobState)
+
+    // The job reads the model's checked rows and writes their Status, reads
+    // the controls (encoder settings, chVideo2Pass, chKeepDates, chSaveHtml,
+    // output boxes) and the parameters (ffmpeg, RunParams, colours), sets
+    // Params.LogDir and Params.KeepFileDates, and writes error records to Log.
+    // All four must outlive the job.
+    TConversionJob(TFileListModel& Model, TEncoderControls& Controls, TAppParams& Params, TErrorLog& Log,
+                   QObject* Parent = nullptr);
+    ~TConversionJob() override;
+
+    // Starts a conversion run; returns at once (the run goes on in the event
+    // loop) with true, or false when a run is already in progress. A run
+    // that ends early (missing ffmpeg, no checked rows...) has still ended
+    // through Finished when this returns true. Reporter may be null and must
+    // stay valid until Finished.
+    bool Start(TRunReporter* Reporter);
+    // Writes the script of the checked rows to BatFileName (".bat": batch
+    // form, anything else: shell form) and returns how it went. Nothing is
+    // converted, no Status changes. Fails (ExitCode 1) while a run is in
+    // progress.
+    TRunSummary WriteScript(const QString& BatFileName, TRunReporter* Reporter);
+
+    // The abort command: "q" to ffmpeg, forced after 2500 ms. False when no
+    // conversion is running or an abort was already requested.
+    bool Abort();
+
+    bool IsRunning() const { return m_State != jsIdle; }
+    TJobState State() const { return m_State; }
+    // The summary of the last run that ended.
+    const TRunSummary& LastSummary() const { return m_Summary; }
+
+    // The encoding record and the analysis of the file being converted.
+    const TEncodingParams& CurrentEP() const { return m_EP; }
+    const TVideoFileInfo& CurrentVFI() const { return m_VFI; }
+
+    // The standard folders of the output modes (default: the system's).
+    void SetOutputFolders(const TOutputFolders& Folders)
+    {
+        m_Folders = Folders;
+        m_bFoldersSet = true;
+    }
+    // Replaces the encoder list (default: asked of the ffmpeg in use once per
+    // run through TEncoderProbe).
+    void SetEncoders(const TEncoderList& Encoders) { m_FixedEncoders = Encoders; }
+
+    TConsoleRunner& Runner() { return *m_Runner; }
+    TAbortControl& AbortControl() { return *m_Abort; }
+
+signals:
+    void StateChanged(TConversionJob::TJobState State);
+    // A run (conversion or script) has started / ended.
+    void Started();
+    void Finished(const TRunSummary& Summary);
+
+private:
+    // What preparing a file led to.
+    enum TPrepareResult { prNextFile, prRunning, prEnded };
+    void SetState(TJobState State);
+    bool BeginRun(TRunReporter* Reporter, bool bBatch);
+    void Walk();
+    TPrepareResult PrepareFile(int Row);
+    bool StartPass(int PassNo);
+    void OnLine(int Index, bool bReplaced);
+    void OnPassFinished(quint32 ExitCode);
+    void FinishFile();
+    void RecordFailure(quint32 ExitCode);
+    void EndEarly(const QString& Message, bool bError);
+    void CleanUp(bool bCompleted);
+    void ClearLogs();
+    void SetRowStatus(int Row, const QString& Text, TRunStatusKind Kind);
+    TRunFileInfo FileInfo() const;
+
+    TFileListModel& m_Model;
+    TEncoderControls& m_Controls;
+    TAppParams& m_Params;
+    TErrorLog& m_Log;
+    TConsoleRunner* m_Runner = nullptr;
+    TAbortControl* m_Abort = nullptr;
+    TRunReporter* m_Reporter = nullptr;
+
+    TJobState m_State = jsIdle;
+    TRunSummary m_Summary;
+    TEncodingParams m_EP;
+    TVideoFileInfo m_VFI;
+    TOutputFolders m_Folders;
+    bool m_bFoldersSet = false;
+    std::optional<TEncoderList> m_FixedEncoders;
+    TEncoderList m_Encoders;
+
+    // The walk.
+    bool m_bBatchMode = false;
+    bool m_bEarlyError = false;
+    int m_RowCount = 0;
+    int m_NextRow = 0;
+    int m_FileNo = 0;
+    int m_Row = -1;
+    QString m_Input;
+    QString m_OutFile;
+    QString m_Status;
+    bool m_bTwoPassRun = false;
+    bool m_bAnyTwoPass = false;
+    int m_PassNo = 0;               // 0 one pass, 1 or 2 in a two-pass conversion
+    qint64 m_DurationSec = 0;
+    quint32 m_ExitCode = 0;
+    bool m_bFileFailed = false;
+    bool m_bDatesRead = false;
+    TFileTimes m_Dates;
+    QStringList m_CurrentArgs;
+    std::unique_ptr<TBatchScript> m_Script;
+};

@@ -1,0 +1,157 @@
+// The process state without windows: start and close sequences, after-run steps.
+#include "common/TestMedia.h"
+
+#include "app/AppCore.h"
+#include "filelist/FileListModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+void WriteFile(const QString& Path, const QByteArray& Text)
+{
+    QDir().mkpath(QFileInfo(Path).absolutePath());
+    QFile f(Path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Text);
+}
+
+QByteArray ReadFile(const QString& Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TRunSummary Summary(int Checked, int Errors, bool bAborted = false, bool bForce = false, bool bEarly = false)
+{
+    TRunSummary s;
+    s.CheckedCount = Checked;
+    s.ErrorCount = Errors;
+    s.Failed = Errors;
+    s.bAborted = bAborted;
+    s.bAbortForce = bForce;
+    s.bEndedEarly = bEarly;
+    return s;
+}
+
+}  // namespace
+
+TEST(AppCoreAfterRun, ActionsByRunAndChoice)
+{
+    TRunParams autoClose;
+    autoClose.bAutoConvert = autoClose.bAutoClose = true;
+    TRunParams autoCloseSilent = autoClose;
+    autoCloseSilent.Silent = 2;
+    const TRunParams normal;
+    struct Case {
+        const char* Name;
+        TRunSummary S;
+        TRunParams Run;
+        int Choice;
+        bool bWindow, bModal, bClose, bPowerOff;
+    };
+    const Case cases[] = {
+        {"auto close, errors shown modally first", Summary(2, 1), autoClose, acDoNothing, true, true, true, false},
+        {"auto close, silent=2 shows nothing", Summary(2, 1), autoCloseSilent, acDoNothing, false, false, true, false},
+        {"auto close after a forced abort", Summary(2, 1, true, true), autoClose, acDoNothing, false, false, true, false},
+        {"auto close after an early end", Summary(2, 0, false, false, true), autoClose, acDoNothing, false, false, true,
+         false},
+        {"errors: window, no close", Summary(3, 1), normal, acCloseApplication, true, false, false, false},
+        {"clean run closes", Summary(3, 0), normal, acCloseApplication, false, false, true, false},
+        {"clean run switches off", Summary(3, 0), normal, acCloseWindows, false, false, true, true},
+        {"clean run, do nothing", Summary(3, 0), normal, acDoNothing, false, false, false, false},
+        {"aborted run does not close", Summary(3, 0, true), normal, acCloseApplication, false, false, false, false},
+        {"no checked rows does not close", Summary(0, 0), normal, acCloseApplication, false, false, false, false},
+        {"early end: no after-run step", Summary(3, 0, false, false, true), normal, acCloseWindows, false, false, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TAfterRunAction a = AfterRunAction(c.S, c.Run, c.Choice);
+        EXPECT_EQ(a.bShowErrorWindow, c.bWindow);
+        EXPECT_EQ(a.bErrorWindowModal, c.bModal);
+        EXPECT_EQ(a.bCloseProgram, c.bClose);
+        EXPECT_EQ(a.bPowerOff, c.bPowerOff);
+        if (c.bWindow) {
+            EXPECT_EQ(a.ErrorCaption, QStringLiteral("Errors (1)"));
+        }
+    }
+}
+
+class AppCoreTest : public ::testing::Test {
+protected:
+    // The core works on the process-wide record: give it back as it was.
+    void TearDown() override { AppParams() = m_Saved; }
+    void SetUp() override
+    {
+        m_Saved = AppParams();
+        ASSERT_TRUE(m_Tmp.isValid());
+        // Previous-run profile, settings file and a profile named on the
+        // command line, each setting something the next may override.
+        WriteFile(Path("profiles/__Last.ini"),
+                  "[MAIN]\r\nAppName=Vexlor\r\nAppVer=1.2\r\n[VIDEO]\r\nVideoCodec=3\r\nVideo2Pass=1\r\n");
+        WriteFile(Path("Vexlor.ini"), "[MAIN]\r\nLeft=10\r\nKeepFileDates=1\r\ncbOutputExists=2\r\nUnknownKey=keep\r\n");
+        WriteFile(Path("mine.ini"), "[MAIN]\r\nAppName=Vexlor\r\nAppVer=1.2\r\n[VIDEO]\r\nVideoCodec=1\r\n");
+        m_Media = TestMedia::H264Aac(2.0);
+    }
+    QString Path(const QString& Rel) const { return m_Tmp.path() + QLatin1Char('/') + Rel; }
+    TAppStartOptions Options() const
+    {
+        TAppStartOptions o;
+        o.AppDir = m_Tmp.path();
+        return o;
+    }
+    TAppParams m_Saved;
+    QTemporaryDir m_Tmp;
+    QString m_Media;
+};
+
+// Each later source overrides the earlier: defaults, previous-run profile,
+// settings file, command line; the command line's file is listed checked.
+TEST_F(AppCoreTest, StartAppliesSourcesInOrderAndCloseSaves)
+{
+    TAppCore core;
+    core.Start({QStringLiteral("vexlor"), QStringLiteral("-profile=") + Path("mine.ini"), m_Media}, Options());
+
+    EXPECT_TRUE(core.SettingsLoaded());
+    EXPECT_TRUE(core.Controls().chVideo2Pass);             // previous run
+    EXPECT_EQ(core.Controls().cbVideoCodec.ItemIndex, 1);  // command line over previous run
+    EXPECT_TRUE(core.Controls().chKeepDates);              // settings file
+    EXPECT_EQ(core.Controls().cbOutputExists.ItemIndex, 2);
+    ASSERT_EQ(core.Model().RowCount(), 1);
+    EXPECT_TRUE(core.Model().IsChecked(0));
+    EXPECT_FALSE(core.IsAutomaticRun());
+    EXPECT_FALSE(core.RunAutomatic(nullptr));
+
+    core.Controls().chSaveHtml = true;
+    ASSERT_TRUE(core.Close());
+    const QByteArray ini = ReadFile(Path("Vexlor.ini"));
+    EXPECT_TRUE(ini.contains("SaveHtml=1")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("KeepFileDates=1"));
+    EXPECT_TRUE(ini.contains("UnknownKey=keep"));
+    const QByteArray last = ReadFile(Path("profiles/__Last.ini"));
+    EXPECT_TRUE(last.contains("VideoCodec=1")) << last.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Path("data/directories.ini")));
+}
+
+// After a run with automatic closing the settings file and the previous-run
+// profile stay as they were; the list files are written.
+TEST_F(AppCoreTest, AutomaticClosingKeepsSettings)
+{
+    WriteFile(Path("profiles/mine.ini"), ReadFile(Path("mine.ini")));
+    const QByteArray iniBefore = ReadFile(Path("Vexlor.ini"));
+    const QByteArray lastBefore = ReadFile(Path("profiles/__Last.ini"));
+    TAppCore core;
+    core.Start({QStringLiteral("vexlor"), QStringLiteral("-autoclose"), QStringLiteral("-profile=mine")}, Options());
+    EXPECT_EQ(core.Controls().cbVideoCodec.ItemIndex, 1);  // found in the profiles folder
+    core.Controls().chSaveHtml = !core.Controls().chSaveHtml;
+    ASSERT_TRUE(core.Close());
+    EXPECT_EQ(ReadFile(Path("Vexlor.ini")), iniBefore);
+    EXPECT_EQ(ReadFile(Path("profiles/__Last.ini")), lastBefore);
+    EXPECT_TRUE(QFileInfo::exists(Path("data/directories.ini")));
+}

@@ -1,0 +1,105 @@
+// The program itself, driven from its command line without a display.
+#include "common/MediaFixtures.h"
+#include "common/TestMedia.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace {
+
+struct TProgramRun {
+    bool bFinished = false;
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+TProgramRun RunVexlor(const QStringList& Args, const QString& WorkDir)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(WorkDir);
+    p.start(QStringLiteral(VEXLOR_BINARY_DIR "/vexlor"), Args);
+    p.closeWriteChannel();
+    TProgramRun r;
+    r.bFinished = p.waitForFinished(120000);
+    if (!r.bFinished)
+        p.kill();
+    r.ExitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.Out = QString::fromUtf8(p.readAllStandardOutput());
+    r.Err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+}  // namespace
+
+class AutoRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo(QStringLiteral(VEXLOR_BINARY_DIR "/vexlor")).isExecutable())
+            GTEST_SKIP() << "build the vexlor target first";
+        if (TestMedia::Tool(QStringLiteral("ffmpeg")).isEmpty())
+            GTEST_SKIP() << "ffmpeg is not installed";
+        ASSERT_TRUE(m_Tmp.isValid());
+    }
+    QString Path(const QString& Name) const { return m_Tmp.path() + QLatin1Char('/') + Name; }
+    QString CopyIn(const QString& Source, const QString& Name)
+    {
+        QFile::copy(Source, Path(Name));
+        return Path(Name);
+    }
+    QTemporaryDir m_Tmp;
+};
+
+// A good file converts, the program exits with 0 and says so per file; a
+// broken one makes it exit with 1. Neither waits for anybody.
+TEST_F(AutoRunTest, AutomaticConversionExitCodes)
+{
+    CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("movie.mkv"));
+    CopyIn(MediaFixtures::TextFileNamedMkv(), QStringLiteral("broken.mkv"));
+    const QStringList common{QStringLiteral("-profile=default"), QStringLiteral("-autoconvert"),
+                             QStringLiteral("-autoclose"), QStringLiteral("-silent=2"),
+                             QStringLiteral("-outdir=converted")};
+
+    const TProgramRun ok = RunVexlor(common + QStringList{QStringLiteral("movie.mkv")}, m_Tmp.path());
+    ASSERT_TRUE(ok.bFinished);
+    EXPECT_EQ(ok.ExitCode, 0) << ok.Err.toStdString();
+    EXPECT_GT(QFileInfo(Path(QStringLiteral("converted/movie.mp4"))).size(), 0);
+    EXPECT_TRUE(ok.Out.contains(QStringLiteral("movie.mp4: Done\n"))) << ok.Out.toStdString();
+    EXPECT_FALSE(ok.Out.contains(QLatin1Char('\r')));  // not a terminal: no in-place percentage
+
+    const TProgramRun bad = RunVexlor(common + QStringList{QStringLiteral("broken.mkv")}, m_Tmp.path());
+    ASSERT_TRUE(bad.bFinished);
+    EXPECT_EQ(bad.ExitCode, 1);
+    EXPECT_TRUE(bad.Out.contains(QStringLiteral("broken.mp4: Error (1)"))) << bad.Out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("converted/broken.mp4"))));
+}
+
+// -savebat writes the script with the names of an automatic conversion and
+// converts nothing.
+TEST_F(AutoRunTest, SaveScriptFromTheCommandLine)
+{
+    CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("clip.mkv"));
+    const TProgramRun r = RunVexlor({QStringLiteral("-profile=default"), QStringLiteral("-outdir=out"),
+                                     QStringLiteral("-savebat=job.sh"), QStringLiteral("clip.mkv")},
+                                    m_Tmp.path());
+    ASSERT_TRUE(r.bFinished);
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    QFile f(Path(QStringLiteral("job.sh")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("#!/bin/sh\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral(" file:") + Path(QStringLiteral("out/clip.mp4")) + QLatin1Char('\n')))
+        << text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("out/clip.mp4"))));
+}

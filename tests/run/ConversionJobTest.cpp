@@ -1,0 +1,348 @@
+// The conversion job with the real ffmpeg on small generated media.
+#include "common/ConversionFixtures.h"
+#include "common/EncodingFixtures.h"
+#include "common/MediaFixtures.h"
+#include "common/TestMedia.h"
+
+#include "app/AppCore.h"
+#include "run/AbortControl.h"
+#include "run/ConsoleRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace ConversionFixtures;
+
+namespace {
+
+QDateTime OldDate()
+{
+    return QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+}
+
+void SetModified(const QString& File, const QDateTime& When)
+{
+    QFile f(File);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(When, QFileDevice::FileModificationTime));
+}
+
+QDateTime Modified(const QString& File)
+{
+    return QFileInfo(File).lastModified().toUTC();
+}
+
+}  // namespace
+
+class ConversionJobTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (TestMedia::Tool(QStringLiteral("ffmpeg")).isEmpty())
+            GTEST_SKIP() << "ffmpeg is not installed";
+    }
+};
+
+// A remux copies both streams; a re-encode runs the encoders of the settings.
+TEST_F(ConversionJobTest, RemuxAndReencodeOfAnMkv)
+{
+    const QString source = TestMedia::H264Aac(2.0);
+    ASSERT_FALSE(source.isEmpty());
+    struct Case {
+        bool bRemux;
+        const char* VideoArg;  // the -c:v / -vcodec value the run must pass
+    };
+    for (const Case c : {Case{true, "copy"}, Case{false, "libx264"}}) {
+        SCOPED_TRACE(c.bRemux ? "remux" : "re-encode");
+        TJobRig rig;
+        const QString in = rig.CopyIn(source, QStringLiteral("movie.mkv"));
+        rig.AddRow(in);
+        if (c.bRemux)
+            rig.SetRemux();
+        ASSERT_TRUE(rig.Run());
+
+        const QString out = rig.Path(QStringLiteral("movie.mp4"));
+        EXPECT_TRUE(QFileInfo(out).size() > 0);
+        EXPECT_EQ(rig.Status(0), QStringLiteral("Done"));
+        ASSERT_EQ(rig.Reporter.Passes.size(), 1);
+        EXPECT_TRUE(rig.Reporter.Passes[0].Args.contains(QString::fromLatin1(c.VideoArg)))
+            << rig.Reporter.Passes[0].Args.join(' ').toStdString();
+        EXPECT_EQ(ProbeCodec(out, QStringLiteral("v")), QStringLiteral("h264"));
+        EXPECT_EQ(ProbeCodec(out, QStringLiteral("a")), QStringLiteral("aac"));
+        EXPECT_NEAR(ProbeDurationSec(out), 2.0, 0.3);
+        EXPECT_EQ(rig.Reporter.Summary.Converted, 1);
+        EXPECT_EQ(rig.Reporter.Summary.ExitCode, 0);
+        EXPECT_TRUE(rig.Log.IsEmpty());
+        EXPECT_GT(rig.Reporter.ProgressCalls, 0);
+        ASSERT_FALSE(rig.Reporter.StatusKinds.isEmpty());
+        EXPECT_EQ(rig.Reporter.StatusKinds.last(), TRunStatusKind::OK);
+    }
+}
+
+// Every chapter row becomes its own output, named after the chapter, and
+// holds only that chapter.
+TEST_F(ConversionJobTest, ThreeChaptersGiveThreeOutputs)
+{
+    const QString source = TestMedia::WithChapters(3);
+    ASSERT_FALSE(source.isEmpty());
+    TJobRig rig;
+    const QString in = rig.CopyIn(source, QStringLiteral("film.mkv"));
+    ASSERT_EQ(rig.AddAnalysed(in), 4);  // the file row and three chapter rows
+    EXPECT_FALSE(rig.Model.IsChecked(0));
+    const QString fileRowStatus = rig.Status(0);
+    rig.SetRemux();
+    ASSERT_TRUE(rig.Run());
+
+    for (int n = 1; n <= 3; ++n) {
+        const QString out = rig.Path(QStringLiteral("film - 0%1 - Chapter %1.mp4").arg(n));
+        SCOPED_TRACE(out.toStdString());
+        EXPECT_TRUE(QFileInfo(out).size() > 0);
+        EXPECT_NEAR(ProbeDurationSec(out), 1.0, 0.35);
+        EXPECT_EQ(rig.Status(n), QStringLiteral("Done"));
+    }
+    EXPECT_EQ(rig.Status(0), fileRowStatus);  // the unchecked file row is not touched
+    EXPECT_EQ(rig.Reporter.Summary.Converted, 3);
+}
+
+// A start and an end give an output of that length; the progress base is
+// the range, not the file.
+TEST_F(ConversionJobTest, TimeRange)
+{
+    const QString source = TestMedia::H264Aac(4.0);
+    ASSERT_FALSE(source.isEmpty());
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(source, QStringLiteral("range.mkv")));
+    rig.Controls.chTimeStart = true;
+    rig.Controls.udTimeStartS = 1;
+    rig.Controls.chTimeEnd = true;
+    rig.Controls.udTimeEndS = 2;
+    rig.Controls.udTimeEndMs = 500;
+    ASSERT_TRUE(rig.Run());
+
+    const QString out = rig.Path(QStringLiteral("range.mp4"));
+    EXPECT_EQ(rig.Status(0), QStringLiteral("Done"));
+    EXPECT_NEAR(ProbeDurationSec(out), 1.5, 0.3);
+    ASSERT_EQ(rig.Reporter.Passes.size(), 1);
+    EXPECT_EQ(rig.Reporter.Passes[0].DurationSec, 1);
+}
+
+// Two passes run in the run's temporary folder, which is gone afterwards.
+TEST_F(ConversionJobTest, TwoPassesInATemporaryFolderRemovedAfterwards)
+{
+    const QString source = TestMedia::H264Aac(2.0);
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(source, QStringLiteral("twopass.mkv")));
+    rig.Controls.chVideo2Pass = true;
+    QStringList logDirs;
+    QObject::connect(&rig.Job->Runner(), &TConsoleRunner::LineReady, [&] {
+        if (!logDirs.contains(rig.Params.LogDir))
+            logDirs << rig.Params.LogDir;
+    });
+    ASSERT_TRUE(rig.Run());
+
+    EXPECT_EQ(rig.Status(0), QStringLiteral("Done"));
+    EXPECT_TRUE(QFileInfo(rig.Path(QStringLiteral("twopass.mp4"))).size() > 0);
+    ASSERT_EQ(rig.Reporter.Passes.size(), 2);
+    EXPECT_EQ(rig.Reporter.Passes[0].PassNo, 1);
+    EXPECT_EQ(rig.Reporter.Passes[1].PassNo, 2);
+    EXPECT_TRUE(rig.Reporter.Passes[0].Args.contains(QStringLiteral("-pass")));
+    ASSERT_EQ(logDirs.size(), 1);
+    EXPECT_FALSE(logDirs[0].isEmpty());
+    EXPECT_TRUE(logDirs[0].startsWith(QDir::tempPath()));
+    EXPECT_FALSE(QFileInfo::exists(logDirs[0]));
+    // Nothing of the statistics landed beside the input or the program.
+    EXPECT_FALSE(QFileInfo::exists(rig.Path(QStringLiteral("ffmpeg2pass-0.log"))));
+}
+
+// The second of three files fails: the others convert, one error record is
+// written, the exit code of the run is 1 and "Close application" does not act.
+TEST_F(ConversionJobTest, SecondOfThreeFilesFails)
+{
+    const QString good = TestMedia::H264Aac(2.0);
+    const QString broken = MediaFixtures::TextFileNamedMkv();
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(good, QStringLiteral("one.mkv")));
+    rig.AddRow(rig.CopyIn(broken, QStringLiteral("two.mkv")));
+    rig.AddRow(rig.CopyIn(good, QStringLiteral("three.mkv")));
+    rig.SetRemux();
+    ASSERT_TRUE(rig.Run());
+
+    EXPECT_EQ(rig.Status(0), QStringLiteral("Done"));
+    EXPECT_EQ(rig.Status(1), QStringLiteral("Error (1)"));
+    EXPECT_EQ(rig.Status(2), QStringLiteral("Done"));
+    ASSERT_EQ(rig.Reporter.Errors.size(), 1);
+    EXPECT_TRUE(rig.Reporter.Errors[0].startsWith(QStringLiteral("File no 2 \"") + rig.Path("two.mkv")
+                                                  + QStringLiteral("\" is probably damaged!\r\nExitCode: 1\r\n")))
+        << rig.Reporter.Errors[0].toStdString();
+    EXPECT_TRUE(rig.Log.Text().contains(QStringLiteral("Error # 1")));
+    EXPECT_FALSE(QFileInfo::exists(rig.Path(QStringLiteral("two.mp4"))));
+
+    const TRunSummary& s = rig.Reporter.Summary;
+    EXPECT_EQ(s.Converted, 2);
+    EXPECT_EQ(s.Failed, 1);
+    EXPECT_EQ(s.ErrorCount, 1);
+    EXPECT_EQ(s.ExitCode, 1);
+
+    const TAfterRunAction a = AfterRunAction(s, TRunParams(), acCloseApplication);
+    EXPECT_FALSE(a.bCloseProgram);
+    EXPECT_TRUE(a.bShowErrorWindow);
+    EXPECT_EQ(a.ErrorCaption, QStringLiteral("Errors (1)"));
+}
+
+// Keep-dates copies the input's dates to its own output only: a later
+// two-pass file whose first pass fails never gets them, even when its
+// output exists (overwrite rule).
+TEST_F(ConversionJobTest, KeptDatesBelongToTheirOwnFile)
+{
+    TJobRig rig;
+    const QString in1 = rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("dated.mkv"));
+    const QString in2 = rig.CopyIn(MediaFixtures::TextFileNamedMkv(), QStringLiteral("bad.mkv"));
+    SetModified(in1, OldDate());
+    const QString out2 = rig.Path(QStringLiteral("bad.mp4"));
+    {
+        QFile f(out2);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old output");
+    }
+    const QDateTime out2Before = Modified(out2);
+    rig.AddRow(in1);
+    rig.AddRow(in2);
+    rig.Controls.chKeepDates = true;
+    rig.Controls.chVideo2Pass = true;
+    rig.SetExistingRule(1);  // overwrite
+    ASSERT_TRUE(rig.Run());
+
+    EXPECT_EQ(rig.Status(0), QStringLiteral("Done"));
+    EXPECT_EQ(Modified(rig.Path(QStringLiteral("dated.mp4"))), OldDate());
+    // First pass failed: the one-pass form of the error, no second pass.
+    EXPECT_EQ(rig.Status(1), QStringLiteral("Error (1)"));
+    EXPECT_EQ(rig.Reporter.Passes.size(), 3);
+    EXPECT_EQ(rig.Reporter.Errors.size(), 1);
+    ASSERT_TRUE(QFileInfo::exists(out2));
+    EXPECT_NE(Modified(out2), OldDate());
+    EXPECT_EQ(Modified(out2), out2Before);
+    EXPECT_TRUE(rig.Reporter.StatusKinds.contains(TRunStatusKind::Error));
+}
+
+// An existing output with the skip rule: "Skipped", nothing runs, the file
+// stays as it was; the next file converts.
+TEST_F(ConversionJobTest, SkipRuleLeavesExistingOutput)
+{
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("kept.mkv")));
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("new.mkv")));
+    const QString existing = rig.Path(QStringLiteral("kept.mp4"));
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    rig.SetRemux();
+    rig.SetExistingRule(2);
+    ASSERT_TRUE(rig.Run());
+
+    EXPECT_EQ(rig.Status(0), QStringLiteral("Skipped"));
+    EXPECT_EQ(rig.Status(1), QStringLiteral("Done"));
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("mine"));
+    ASSERT_EQ(rig.Reporter.Passes.size(), 1);
+    EXPECT_EQ(rig.Reporter.Passes[0].Input, rig.Path(QStringLiteral("new.mkv")));
+    EXPECT_EQ(rig.Reporter.Summary.Skipped, 1);
+    EXPECT_EQ(rig.Reporter.Summary.ExitCode, 0);
+}
+
+// An output folder that cannot be made (below a regular file) ends the run
+// before anything runs; the exit code says so.
+TEST_F(ConversionJobTest, OutputFolderThatCannotBeCreated)
+{
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("a.mkv")));
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("b.mkv")));
+    const QString blocker = rig.Path(QStringLiteral("plainfile"));
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    rig.SetOutDir(blocker + QStringLiteral("/out"));
+    rig.SetRemux();
+    ASSERT_TRUE(rig.Run());
+
+    const TRunSummary& s = rig.Reporter.Summary;
+    EXPECT_TRUE(s.bEndedEarly);
+    EXPECT_TRUE(s.EarlyEndMessage.contains(QStringLiteral("Couldn't create directory")));
+    EXPECT_EQ(s.ExitCode, 1);
+    EXPECT_TRUE(rig.Reporter.Passes.isEmpty());
+    EXPECT_EQ(rig.Status(1), QString());
+    EXPECT_FALSE(rig.Job->IsRunning());
+}
+
+// Without ffmpeg anywhere the run ends at once with the warning.
+TEST_F(ConversionJobTest, MissingFFmpeg)
+{
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("a.mkv")));
+    rig.Params.ffmpeg = rig.Path(QStringLiteral("no/such/ffmpeg"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(rig.Path(QStringLiteral("empty-bin"))));
+    const bool ran = rig.Run();
+    qputenv("PATH", path);
+    ASSERT_TRUE(ran);
+
+    const TRunSummary& s = rig.Reporter.Summary;
+    EXPECT_TRUE(s.bEndedEarly);
+    EXPECT_TRUE(s.EarlyEndMessage.contains(QStringLiteral("Could not find FFmpeg")));
+    EXPECT_EQ(s.ExitCode, 1);
+    EXPECT_TRUE(rig.Reporter.Files.isEmpty());
+    EXPECT_EQ(rig.Status(0), QString());
+}
+
+// No checked rows: nothing runs and the run is no failure.
+TEST_F(ConversionJobTest, NoCheckedRows)
+{
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("a.mkv")), false);
+    ASSERT_TRUE(rig.Run());
+    EXPECT_TRUE(rig.Reporter.Files.isEmpty());
+    EXPECT_EQ(rig.Reporter.Summary.CheckedCount, 0);
+    EXPECT_EQ(rig.Reporter.Summary.ExitCode, 0);
+    EXPECT_FALSE(rig.Job->IsRunning());
+}
+
+// Abort after the first progress line of a long re-encode: "q" ends ffmpeg,
+// the file is "Aborted", the next file is never touched.
+TEST_F(ConversionJobTest, AbortDuringALongConversion)
+{
+    const QString longSource = LongSource();
+    ASSERT_FALSE(longSource.isEmpty());
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(longSource, QStringLiteral("long.mkv")));
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("next.mkv")));
+    EncodingFixtures::Select(rig.Controls.cbVideoPreset, 7);  // "slow": the run lasts
+    bool aborted = false;
+    rig.Reporter.OnProgress = [&](const TProgressSnapshot& snap) {
+        if (!aborted && snap.bTimeFound) {
+            aborted = true;
+            EXPECT_TRUE(rig.Job->Abort());
+            EXPECT_FALSE(rig.Job->Abort());  // once only
+        }
+    };
+    ASSERT_TRUE(rig.Run(60000));
+
+    EXPECT_TRUE(aborted);
+    EXPECT_EQ(rig.Status(0), QStringLiteral("Aborted"));
+    EXPECT_EQ(rig.Status(1), QString());
+    EXPECT_EQ(rig.Reporter.Passes.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(rig.Path(QStringLiteral("next.mp4"))));
+    const TRunSummary& s = rig.Reporter.Summary;
+    EXPECT_TRUE(s.bAborted);
+    EXPECT_EQ(s.ExitCode, 1);
+    EXPECT_FALSE(rig.Job->Runner().IsRunning());
+    EXPECT_EQ(rig.Job->AbortControl().State(), TAbortControl::asIdle);
+    // The run ended well before ffmpeg could have encoded 60 s.
+    EXPECT_LT(ProbeDurationSec(rig.Path(QStringLiteral("long.mp4"))), 59.0);
+}
