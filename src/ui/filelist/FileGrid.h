@@ -1,0 +1,193 @@
+#pragma once
+// The file list grid of the main window: a table view over the core file
+// list model, with the footer row, the file-type icons, the column menu, the
+// list commands (check, uncheck, invert, remove, clear) and files dropped
+// from the file manager. The grid changes the list only through the model;
+// adding dropped files is left to the owner (signal FilesDropped), which
+// hands them to the model's adding routine with its own hooks.
+#include <QColor>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+#include "filelist/FileListModel.h"
+
+class QAction;
+class QMenu;
+class QTableView;
+class TFileGridView;
+class TFileGridDelegate;
+class TGridFooter;
+struct TMainWindowSettings;
+
+// The colours the grid paints itself (the rest follows the widget style).
+struct TFileGridColors {
+    QColor UncheckedBackground{0xF0, 0xF0, 0xF0};  // cells of unchecked rows
+    QColor UncheckedText;                          // invalid: the disabled text colour of the palette
+    QColor FooterBackground{0xE2, 0xE2, 0xE2};
+    QColor FooterNumericBackground{0xFF, 0xFF, 0xFF};
+    QColor FooterBorder{0xD2, 0xD2, 0xD2};
+};
+
+// How a cell is painted (text, font, colours, icon), as the grid's painting
+// decides it for a cell that is not selected.
+struct TGridCellLook {
+    QString Text;
+    bool Bold = false;
+    QColor Background;   // invalid: the normal cell background
+    QColor TextColor;
+    bool HasIcon = false;
+};
+
+class TFileGrid : public QWidget {
+    Q_OBJECT
+public:
+    // The list commands the grid offers as actions (shortcuts set).
+    enum TListCommand {
+        lcCheckAll,          // Ctrl+A
+        lcUncheckAll,
+        lcInvertSelection,   // Ctrl+I: inverts the check marks of all rows
+        lcCheckSelected,
+        lcUncheckSelected,
+        lcRemoveChecked,
+        lcClearFileList,
+        lcMoveUp,            // Ctrl+Up while the grid has the focus: selected rows one up
+        lcMoveDown,          // Ctrl+Down while the grid has the focus: selected rows one down
+        lcCommandCount
+    };
+
+    explicit TFileGrid(TFileListModel& model, QWidget* parent = nullptr);
+    ~TFileGrid() override;
+
+    TFileListModel& Model() const { return m_model; }
+    QTableView* View() const;
+    TGridFooter* Footer() const { return m_footer; }
+
+    // ---- Rows and selection ---------------------------------------------------
+    // Selected rows in ascending order.
+    QList<int> SelectedRows() const;
+    // The row of the current cell, -1 when none.
+    int CurrentRow() const;
+    void SelectRows(const QList<int>& rows);
+    TGridInfo GridInfo() const;
+    void ScrollToLastRow();
+    // The look of a cell as it is painted when not selected.
+    TGridCellLook CellLook(int row, int column) const;
+
+    // ---- List commands ----------------------------------------------------------
+    QAction* Action(TListCommand command) const { return m_actions[command]; }
+    void CheckAll();
+    void UncheckAll();
+    void InvertChecks();
+    void CheckSelected();
+    void UncheckSelected();
+    void RemoveChecked();
+    void ClearList();
+    // Moves the selected rows one row up / down (they stay selected).
+    void MoveSelectedUp();
+    void MoveSelectedDown();
+    // Recalculates the footer now (the grid also does it by itself, once per
+    // event-loop turn, after rows were added, removed or (un)checked).
+    void RecalcFooter();
+
+    // ---- Columns ---------------------------------------------------------------------
+    // The "Columns" menu: one checkable action per column that can be hidden.
+    QMenu* ColumnsMenu() const { return m_columnsMenu; }
+    // The column action of a model column; nullptr for columns without one.
+    QAction* ColumnAction(int column) const;
+    bool IsColumnVisible(int column) const;
+    void SetColumnVisible(int column, bool visible);
+    // Sets the check marks of the column actions from the columns' visibility.
+    void InitColVisibleActions();
+    // The context menu of the list (list commands and the Columns submenu);
+    // the owner may add its own actions.
+    QMenu* ContextMenu() const { return m_contextMenu; }
+
+    // ---- Options ---------------------------------------------------------------------
+    void SetFooterVisible(bool visible);
+    bool FooterVisible() const;
+    void SetAllowRowMoving(bool allow);
+    bool AllowRowMoving() const { return m_allowRowMoving; }
+    void SetAllowColumnMoving(bool allow);
+    void SetGridLines(bool on);
+    void SetRowIndicator(bool on);
+    void SetRowHeight(int pixels);
+    // A click on the icon cell opens the file with its default application.
+    void SetOpenFileAfterIconClick(bool on) { m_openFileAfterIconClick = on; }
+    bool OpenFileAfterIconClick() const { return m_openFileAfterIconClick; }
+    // Replaces how a file is opened (default: QDesktopServices::openUrl).
+    void SetFileOpener(std::function<bool(const QString& path)> opener) { m_opener = std::move(opener); }
+
+    // The grid's part of the main window settings: column widths, positions
+    // and visibility, grid lines, row indicator, footer, row and column
+    // moving, row height, list font.
+    void ApplySettings(const TMainWindowSettings& settings);
+    void CollectSettings(TMainWindowSettings& settings) const;
+
+    // ---- Icons -----------------------------------------------------------------------
+    // The image list behind the model's icon indexes.
+    int IconCount() const { return static_cast<int>(m_images.size()); }
+    QIcon IconAt(int index) const;
+    // Index of the chapter icon (registered at construction).
+    int ChapterIconIndex() const { return m_chapterIcon; }
+
+    // ---- Texts and colours -----------------------------------------------------------
+    void SetLang();
+    void SetStyleColors(const QString& styleName);
+    void SetColors(const TFileGridColors& colors);
+    const TFileGridColors& Colors() const { return m_colors; }
+
+signals:
+    // Files or folders were dropped from the file manager (local paths).
+    void FilesDropped(const QStringList& paths);
+    // A list command, a sort, a row move or a check-box click changed the
+    // list (the owner updates its command states).
+    void ListChanged();
+    void SelectionChanged();
+    // The current row changed (-1: none).
+    void CurrentRowChanged(int row);
+    // A file was opened from its icon cell.
+    void FileOpened(const QString& path);
+
+private:
+    friend class TFileGridView;
+    friend class TFileGridDelegate;
+    QIcon IconForRow(const QModelIndex& index) const;
+    void CreateActions();
+    void CreateColumnsMenu();
+    void ApplyDefaultColumns();
+    void InstallIconProvider();
+    int AddImage(const QIcon& icon);
+    void OnClicked(const QModelIndex& index);
+    void OnHeaderClicked(int section);
+    void ScheduleFooter();
+    void MoveSelectedBy(int delta);
+    void HandleDrop(const QStringList& paths);
+    void HandleInternalMove(int destinationRow);
+    void AfterListCommand();
+
+    TFileListModel& m_model;
+    TFileGridView* m_view = nullptr;
+    TFileGridDelegate* m_delegate = nullptr;
+    TGridFooter* m_footer = nullptr;
+    QMenu* m_columnsMenu = nullptr;
+    QMenu* m_contextMenu = nullptr;
+    QAction* m_actions[lcCommandCount] = {};
+    QList<QAction*> m_columnActions;  // by model column, nullptr when none
+    QList<QIcon> m_images;
+    QHash<QString, int> m_keyImage;    // icon key -> image index (-1: none)
+    QHash<int, int> m_hiddenWidths;    // width of a column before it was hidden
+    int m_chapterIcon = -1;
+    TFileGridColors m_colors;
+    bool m_allowRowMoving = false;
+    bool m_openFileAfterIconClick = false;
+    bool m_footerPending = false;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    std::function<bool(const QString&)> m_opener;
+};

@@ -1,0 +1,234 @@
+#include "ui/run/FormErrors.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+#include "app/AppParams.h"
+#include "lang/AppStrings.h"
+#include "run/ErrorLog.h"
+#include "support/Desktop.h"
+
+namespace {
+
+constexpr int kDefaultWidth = 646;
+constexpr int kDefaultHeight = 349;
+constexpr int kMinWidth = 400;
+constexpr int kMinHeight = 200;
+
+bool IsOffscreen()
+{
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, QAction* action)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setMinimumWidth(100);
+    QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
+    return b;
+}
+
+}  // namespace
+
+TFormErrors::TFormErrors(TErrorLog& log, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowStaysOnTopHint),
+      m_log(log)
+{
+    setObjectName(QStringLiteral("FormErrors"));
+    setModal(false);
+    setMinimumSize(kMinWidth, kMinHeight);
+    resize(kDefaultWidth, kDefaultHeight);
+
+    me = new QPlainTextEdit(this);
+    me->setObjectName(QStringLiteral("me"));
+    me->setLineWrapMode(QPlainTextEdit::NoWrap);
+    me->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    {
+        // The selection stays visible when the text loses the focus.
+        QPalette pal = me->palette();
+        pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+        pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     pal.color(QPalette::Active, QPalette::HighlightedText));
+        me->setPalette(pal);
+    }
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const TFontParams& fp = AppParams().MonospaceFont;
+    if (!fp.Name.trimmed().isEmpty()) {
+        mono.setFamily(fp.Name.trimmed());
+        mono.setStyleHint(QFont::Monospace);
+    }
+    if (fp.Size > 0)
+        mono.setPointSize(fp.Size);
+    me->setFont(mono);
+
+    actClearLog = new QAction(this);
+    actClearLog->setObjectName(QStringLiteral("actClearLog"));
+    connect(actClearLog, &QAction::triggered, this, [this] {
+        m_log.Clear();
+        me->clear();
+    });
+    actSaveLog = new QAction(this);
+    actSaveLog->setObjectName(QStringLiteral("actSaveLog"));
+    connect(actSaveLog, &QAction::triggered, this, &TFormErrors::actSaveLogExecute);
+    actClose = new QAction(this);
+    actClose->setObjectName(QStringLiteral("actClose"));
+    connect(actClose, &QAction::triggered, this, &QWidget::close);
+    actEsc = new QAction(this);
+    actEsc->setObjectName(QStringLiteral("actEsc"));
+    actEsc->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(actEsc, &QAction::triggered, this, &QWidget::close);
+    addAction(actEsc);
+
+    pnBottom = new QFrame(this);
+    pnBottom->setObjectName(QStringLiteral("pnBottom"));
+    pnBottom->setFixedHeight(41);
+    btnClearLog = MakeButton(pnBottom, "btnClearLog", actClearLog);
+    btnSaveLog = MakeButton(pnBottom, "btnSaveLog", actSaveLog);
+    btnClose = MakeButton(pnBottom, "btnClose", actClose);
+    auto* row = new QHBoxLayout(pnBottom);
+    row->setContentsMargins(8, 4, 8, 4);
+    row->addWidget(btnClearLog);
+    row->addWidget(btnSaveLog);
+    row->addStretch(1);
+    row->addWidget(btnClose);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(me, 1);
+    layout->addWidget(pnBottom);
+
+    connect(&m_log, &TErrorLog::RecordAdded, this, [this](const QString& recordText) {
+        QString t = recordText;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        me->appendPlainText(t);
+    });
+    connect(&m_log, &TErrorLog::Cleared, me, &QPlainTextEdit::clear);
+
+    ReloadText();
+    SetLang();
+    SetStyleColors(AppParams().StyleName);
+}
+
+QString TFormErrors::CountCaption(int count)
+{
+    return Lang().Main.Errors + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
+}
+
+void TFormErrors::ReloadText()
+{
+    me->setPlainText(m_log.Lines().join(QLatin1Char('\n')));
+}
+
+void TFormErrors::CommitText()
+{
+    const QString text = me->toPlainText();
+    if (text != m_log.Lines().join(QLatin1Char('\n')))
+        m_log.SetText(text);
+}
+
+void TFormErrors::ShowLog(const QString& caption, bool modal)
+{
+    if (!caption.isEmpty())
+        setWindowTitle(caption);
+    if (modal) {
+        if (IsOffscreen()) {
+            // Nobody can see a window here: the text goes where a user can read it.
+            const QByteArray text = me->toPlainText().toUtf8();
+            std::fprintf(stderr, "%s\n", text.constData());
+            std::fflush(stderr);
+            return;
+        }
+        exec();
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFormErrors::ToggleVisible()
+{
+    if (isVisible())
+        hide();
+    else
+        ShowLog(QString(), false);
+}
+
+bool TFormErrors::SaveLogTo(const QString& fileName)
+{
+    CommitText();
+    QString error;
+    if (m_log.SaveToFile(fileName, &error))
+        return true;
+    ShowWarning(error.isEmpty() ? QDir::toNativeSeparators(fileName) : error, AppCaption(), this);
+    return false;
+}
+
+void TFormErrors::actSaveLogExecute()
+{
+    QString fileName;
+    if (m_chooser) {
+        fileName = m_chooser();
+    } else {
+        if (IsOffscreen())
+            return;  // no dialog can be answered here
+        QFileDialog dlg(this);
+        dlg.setObjectName(QStringLiteral("dlgSaveLog"));
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(QStringLiteral("log"));
+        dlg.setNameFilter(Lang().Errors.dlgSaveLogFilter + QStringLiteral(" (*.log)"));
+        dlg.setDirectory(AppParams().AppDir.isEmpty() ? ProgramDir() : AppParams().AppDir);
+        dlg.selectFile(QStringLiteral("Vexlor_Errors.log"));
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return;
+        fileName = dlg.selectedFiles().first();
+    }
+    if (!fileName.isEmpty())
+        SaveLogTo(fileName);
+}
+
+void TFormErrors::SetLang()
+{
+    const TErrorsModuleStrings& e = Lang().Errors;
+    setWindowTitle(e.Caption);
+    actClearLog->setText(e.actClearLog);
+    actSaveLog->setText(e.actSaveLog);
+    actClose->setText(e.actClose);
+    btnClearLog->setText(e.actClearLog);
+    btnSaveLog->setText(e.actSaveLog);
+    btnClose->setText(e.actClose);
+}
+
+void TFormErrors::SetStyleColors(const QString& styleName)
+{
+    const QString t = styleName.trimmed().toUpper();
+    const bool windows = t.isEmpty() || t.section(QLatin1Char(' '), 0, 0) == QLatin1String("WINDOWS");
+    pnBottom->setFrameShape(windows ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+void TFormErrors::RunStarted(int CheckedCount, bool bBatchMode)
+{
+    (void)CheckedCount;
+    if (!bBatchMode)
+        setWindowTitle(Lang().Errors.Caption);
+}
+
+void TFormErrors::RunFinished(const TRunSummary& Summary)
+{
+    if (Summary.ErrorCount > 0)
+        setWindowTitle(CountCaption(Summary.ErrorCount));
+}

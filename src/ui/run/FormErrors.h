@@ -1,0 +1,70 @@
+#pragma once
+// The error log window: the text of the core error log (one record per
+// failed file), editable, with clear, save and close. The caption becomes
+// "Errors (n)" after a run with failures.
+#include <QDialog>
+
+#include <functional>
+
+#include "run/RunReporter.h"
+
+class QAction;
+class QFrame;
+class QPlainTextEdit;
+class QPushButton;
+class TErrorLog;
+
+class TFormErrors : public QDialog, public TRunReporter {
+    Q_OBJECT
+public:
+    // log must outlive the window.
+    explicit TFormErrors(TErrorLog& log, QWidget* parent = nullptr);
+
+    TErrorLog& Log() const { return m_log; }
+    QPlainTextEdit* Memo() const { return me; }
+    QPushButton* ClearButton() const { return btnClearLog; }
+    QPushButton* SaveButton() const { return btnSaveLog; }
+    QPushButton* CloseButton() const { return btnClose; }
+    QAction* ClearAction() const { return actClearLog; }
+    QAction* SaveAction() const { return actSaveLog; }
+    QAction* CloseAction() const { return actClose; }
+
+    // The caption after a run with Count failures: "Errors (Count)".
+    static QString CountCaption(int count);
+    // Shows the log with caption. Modal: waits for the user; under the
+    // offscreen platform nobody could, so the text goes to standard error.
+    void ShowLog(const QString& caption, bool modal);
+    // Shows or hides the window (the main window's F11 command).
+    void ToggleVisible();
+
+    // The user's edits are written back into the log (also before saving).
+    void CommitText();
+    // Writes the text to fileName through the core; a failure is shown as a
+    // message. Returns true when written.
+    bool SaveLogTo(const QString& fileName);
+    // Replaces the save dialog (tests): returns the chosen file, empty to cancel.
+    void SetSaveFileChooser(std::function<QString()> chooser) { m_chooser = std::move(chooser); }
+
+    void SetLang();
+    void SetStyleColors(const QString& styleName);
+
+    // ---- TRunReporter --------------------------------------------------------------
+    void RunStarted(int CheckedCount, bool bBatchMode) override;
+    void RunFinished(const TRunSummary& Summary) override;
+
+private:
+    void actSaveLogExecute();
+    void ReloadText();
+
+    TErrorLog& m_log;
+    QPlainTextEdit* me = nullptr;
+    QFrame* pnBottom = nullptr;
+    QPushButton* btnClearLog = nullptr;
+    QPushButton* btnSaveLog = nullptr;
+    QPushButton* btnClose = nullptr;
+    QAction* actClearLog = nullptr;
+    QAction* actSaveLog = nullptr;
+    QAction* actClose = nullptr;
+    QAction* actEsc = nullptr;
+    std::function<QString()> m_chooser;
+};

@@ -1,0 +1,671 @@
+#include "ui/run/FormProgress.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include "app/AppParams.h"
+#include "app/SettingsFile.h"
+#include "lang/AppStrings.h"
+#include "run/ConsoleNoise.h"
+#include "run/ConversionJob.h"
+#include "ui/controls/StackedProgressBar.h"
+
+namespace {
+
+// Client size of the window and its minimum.
+constexpr int kDefaultWidth = 774;
+constexpr int kDefaultHeight = 383;
+constexpr int kMinWidth = 600;
+constexpr int kMinHeight = 300;
+// The output area is refreshed at most this often while lines arrive.
+constexpr int kOutputRefreshMs = 50;
+
+QColor FromColorValue(quint32 value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+QString FirstWord(const QString& styleName)
+{
+    const QString t = styleName.trimmed().toUpper();
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    return blank < 0 ? t : t.left(blank);
+}
+
+// The bar colours of the colour sets, by the first word of the style name;
+// every other name gets the plain look.
+TStackedProgressBarColors BarColorsForStyle(const QString& styleName)
+{
+    struct TEntry {
+        const char* Name;
+        QRgb Back, Border, Font, L0a, L0b, L1a, L1b, L2a, L2b;
+    };
+    static const TEntry entries[] = {
+        {"AURIC", 0x4B4B4B, 0x141414, 0x000000, 0xF3CC65, 0xEFBC34, 0xEEB726, 0xE3AA11, 0xDCA410, 0xC4920F},
+        {"CARBON", 0x4B4B4B, 0x141414, 0x000000, 0x2E7898, 0x245F79, 0x225A73, 0x1E4F64, 0x1B4456, 0x173C4A},
+        {"CHARCOAL", 0x313131, 0x292929, 0xC8C8C8, 0x787878, 0x696969, 0x646464, 0x5C5C5C, 0x505050, 0x464646},
+        {"COBALT", 0x0E427C, 0x072443, 0xFFFFFF, 0x0A2D54, 0x092548, 0x092242, 0x071D36, 0x061A2F, 0x041424},
+        {"ICEBERG", 0xD3DBE1, 0x7CAAC9, 0x0A0A0A, 0xBCD3E2, 0xB1CCDE, 0xA7C6DA, 0x92B8D1, 0x87B1CD, 0x7CAAC9},
+        {"LUNA", 0xD5E4F4, 0x759BC1, 0x191919, 0xADCAE9, 0xA3C2E7, 0x9ABCE4, 0x89B0E0, 0x7DA9DD, 0x6F9ED9},
+        {"SILVER", 0xC2C2C2, 0xA0A0A0, 0x191919, 0xF8E7AB, 0xF7E093, 0xF7DB7D, 0xF4D25B, 0xF2CC48, 0xF0C52F},
+        {"SLATE", 0xCECECE, 0xAFAFAF, 0x191919, 0xF7E293, 0xF3DA71, 0xF2D662, 0xF0CF4D, 0xEEC935, 0xECC420},
+        {"TABLETDARK", 0x14121B, 0x1A1822, 0x394264, 0x1ABC9C, 0x17AE91, 0x13957B, 0x118A72, 0x0E7460, 0x0C6352},
+    };
+    TStackedProgressBarColors c;
+    const QString word = FirstWord(styleName);
+    for (const TEntry& e : entries) {
+        if (word != QLatin1String(e.Name))
+            continue;
+        c.Background = QColor(e.Back);
+        c.Border = QColor(e.Border);
+        c.Font = QColor(e.Font);
+        c.LevelStart = {QColor(e.L0a), QColor(e.L1a), QColor(e.L2a)};
+        c.LevelEnd = {QColor(e.L0b), QColor(e.L1b), QColor(e.L2b)};
+        break;
+    }
+    return c;
+}
+
+bool IsWindowsStyleName(const QString& styleName)
+{
+    const QString w = FirstWord(styleName);
+    return w.isEmpty() || w == QLatin1String("WINDOWS");
+}
+
+QLabel* MakeDescLabel(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+// A value label; a wide one (paths, status line) must not widen the window
+// and is cut at its edge, a short one (figures) keeps room for its text.
+QLabel* MakeValueLabel(QWidget* parent, const char* name, bool wide)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (wide) {
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        l->setMinimumWidth(20);
+    }
+    return l;
+}
+
+}  // namespace
+
+TFormProgress::TFormProgress(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("FormProgress"));
+    setModal(false);
+    setMinimumSize(kMinWidth, kMinHeight);
+    resize(kDefaultWidth, kDefaultHeight);
+
+    // ---- top strip
+    pnTop = new QFrame(this);
+    pnTop->setObjectName(QStringLiteral("pnTop"));
+    lblEncoderOutput = new QLabel(pnTop);
+    lblEncoderOutput->setObjectName(QStringLiteral("lblEncoderOutput"));
+    chHideEncoderOutput = new QCheckBox(pnTop);
+    chHideEncoderOutput->setObjectName(QStringLiteral("chHideEncoderOutput"));
+    chCloseAfterConversion = new QCheckBox(pnTop);
+    chCloseAfterConversion->setObjectName(QStringLiteral("chCloseAfterConversion"));
+    chCloseAfterConversion->setChecked(true);
+    auto* top = new QHBoxLayout(pnTop);
+    top->setContentsMargins(8, 4, 8, 4);
+    top->addWidget(lblEncoderOutput);
+    top->addStretch(1);
+    top->addWidget(chHideEncoderOutput);
+    top->addSpacing(16);
+    top->addWidget(chCloseAfterConversion);
+
+    // ---- output area
+    me = new QPlainTextEdit(this);
+    me->setObjectName(QStringLiteral("me"));
+    me->setReadOnly(true);
+    me->setLineWrapMode(QPlainTextEdit::NoWrap);
+    me->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    me->setUndoRedoEnabled(false);
+    {
+        QPalette pal = me->palette();
+        pal.setColor(QPalette::Base, QColor(53, 53, 53));
+        pal.setColor(QPalette::Text, QColor(218, 214, 205));
+        me->setPalette(pal);
+        me->setStyleSheet(QStringLiteral("QPlainTextEdit#me { background-color: rgb(53,53,53); color: rgb(218,214,205); }"));
+    }
+
+    // ---- bottom strip
+    pnBottom = new QFrame(this);
+    pnBottom->setObjectName(QStringLiteral("pnBottom"));
+    pnBottom->setMinimumHeight(143);
+    lblStatusDesc = MakeDescLabel(pnBottom);
+    lblStatus = MakeValueLabel(pnBottom, "lblStatus", true);
+    lblInputFileDesc = MakeDescLabel(pnBottom);
+    lblInputFile = MakeValueLabel(pnBottom, "lblInputFile", true);
+    lblOutputFileDesc = MakeDescLabel(pnBottom);
+    lblOutputFile = MakeValueLabel(pnBottom, "lblOutputFile", true);
+    {
+        QFont f = lblOutputFile->font();
+        f.setBold(true);
+        lblOutputFile->setFont(f);
+    }
+    lblTimeDesc = MakeDescLabel(pnBottom);
+    lblTime = MakeValueLabel(pnBottom, "lblTime", false);
+    lblSizeDesc = MakeDescLabel(pnBottom);
+    lblSize = MakeValueLabel(pnBottom, "lblSize", false);
+    lblBitrateDesc = MakeDescLabel(pnBottom);
+    lblBitrate = MakeValueLabel(pnBottom, "lblBitrate", false);
+    lblSpeedDesc = MakeDescLabel(pnBottom);
+    lblSpeed = MakeValueLabel(pnBottom, "lblSpeed", false);
+    {
+        QPalette pal = lblSpeed->palette();
+        pal.setColor(QPalette::WindowText, QColor(0, 91, 0));
+        lblSpeed->setPalette(pal);
+    }
+    lblProgress = MakeDescLabel(pnBottom);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblFileCount = new QLabel(pnBottom);
+    lblFileCount->setObjectName(QStringLiteral("lblFileCount"));
+    pbFile = new TStackedProgressBar(pnBottom);
+    pbFile->setObjectName(QStringLiteral("pbFile"));
+    pbFile->setMinimumHeight(22);
+
+    actAbort = new QAction(this);
+    actAbort->setObjectName(QStringLiteral("actAbort"));
+    connect(actAbort, &QAction::triggered, this, &TFormProgress::actAbortExecute);
+    btnAbort = new QPushButton(pnBottom);
+    btnAbort->setObjectName(QStringLiteral("btnAbort"));
+    btnAbort->setMinimumWidth(100);
+    btnAbort->setAutoDefault(false);
+    connect(btnAbort, &QPushButton::clicked, actAbort, &QAction::trigger);
+
+    auto* grid = new QGridLayout(pnBottom);
+    grid->setContentsMargins(8, 6, 8, 8);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->addWidget(lblStatusDesc, 0, 0);
+    grid->addWidget(lblStatus, 0, 1, 1, 7);
+    grid->addWidget(lblInputFileDesc, 1, 0);
+    grid->addWidget(lblInputFile, 1, 1, 1, 7);
+    grid->addWidget(lblOutputFileDesc, 2, 0);
+    grid->addWidget(lblOutputFile, 2, 1, 1, 7);
+    grid->addWidget(lblTimeDesc, 3, 0);
+    grid->addWidget(lblTime, 3, 1);
+    grid->addWidget(lblSizeDesc, 3, 2);
+    grid->addWidget(lblSize, 3, 3);
+    grid->addWidget(lblBitrateDesc, 3, 4);
+    grid->addWidget(lblBitrate, 3, 5);
+    grid->addWidget(lblSpeedDesc, 3, 6);
+    grid->addWidget(lblSpeed, 3, 7);
+    grid->addWidget(lblProgress, 4, 0);
+    auto* barRow = new QHBoxLayout;
+    barRow->setSpacing(8);
+    barRow->addWidget(pbFile, 1);
+    barRow->addWidget(lblFileCount);
+    barRow->addWidget(btnAbort);
+    grid->addLayout(barRow, 4, 1, 1, 7);
+    // The figures get room for their usual texts ("00:00:00.00 / 00:00:00").
+    const QFontMetrics fm(lblTime->font());
+    lblTime->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00:00:00.00 / 00:00:00")) + 4);
+    lblSize->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000.00 MB")) + 4);
+    lblBitrate->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00000.0 kbits/s")) + 4);
+    lblSpeed->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00.0x")) + 4);
+    for (int c : {1, 3, 5, 7})
+        grid->setColumnStretch(c, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnTop);
+    layout->addWidget(me, 1);
+    layout->addWidget(pnBottom);
+
+    m_outputTimer.setSingleShot(true);
+    m_outputTimer.setInterval(kOutputRefreshMs);
+    connect(&m_outputTimer, &QTimer::timeout, this, &TFormProgress::FlushOutput);
+    connect(chHideEncoderOutput, &QCheckBox::toggled, this, &TFormProgress::OnHideOutputToggled);
+
+    // The program's monospace font on the output area, else the system's.
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const TFontParams& fp = Params().MonospaceFont;
+    if (!fp.Name.trimmed().isEmpty()) {
+        mono.setFamily(fp.Name.trimmed());
+        mono.setStyleHint(QFont::Monospace);
+    }
+    if (fp.Size > 0)
+        mono.setPointSize(fp.Size);
+    me->setFont(mono);
+
+    ResetValues();
+    SetLang();
+    SetStyleColors(Params().StyleName);
+}
+
+TFormProgress::~TFormProgress() = default;
+
+TAppParams& TFormProgress::Params() const
+{
+    return m_params ? *m_params : AppParams();
+}
+
+// ---- Settings -----------------------------------------------------------------------------------
+
+void TFormProgress::LoadSettings(const QString& iniName)
+{
+    TProgressSettings s;
+    CollectSettings(s);
+    if (LoadProgressSettings(iniName, s, Params()))
+        ApplySettings(s);
+}
+
+void TFormProgress::ApplySettings(const TProgressSettings& s)
+{
+    chHideEncoderOutput->setChecked(s.DontShowEncoderOutput);
+    chCloseAfterConversion->setChecked(s.CloseAfterConversion);
+    if (s.Width > 0 && s.Height > 0)
+        resize(qMax(s.Width, kMinWidth), qMax(s.Height, kMinHeight));
+}
+
+void TFormProgress::CollectSettings(TProgressSettings& s) const
+{
+    s.DontShowEncoderOutput = chHideEncoderOutput->isChecked();
+    s.CloseAfterConversion = chCloseAfterConversion->isChecked();
+    s.Left = x();
+    s.Top = y();
+    s.Width = width();
+    s.Height = height();
+}
+
+bool TFormProgress::HideEncoderOutput() const
+{
+    return chHideEncoderOutput->isChecked();
+}
+
+void TFormProgress::SetHideEncoderOutput(bool hide)
+{
+    chHideEncoderOutput->setChecked(hide);
+}
+
+bool TFormProgress::IsCloseAfterConversion() const
+{
+    return chCloseAfterConversion->isChecked();
+}
+
+void TFormProgress::SetCloseAfterConversion(bool close)
+{
+    chCloseAfterConversion->setChecked(close);
+}
+
+bool TFormProgress::ScrollToBottom() const
+{
+    return Params().ScrollProgressToBottom;
+}
+
+void TFormProgress::SetScrollToBottom(bool on)
+{
+    Params().ScrollProgressToBottom = on;
+}
+
+// ---- Texts and colours -------------------------------------------------------------------------
+
+void TFormProgress::SetLang()
+{
+    const TProgressModuleStrings& p = Lang().Progress;
+    if (!m_running || m_percent <= 0)
+        setWindowTitle(p.Caption);
+    lblEncoderOutput->setText(p.lblEncoderOutput);
+    chHideEncoderOutput->setText(p.chHideEncoderOutput);
+    chCloseAfterConversion->setText(p.chCloseAfterConversion);
+    lblStatusDesc->setText(p.lblStatus);
+    lblInputFileDesc->setText(p.lblInputFile);
+    lblOutputFileDesc->setText(p.lblOutputFile);
+    lblTimeDesc->setText(p.lblTime);
+    lblSizeDesc->setText(p.lblSize);
+    lblBitrateDesc->setText(p.lblBitrate);
+    lblSpeedDesc->setText(p.lblSpeed);
+    lblProgress->setText(p.lblProgress);
+    SetAbortCaption();
+    if (m_showingWait)
+        me->setPlainText(Lang().Main.PleaseWait);
+}
+
+void TFormProgress::SetStyleColors(const QString& styleName)
+{
+    pbFile->SetColors(BarColorsForStyle(styleName));
+    const bool framed = IsWindowsStyleName(styleName);
+    for (QFrame* f : {pnTop, pnBottom}) {
+        f->setFrameShape(framed ? QFrame::StyledPanel : QFrame::NoFrame);
+        f->setFrameShadow(QFrame::Plain);
+    }
+}
+
+void TFormProgress::SetAbortCaption()
+{
+    const QString text = m_running ? Lang().Main.Abort : Lang().Main.Close;
+    actAbort->setText(text);
+    btnAbort->setText(text);
+}
+
+// ---- Commands -------------------------------------------------------------------------------------
+
+void TFormProgress::actAbortExecute()
+{
+    if (m_running) {
+        if (m_job)
+            m_job->Abort();
+        return;
+    }
+    hide();
+}
+
+void TFormProgress::closeEvent(QCloseEvent* event)
+{
+    // Closing the window during a run aborts the run.
+    if (m_running && m_job)
+        m_job->Abort();
+    event->accept();
+}
+
+void TFormProgress::reject()
+{
+    // Esc hides the window only while nothing runs (no accidental abort).
+    if (!m_running)
+        QDialog::reject();
+}
+
+// ---- Output area ------------------------------------------------------------------------------------
+
+void TFormProgress::MarkDirty(int from)
+{
+    m_dirtyFrom = qMin(m_dirtyFrom, qMax(0, from));
+    ScheduleOutput();
+}
+
+void TFormProgress::ScheduleOutput()
+{
+    if (!m_outputTimer.isActive())
+        m_outputTimer.start();
+}
+
+void TFormProgress::FlushOutput()
+{
+    m_outputTimer.stop();
+    if (HideEncoderOutput() && !(m_percent >= 100 || m_finalSummary)) {
+        if (!m_showingWait) {
+            me->setPlainText(Lang().Main.PleaseWait);
+            m_showingWait = true;
+        }
+        m_dirtyFrom = 0;  // everything is rewritten when the output shows again
+        m_docLines = 0;
+        return;
+    }
+    const int count = static_cast<int>(m_shown.size());
+    if (m_showingWait) {
+        m_showingWait = false;
+        m_dirtyFrom = 0;
+        m_docLines = 0;
+    }
+    if (m_dirtyFrom >= count && m_docLines == count)
+        return;
+    m_dirtyFrom = qMin(m_dirtyFrom, m_docLines);
+    QTextDocument* doc = me->document();
+    if (m_dirtyFrom <= 0 || m_docLines == 0) {
+        me->setPlainText(m_shown.join(QLatin1Char('\n')));
+    } else {
+        QTextCursor c(doc);
+        c.beginEditBlock();
+        const QTextBlock from = doc->findBlockByNumber(m_dirtyFrom);
+        if (from.isValid()) {
+            // From the end of the block before: its line break goes as well.
+            c.setPosition(from.position() - 1);
+            c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+        } else {
+            c.movePosition(QTextCursor::End);
+        }
+        if (m_dirtyFrom < count)
+            c.insertText(QStringLiteral("\n") + m_shown.mid(m_dirtyFrom).join(QLatin1Char('\n')));
+        c.endEditBlock();
+    }
+    m_dirtyFrom = count;
+    m_docLines = count;
+    if (ScrollToBottom())
+        ScrollMemoToBottom();
+}
+
+QString TFormProgress::OutputText()
+{
+    FlushOutput();
+    return me->toPlainText();
+}
+
+void TFormProgress::ScrollMemoToBottom()
+{
+    if (QScrollBar* sb = me->verticalScrollBar())
+        sb->setValue(sb->maximum());
+}
+
+void TFormProgress::OnHideOutputToggled(bool)
+{
+    m_dirtyFrom = 0;
+    FlushOutput();
+}
+
+void TFormProgress::ShowAllLines()
+{
+    m_dirtyFrom = 0;
+    FlushOutput();
+}
+
+// ---- Reports of the run --------------------------------------------------------------------------------
+
+void TFormProgress::ResetValues()
+{
+    for (QLabel* l : {lblStatus, lblInputFile, lblOutputFile, lblTime, lblSize, lblBitrate, lblSpeed, lblFileCount})
+        SetValueLabel(l, QString());
+    pbFile->SetPosition(0);
+    m_percent = 0;
+    m_finalSummary = false;
+}
+
+void TFormProgress::SetValueLabel(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setToolTip(text.size() > 40 ? text : QString());
+}
+
+QColor TFormProgress::StatusColor(TRunStatusKind kind) const
+{
+    switch (kind) {
+    case TRunStatusKind::OK:
+        return Params().ColorOK ? FromColorValue(Params().ColorOK) : QColor(0, 128, 0);
+    case TRunStatusKind::Error:
+        return Params().ColorError ? FromColorValue(Params().ColorError) : QColor(192, 0, 0);
+    case TRunStatusKind::Normal:
+        break;
+    }
+    return palette().color(QPalette::WindowText);
+}
+
+void TFormProgress::RunStarted(int CheckedCount, bool bBatchMode)
+{
+    if (!bBatchMode) {
+        m_running = true;
+        ResetValues();
+        m_shown.clear();
+        m_anyLine = false;
+        m_lastLineShown = false;
+        m_dirtyFrom = 0;
+        me->clear();
+        m_docLines = 0;
+        m_showingWait = false;
+        setWindowTitle(Lang().Progress.Caption);
+        SetAbortCaption();
+        if (m_showOnRun) {
+            show();
+            raise();
+        }
+    }
+    if (m_next)
+        m_next->RunStarted(CheckedCount, bBatchMode);
+}
+
+void TFormProgress::FileStarted(const TRunFileInfo& File)
+{
+    if (m_running) {
+        SetValueLabel(lblInputFile, QDir::toNativeSeparators(File.Input));
+        SetValueLabel(lblOutputFile, QString());
+        for (QLabel* l : {lblTime, lblSize, lblBitrate, lblSpeed})
+            SetValueLabel(l, QString());
+        SetValueLabel(lblFileCount, Lang().Progress.ConvertingFile + QLatin1Char(' ') + QString::number(File.FileNo)
+                                        + QStringLiteral(" / ") + QString::number(File.CheckedCount));
+        pbFile->SetPosition(0);
+        m_percent = 0;
+        m_finalSummary = false;
+    }
+    if (m_next)
+        m_next->FileStarted(File);
+}
+
+void TFormProgress::PassStarted(const TRunFileInfo& File)
+{
+    if (m_running) {
+        SetValueLabel(lblOutputFile, QDir::toNativeSeparators(File.Output));
+        // The collected output starts anew with every pass.
+        m_shown.clear();
+        m_anyLine = false;
+        m_lastLineShown = false;
+        m_percent = 0;
+        m_finalSummary = false;
+        pbFile->SetPosition(0);
+        MarkDirty(0);
+    }
+    if (m_next)
+        m_next->PassStarted(File);
+}
+
+void TFormProgress::OutputLine(const QString& Line, bool bReplaced)
+{
+    const bool shown = !IsConsoleNoiseLine(Line);
+    if (bReplaced && m_anyLine) {
+        if (m_lastLineShown && shown) {
+            m_shown.last() = Line;
+            MarkDirty(static_cast<int>(m_shown.size()) - 1);
+        } else if (m_lastLineShown) {
+            m_shown.removeLast();
+            MarkDirty(static_cast<int>(m_shown.size()));
+        } else if (shown) {
+            m_shown.append(Line);
+            MarkDirty(static_cast<int>(m_shown.size()) - 1);
+        }
+    } else if (shown) {
+        m_shown.append(Line);
+        MarkDirty(static_cast<int>(m_shown.size()) - 1);
+    }
+    m_anyLine = true;
+    m_lastLineShown = shown;
+    if (m_next)
+        m_next->OutputLine(Line, bReplaced);
+}
+
+void TFormProgress::Progress(const TProgressSnapshot& Snapshot, const TRunFileInfo& File)
+{
+    if (!Snapshot.bFrozen) {
+        if (Snapshot.Percent > 0) {
+            m_percent = Snapshot.Percent;
+            pbFile->SetPosition(Snapshot.Percent);
+            QPalette pal = lblStatus->palette();
+            pal.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+            lblStatus->setPalette(pal);
+            SetValueLabel(lblStatus, Snapshot.StatusText);
+            setWindowTitle(Snapshot.CaptionText);
+            emit AppTitleChanged(Snapshot.AppTitleText);
+        }
+        if (Snapshot.bTimeFound)
+            SetValueLabel(lblTime, Snapshot.TimeLabel);
+        if (Snapshot.bSizeFound)
+            SetValueLabel(lblSize, Snapshot.SizeText);
+        if (Snapshot.bBitrateFound)
+            SetValueLabel(lblBitrate, Snapshot.BitrateText);
+        if (Snapshot.bSpeedFound)
+            SetValueLabel(lblSpeed, Snapshot.SpeedText);
+        m_finalSummary = m_finalSummary || Snapshot.bFinalSummary;
+        // With the output hidden, the whole output shows once the file is done.
+        if (HideEncoderOutput() && m_showingWait && (m_finalSummary || m_percent >= 100))
+            ShowAllLines();
+    }
+    if (m_next)
+        m_next->Progress(Snapshot, File);
+}
+
+void TFormProgress::StatusText(const QString& Text, TRunStatusKind Kind)
+{
+    QPalette pal = lblStatus->palette();
+    pal.setColor(QPalette::WindowText, StatusColor(Kind));
+    lblStatus->setPalette(pal);
+    SetValueLabel(lblStatus, Text);
+    if (m_next)
+        m_next->StatusText(Text, Kind);
+}
+
+void TFormProgress::RowStatus(int Row, const QString& Text, TRunStatusKind Kind)
+{
+    if (m_next)
+        m_next->RowStatus(Row, Text, Kind);
+}
+
+void TFormProgress::OutputArea(const QStringList& Lines)
+{
+    m_shown = Lines;
+    m_anyLine = !Lines.isEmpty();
+    m_lastLineShown = m_anyLine;
+    m_dirtyFrom = 0;
+    FlushOutput();
+    if (m_next)
+        m_next->OutputArea(Lines);
+}
+
+void TFormProgress::ErrorRecord(const QString& Text, int Count)
+{
+    if (m_next)
+        m_next->ErrorRecord(Text, Count);
+}
+
+void TFormProgress::RunFinished(const TRunSummary& Summary)
+{
+    const bool wasRunning = m_running;
+    m_running = false;
+    SetAbortCaption();
+    if (wasRunning) {
+        FlushOutput();
+        setWindowTitle(Lang().Progress.Caption);
+        emit AppTitleChanged(QString());
+        if (IsCloseAfterConversion())
+            hide();
+    }
+    if (m_next)
+        m_next->RunFinished(Summary);
+    emit RunEnded(Summary);
+}
+
+bool TFormProgress::CloseAfterConversion() const
+{
+    return IsCloseAfterConversion();
+}

@@ -1,0 +1,164 @@
+#pragma once
+// The progress window of a conversion run: input and output file, status
+// line, time, size, bitrate and speed, the stacked progress bar, FFmpeg's
+// output, and the abort command. It is the run's reporter: the job calls it
+// after every output line, so it only updates widgets (the output area is
+// refreshed at most every few tens of milliseconds).
+#include <QDialog>
+#include <QStringList>
+#include <QTimer>
+
+#include "run/RunReporter.h"
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QAction;
+class QFrame;
+class TConversionJob;
+class TStackedProgressBar;
+struct TAppParams;
+struct TProgressSettings;
+
+class TFormProgress : public QDialog, public TRunReporter {
+    Q_OBJECT
+public:
+    explicit TFormProgress(QWidget* parent = nullptr);
+    ~TFormProgress() override;
+
+    // The job whose Abort the abort command calls (not owned; may be null).
+    void SetJob(TConversionJob* job) { m_job = job; }
+    // A reporter every call is passed on to after this window handled it
+    // (for example the error window); not owned.
+    void SetNextReporter(TRunReporter* next) { m_next = next; }
+    // Show the window when a conversion run starts (default on).
+    void SetShowOnRun(bool on) { m_showOnRun = on; }
+    // The application parameters read for the colours and the scroll option
+    // (default: the process-wide ones).
+    void SetParams(TAppParams* params) { m_params = params; }
+
+    // ---- Settings ([PROGRESS]) --------------------------------------------------
+    // Reads the section from the settings file when it exists; missing keys
+    // keep the window's current values. The auto-scroll flag goes to the
+    // application parameters.
+    void LoadSettings(const QString& iniName);
+    void ApplySettings(const TProgressSettings& settings);
+    // The window's current options, size and position.
+    void CollectSettings(TProgressSettings& settings) const;
+
+    bool HideEncoderOutput() const;
+    void SetHideEncoderOutput(bool hide);
+    bool IsCloseAfterConversion() const;
+    void SetCloseAfterConversion(bool close);
+    // Keep the output area scrolled to its end (the application parameter
+    // ScrollProgressToBottom, kept in the settings file).
+    bool ScrollToBottom() const;
+    void SetScrollToBottom(bool on);
+
+    // ---- Texts and colours -------------------------------------------------------
+    void SetLang();
+    void SetStyleColors(const QString& styleName);
+
+    // ---- Widgets (read by the owner and the tests) ------------------------------
+    QLabel* StatusLabel() const { return lblStatus; }
+    QLabel* InputFileLabel() const { return lblInputFile; }
+    QLabel* OutputFileLabel() const { return lblOutputFile; }
+    QLabel* TimeLabel() const { return lblTime; }
+    QLabel* SizeLabel() const { return lblSize; }
+    QLabel* BitrateLabel() const { return lblBitrate; }
+    QLabel* SpeedLabel() const { return lblSpeed; }
+    QLabel* FileCountLabel() const { return lblFileCount; }
+    TStackedProgressBar* ProgressBar() const { return pbFile; }
+    QPlainTextEdit* OutputArea() const { return me; }
+    QPushButton* AbortButton() const { return btnAbort; }
+    QAction* AbortAction() const { return actAbort; }
+    QCheckBox* HideOutputCheck() const { return chHideEncoderOutput; }
+    QCheckBox* CloseAfterCheck() const { return chCloseAfterConversion; }
+    // The output text as shown after all pending updates are applied.
+    QString OutputText();
+    // Applies pending output updates now.
+    void FlushOutput();
+    bool IsRunning() const { return m_running; }
+
+    // Scrolls the output area to its end.
+    void ScrollMemoToBottom();
+
+    // ---- TRunReporter --------------------------------------------------------------
+    void RunStarted(int CheckedCount, bool bBatchMode) override;
+    void FileStarted(const TRunFileInfo& File) override;
+    void PassStarted(const TRunFileInfo& File) override;
+    void OutputLine(const QString& Line, bool bReplaced) override;
+    void Progress(const TProgressSnapshot& Snapshot, const TRunFileInfo& File) override;
+    void StatusText(const QString& Text, TRunStatusKind Kind) override;
+    void RowStatus(int Row, const QString& Text, TRunStatusKind Kind) override;
+    void OutputArea(const QStringList& Lines) override;
+    void ErrorRecord(const QString& Text, int Count) override;
+    void RunFinished(const TRunSummary& Summary) override;
+    bool CloseAfterConversion() const override;
+
+signals:
+    // The application title to show while a run makes progress
+    // ("1 / 3  ::::  12% Vexlor 1.2  [64-bit]"); empty when the run ended.
+    void AppTitleChanged(const QString& title);
+    void RunEnded(const TRunSummary& summary);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void actAbortExecute();
+    void OnHideOutputToggled(bool hide);
+    void ScheduleOutput();
+    void ResetValues();
+    void SetAbortCaption();
+    void ShowAllLines();
+    void MarkDirty(int from);
+    void SetValueLabel(QLabel* label, const QString& text);
+    QColor StatusColor(TRunStatusKind kind) const;
+    TAppParams& Params() const;
+
+    QFrame* pnTop = nullptr;
+    QFrame* pnBottom = nullptr;
+    QLabel* lblEncoderOutput = nullptr;
+    QCheckBox* chHideEncoderOutput = nullptr;
+    QCheckBox* chCloseAfterConversion = nullptr;
+    QPlainTextEdit* me = nullptr;
+    QLabel* lblStatusDesc = nullptr;
+    QLabel* lblStatus = nullptr;
+    QLabel* lblInputFileDesc = nullptr;
+    QLabel* lblInputFile = nullptr;
+    QLabel* lblOutputFileDesc = nullptr;
+    QLabel* lblOutputFile = nullptr;
+    QLabel* lblTimeDesc = nullptr;
+    QLabel* lblTime = nullptr;
+    QLabel* lblSpeedDesc = nullptr;
+    QLabel* lblSpeed = nullptr;
+    QLabel* lblBitrateDesc = nullptr;
+    QLabel* lblBitrate = nullptr;
+    QLabel* lblSizeDesc = nullptr;
+    QLabel* lblSize = nullptr;
+    QLabel* lblProgress = nullptr;
+    QLabel* lblFileCount = nullptr;
+    TStackedProgressBar* pbFile = nullptr;
+    QPushButton* btnAbort = nullptr;
+    QAction* actAbort = nullptr;
+
+    TConversionJob* m_job = nullptr;
+    TRunReporter* m_next = nullptr;
+    TAppParams* m_params = nullptr;
+    bool m_showOnRun = true;
+    bool m_running = false;
+    bool m_finalSummary = false;
+    int m_percent = 0;
+    // The output lines shown (noise lines are left out); the output area
+    // holds them up to m_dirtyFrom, the rest is written at the next refresh.
+    QStringList m_shown;
+    int m_dirtyFrom = 0;
+    int m_docLines = 0;            // lines of m_shown the output area holds
+    bool m_anyLine = false;        // a line arrived in this pass
+    bool m_lastLineShown = false;  // the last line that arrived is shown
+    bool m_showingWait = false;
+    QTimer m_outputTimer;
+};
