@@ -1,0 +1,305 @@
+// The main window: commands and shortcuts, the settings panel strip, a
+// language file applied, Esc, the close sequence and a real conversion
+// started from the window.
+#include "common/MainWindowFixtures.h"
+#include "common/TestMedia.h"
+
+#include "encoding/EncoderControls.h"
+#include "filelist/FileListColumns.h"
+#include "filelist/FileListModel.h"
+#include "support/IniFile.h"
+#include "ui/controls/CollapsiblePanel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace {
+
+QString StatusOf(const TFileListModel& model, int row)
+{
+    return model.data(model.index(row, FileList::colStatus), Qt::DisplayRole).toString();
+}
+
+// A copy of the generated test clip in dir (the conversion writes beside it).
+QString CopyClip(const QString& dir, const QString& name)
+{
+    const QString source = TestMedia::H264Aac(2.0);
+    if (source.isEmpty())
+        return QString();
+    const QString target = QDir(dir).filePath(name);
+    QFile::remove(target);
+    return QFile::copy(source, target) ? target : QString();
+}
+
+}  // namespace
+
+TEST_F(TMainWindowTest, WindowTitleSizeAndCommandShortcuts)
+{
+    EXPECT_EQ(m_Form->windowTitle(), QStringLiteral("Vexlor 1.2  [%1-bit]").arg(QT_POINTER_SIZE * 8));
+    EXPECT_LE(m_Form->width(), 1280);
+    EXPECT_LE(m_Form->height(), 800);
+    EXPECT_GE(m_Form->width(), 600);
+
+    const struct {
+        const char* Action;
+        const char* Keys;
+    } shortcuts[] = {
+        {"actConvert", "Ctrl+E"},           {"actAddFiles", "Ctrl+O"},
+        {"actAddFolder", "Ctrl+F"},         {"actShowOptions", "F12"},
+        {"actMinimizeToTray", "Shift+Ctrl+M"}, {"actCheckAll", "Ctrl+A"},
+        {"actInvertSelection", "Ctrl+I"},   {"actLoadFileList", "Shift+Ctrl+O"},
+        {"actSaveFileList", "Shift+Ctrl+S"}, {"actShowHideFileInfo", "F10"},
+        {"actShowProgressWindow", "F8"},    {"actLoadProfile", "Ctrl+P"},
+        {"actSaveProfile", "Ctrl+S"},       {"actPreview_Filters", "F5"},
+        {"actPreview_Encoding", "F6"},      {"actShowCmdLine", "F2"},
+        {"actShowHideFormErrors", "F11"},   {"actToolsInfo", "Shift+Ctrl+I"},
+        {"actHelp", "F1"},                  {"actCheckUpdate", "Shift+Ctrl+U"},
+        {"actAbout", "Shift+Ctrl+F1"},      {"actShowHideSettingsPanel", "Shift+Ctrl+P"},
+        {"actPanels_ShowOutput", "Shift+Ctrl+1"}, {"actPanels_ShowAdditional", "Shift+Ctrl+5"},
+        {"actEsc", "Esc"},
+    };
+    for (const auto& s : shortcuts) {
+        QAction* a = m_Form->Action(QLatin1String(s.Action));
+        ASSERT_NE(a, nullptr) << s.Action;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QLatin1String(s.Keys))) << s.Action;
+    }
+    // Commands whose windows this build lacks are there, but off.
+    for (const char* name : {"actShowOptions", "actAbout", "actToolsInfo", "actCheckUpdate", "actShowCmdLine",
+                             "actShowHideFileInfo", "actPreview_Filters", "actEditOutputDirList"})
+        EXPECT_FALSE(m_Form->Action(QLatin1String(name))->isEnabled()) << name;
+    // The empty list leaves the list commands off; Esc is off without "EscExit".
+    EXPECT_FALSE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
+    EXPECT_FALSE(m_Form->Action(QStringLiteral("actSaveBAT"))->isEnabled());
+    EXPECT_FALSE(m_Form->Action(QStringLiteral("actEsc"))->isEnabled());
+    EXPECT_TRUE(m_Form->Action(QStringLiteral("actAddFiles"))->isEnabled());
+
+    const QList<QAction*> menus = m_Form->menuBar()->actions();
+    ASSERT_GE(menus.size(), 4);
+    EXPECT_EQ(menus.at(0)->text(), QStringLiteral("File"));
+    EXPECT_EQ(menus.at(1)->text(), QStringLiteral("File list"));
+    EXPECT_EQ(menus.at(2)->text(), QStringLiteral("Encoder"));
+    EXPECT_EQ(menus.at(3)->text(), QStringLiteral("Help"));
+
+    m_Form->Action(QStringLiteral("actStayOnTop"))->trigger();
+    EXPECT_TRUE(m_Form->IsStayOnTop());
+    EXPECT_TRUE(m_Form->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(m_Form->Action(QStringLiteral("actStayOnTop"))->isChecked());
+    m_Form->Action(QStringLiteral("actStayOnTop"))->trigger();
+    EXPECT_FALSE(m_Form->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(TMainWindowTest, ListCommandsFollowTheRowsOfTheList)
+{
+    const QString clip = CopyClip(m_AppDir.path(), QStringLiteral("a.mkv"));
+    ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
+    // Dropped on the window from the file manager.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(clip)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_Form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_Form.get(), &drop);
+    ASSERT_EQ(m_Core->Model().RowCount(), 1);
+    EXPECT_EQ(m_Core->Model().GetNgFullFileName(0), clip);
+    EXPECT_TRUE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
+    EXPECT_TRUE(m_Form->Action(QStringLiteral("actSaveFileList"))->isEnabled());
+    EXPECT_FALSE(m_Form->Action(QStringLiteral("actCheckAll"))->isEnabled());
+    m_Form->Action(QStringLiteral("actUncheckAll"))->trigger();
+    EXPECT_FALSE(m_Core->Model().IsChecked(0));
+    EXPECT_FALSE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
+    EXPECT_TRUE(m_Form->Action(QStringLiteral("actCheckAll"))->isEnabled());
+    m_Form->Action(QStringLiteral("actInvertSelection"))->trigger();
+    EXPECT_TRUE(m_Core->Model().IsChecked(0));
+    m_Form->Action(QStringLiteral("actClearFileList"))->trigger();
+    EXPECT_EQ(m_Core->Model().RowCount(), 0);
+    EXPECT_FALSE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
+}
+
+TEST_F(TMainWindowTest, LanguageFileChangesMenusPanelsAndListEntries)
+{
+    const QString langFile = QDir(m_AppDir.path()).filePath(QStringLiteral("Testish.ini"));
+    {
+        QFile f(langFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF[INFO]\nLangName_InEnglish=Testish\n[MAIN]\nmnuFile=Plik\ncpVideo=Wideo\n"
+                "Auto=Automat\nactConvert=Konwertuj\nVideoCodec_Copy=Kopia wideo\nVideoFilters=Filtry\n"
+                "chRotate=Obr\xC3\xB3\xC4\x87\n");
+    }
+    Lang().LoadFromFile(langFile);
+    m_Form->SetLang();
+
+    EXPECT_EQ(m_Form->menuBar()->actions().at(0)->text(), QStringLiteral("Plik"));
+    EXPECT_EQ(m_Form->Panel(TFormMain::piVideo)->Caption(), QStringLiteral("Wideo"));
+    EXPECT_EQ(m_Form->Panel(TFormMain::piAudio)->Caption(), QStringLiteral("Audio"));
+    EXPECT_EQ(m_Form->Action(QStringLiteral("actConvert"))->text(), QStringLiteral("Konwertuj"));
+    EXPECT_EQ(W<QCheckBox>("chRotate")->text(), QString::fromUtf8("Obr\xC3\xB3\xC4\x87"));
+    // List entries from the table follow, and the selection stays.
+    auto* bitrate = W<QComboBox>("cbVideoBitrate");
+    EXPECT_EQ(bitrate->itemText(0), QStringLiteral("Automat"));
+    EXPECT_EQ(bitrate->currentText(), QStringLiteral("Automat"));
+    EXPECT_EQ(W<QComboBox>("cbVideoCodec")->itemText(vciCopy), QStringLiteral("Kopia wideo"));
+    // The record follows the widgets.
+    EXPECT_EQ(m_Core->Controls().cbVideoBitrate.Items.value(0), QStringLiteral("Automat"));
+}
+
+TEST_F(TMainWindowTest, SettingsPanelHidesAndShiftCtrl3ShowsOnlyTheVideoPanel)
+{
+    ShowAndActivate();
+    auto* expander = W<QToolButton>("btnExpander");
+    auto* scroll = W<QScrollArea>("sbPanels");
+    EXPECT_EQ(expander->text(), QStringLiteral(">>>"));
+
+    m_Form->Action(QStringLiteral("actShowHideSettingsPanel"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_Form->IsSettingsPanelHidden());
+    EXPECT_TRUE(scroll->isHidden());
+    EXPECT_TRUE(W<QToolButton>("btnPanels_ShowVideo")->isHidden());
+    EXPECT_EQ(expander->text(), QStringLiteral("<<"));
+    EXPECT_EQ(expander->toolTip(), QStringLiteral("Show settings panel"));
+    EXPECT_LE(W<QWidget>("pnNav")->width(), 24);
+
+    PressKey(m_Form.get(), Qt::Key_3, Qt::ShiftModifier | Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_Form->IsSettingsPanelHidden());
+    EXPECT_FALSE(scroll->isHidden());
+    EXPECT_EQ(expander->text(), QStringLiteral(">>>"));
+    for (int i = 0; i < TFormMain::PanelCount; ++i)
+        EXPECT_EQ(m_Form->Panel(i)->IsExpanded(), i == TFormMain::piVideo) << i;
+    EXPECT_GT(W<QWidget>("pnNav")->width(), 24);
+
+    m_Form->Action(QStringLiteral("actPanelsExpand"))->trigger();
+    for (int i = 0; i < TFormMain::PanelCount; ++i)
+        EXPECT_TRUE(m_Form->Panel(i)->IsExpanded()) << i;
+    // Shift+Ctrl+P hides it again.
+    PressKey(m_Form.get(), Qt::Key_P, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_TRUE(m_Form->IsSettingsPanelHidden());
+}
+
+TEST_F(TMainWindowTest, CloseSavesSettingsAndLastSessionAndTheyComeBack)
+{
+    ShowAndActivate();
+    W<QComboBox>("cbVideoCodec")->setCurrentIndex(vciCopy);
+    W<QComboBox>("cbOutputExists")->setCurrentIndex(2);
+    m_Form->Action(QStringLiteral("actShowHideSettingsPanel"))->trigger();
+    m_Form->Panel(TFormMain::piAudio)->SetExpanded(false);
+    EXPECT_TRUE(m_Form->close());
+
+    const TAppParams& params = m_Core->Params();
+    TIniFile settings(params.IniName);
+    EXPECT_TRUE(settings.ReadBool(QStringLiteral("MAIN"), QStringLiteral("RightPanelCollapsed"), false));
+    TIniFile last(params.LastProfileFile);
+    EXPECT_EQ(last.ReadInteger(QStringLiteral("VIDEO"), QStringLiteral("VideoCodec"), -1), int(vciCopy));
+
+    // The next start shows what was left.
+    StartCore();
+    EXPECT_TRUE(m_Form->IsSettingsPanelHidden());
+    EXPECT_FALSE(m_Form->Panel(TFormMain::piAudio)->IsExpanded());
+    EXPECT_TRUE(m_Form->Panel(TFormMain::piVideo)->IsExpanded());
+    EXPECT_EQ(W<QComboBox>("cbVideoCodec")->currentIndex(), int(vciCopy));
+    EXPECT_EQ(W<QComboBox>("cbOutputExists")->currentIndex(), 2);
+    EXPECT_FALSE(W<QWidget>("cbVideoBitrate")->isEnabled());
+}
+
+TEST_F(TMainWindowTest, EscClosesOnlyWhenEnabledAndNeverDuringAConversion)
+{
+    ShowAndActivate();
+    // Without "EscExit" the key does nothing.
+    PressKey(m_Form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(m_Form->isVisible());
+
+    m_Core->Settings().Main.EscExit = true;
+    m_Form->InitControls();
+    EXPECT_TRUE(m_Form->Action(QStringLiteral("actEsc"))->isEnabled());
+
+    const QString clip = CopyClip(m_AppDir.path(), QStringLiteral("esc.mkv"));
+    ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
+    ASSERT_GE(m_Core->Model().AddToList(clip, true), 0);
+    m_Form->Action(QStringLiteral("actConvert"))->trigger();
+    ASSERT_TRUE(m_Core->IsConverting());
+    PressKey(m_Form.get(), Qt::Key_Escape);
+    m_Form->Action(QStringLiteral("actEsc"))->trigger();
+    EXPECT_FALSE(m_Form->close());
+    EXPECT_TRUE(m_Form->isVisible());
+    EXPECT_TRUE(m_Core->IsConverting());
+    ASSERT_TRUE(WaitFor([this] { return !m_Core->IsConverting(); }, 60000));
+
+    // After the run Esc closes the window.
+    QApplication::setActiveWindow(m_Form.get());
+    PressKey(m_Form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(m_Form->isVisible());
+}
+
+TEST_F(TMainWindowTest, ConvertFromTheWindowEndsWithDoneInTheList)
+{
+    ShowAndActivate();
+    const QString clip = CopyClip(m_AppDir.path(), QStringLiteral("clip.mkv"));
+    ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
+    ASSERT_GE(m_Core->Model().AddToList(clip, true), 0);
+    W<QComboBox>("cbOutDirMode")->setCurrentIndex(odmTheSame);
+    ASSERT_TRUE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
+
+    PressKey(m_Form.get(), Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(m_Core->IsConverting());
+    // The window is locked for the run.
+    EXPECT_FALSE(m_Form->Action(QStringLiteral("actAddFiles"))->isEnabled());
+    EXPECT_FALSE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
+    EXPECT_FALSE(W<QWidget>("pnNav")->isEnabled());
+    EXPECT_FALSE(m_Form->FileListWidget()->isEnabled());
+
+    ASSERT_TRUE(WaitFor([this] { return !m_Core->IsConverting(); }, 60000));
+    EXPECT_EQ(StatusOf(m_Core->Model(), 0), QStringLiteral("Done"));
+    const QString output = QDir(m_AppDir.path()).filePath(QStringLiteral("clip.mp4"));
+    EXPECT_TRUE(QFileInfo(output).size() > 0) << output.toStdString();
+    // And unlocked afterwards.
+    EXPECT_TRUE(m_Form->Action(QStringLiteral("actAddFiles"))->isEnabled());
+    EXPECT_TRUE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
+    EXPECT_TRUE(W<QWidget>("pnNav")->isEnabled());
+    EXPECT_FALSE(m_Form->Action(QStringLiteral("actAbout"))->isEnabled());
+}
+
+TEST_F(TMainWindowTest, SaveBatFileWritesAShellScriptOrABatchFileByItsName)
+{
+    const QString clip = CopyClip(m_AppDir.path(), QStringLiteral("it's a clip.mkv"));
+    ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
+    ASSERT_GE(m_Core->Model().AddToList(clip, true), 0);
+    const QString sh = QDir(m_AppDir.path()).filePath(QStringLiteral("run.sh"));
+    const QString bat = QDir(m_AppDir.path()).filePath(QStringLiteral("run.bat"));
+    ASSERT_TRUE(m_Form->SaveBatFile(sh));
+    ASSERT_TRUE(m_Form->SaveBatFile(bat));
+    QFile shFile(sh);
+    ASSERT_TRUE(shFile.open(QIODevice::ReadOnly));
+    const QString shText = QString::fromUtf8(shFile.readAll());
+    EXPECT_TRUE(shText.startsWith(QStringLiteral("#!"))) << shText.toStdString();
+    EXPECT_TRUE(shText.contains(QStringLiteral("it'\\''s a clip"))) << shText.toStdString();
+    QFile batFile(bat);
+    ASSERT_TRUE(batFile.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(batFile.readAll().startsWith("#!"));
+    // No conversion ran: the row keeps the status it got when added.
+    EXPECT_EQ(StatusOf(m_Core->Model(), 0), QStringLiteral("Ready"));
+    EXPECT_FALSE(QFileInfo::exists(QDir(m_AppDir.path()).filePath(QStringLiteral("it's a clip.mp4"))));
+}
+
+TEST_F(TMainWindowTest, ShowHideMainWindowTogglesTheWindowAndItsCaption)
+{
+    ShowAndActivate();
+    QAction* toggle = m_Form->Action(QStringLiteral("actShowHideMainWindow"));
+    EXPECT_EQ(toggle->text(), QStringLiteral("Minimize to tray"));
+    toggle->trigger();
+    EXPECT_FALSE(m_Form->isVisible());
+    EXPECT_EQ(toggle->text(), QStringLiteral("Show main window"));
+    toggle->trigger();
+    EXPECT_TRUE(m_Form->isVisible());
+    EXPECT_EQ(toggle->text(), QStringLiteral("Minimize to tray"));
+}
