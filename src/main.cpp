@@ -70,6 +70,11 @@ int main(int argc, char* argv[])
                      Qt::QueuedConnection);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &core, [&core]() { core.Close(); });
 
+    // Nobody can close a window on the offscreen platform: an automatic run
+    // there ends the program when it is done, as with -autoclose.
+    if (IsOffscreen() && core.IsAutomaticRun())
+        core.Params().RunParams.bAutoClose = true;
+
     // No progress window in an automatic run with -silent, and none at all
     // without a display: a console reporter shows the results instead.
     const TRunParams& run = core.Params().RunParams;
@@ -96,5 +101,8 @@ int main(int argc, char* argv[])
         TRunReporter* reporter = quietRun ? static_cast<TRunReporter*>(console.get()) : form.RunReporter();
         QTimer::singleShot(0, &core, [&core, reporter]() { core.RunAutomatic(reporter); });
     }
-    return app.exec();
+    // The window closing itself ends the event loop with 0 before the
+    // queued exit with the run's code is seen: the run's code still counts.
+    const int code = app.exec();
+    return code != 0 ? code : core.ExitCode();
 }

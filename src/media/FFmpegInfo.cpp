@@ -255,6 +255,10 @@ void ParseFFmpegStreamLines(TVideoFileInfo& Info)
         if (!s.StreamExists)
             continue;
         if (s.Str1.contains(QLatin1String("Video:"))) {
+            // Cover art (an MP3's picture, a Matroska image attachment) is
+            // no video to convert: mapped as one, the output cannot be written.
+            if (s.Str1.contains(QLatin1String("(attached pic)")))
+                continue;
             if (Info.NumberOfVideoStreams < 255)
                 ++Info.NumberOfVideoStreams;
             if (Info.NumberOfVideoStreams > MaxVideoStreams)

@@ -147,6 +147,34 @@ TEST(FFmpegSummary, SecondAudioTrackAndIndexes)
     EXPECT_EQ(i.VideoStreams[0].PixelFormat, QStringLiteral("yuv444p(tv, progressive)"));
 }
 
+// Cover art is listed by ffmpeg as a video stream; converted as the video it
+// makes the MP4 muxer fail, so it must not count as one.
+TEST(FFmpegSummary, CoverArtIsNoVideoStream)
+{
+    const TVideoFileInfo mp3 = Parse({
+        QStringLiteral("  Duration: 00:00:06.03, start: 0.025056, bitrate: 142 kb/s"),
+        QStringLiteral("  Stream #0:0: Audio: mp3, 44100 Hz, mono, fltp, 128 kb/s"),
+        QStringLiteral("  Stream #0:1: Video: mjpeg (Baseline), yuvj420p(pc, bt470bg/unknown/unknown), 300x300 "
+                       "[SAR 1:1 DAR 1:1], 90k tbr, 90k tbn (attached pic)"),
+    });
+    EXPECT_EQ(mp3.NumberOfVideoStreams, 0);
+    EXPECT_FALSE(mp3.VideoStreams[0].Exists);
+    EXPECT_EQ(mp3.NumberOfAudioStreams, 1);
+    EXPECT_TRUE(mp3.StreamsStr[1].StreamExists);  // still listed as a stream line
+
+    // A Matroska image attachment after the real video leaves that video first.
+    const TVideoFileInfo mkv = Parse({
+        QStringLiteral("  Stream #0:0: Video: mpeg2video (Main), yuv420p(tv, progressive), 720x576 [SAR 16:15 DAR "
+                       "4:3], 25 fps, 25 tbr, 1k tbn"),
+        QStringLiteral("  Stream #0:1(eng): Audio: ac3, 48000 Hz, 5.1(side), fltp, 448 kb/s (default)"),
+        QStringLiteral("  Stream #0:2: Video: mjpeg (Baseline), yuvj420p(pc, bt470bg/unknown/unknown), 300x300 "
+                       "[SAR 1:1 DAR 1:1], 90k tbr, 90k tbn (attached pic)"),
+    });
+    EXPECT_EQ(mkv.NumberOfVideoStreams, 1);
+    EXPECT_EQ(mkv.VideoStreams[0].Codec, QStringLiteral("mpeg2video (Main)"));
+    EXPECT_FALSE(mkv.VideoStreams[1].Exists);
+}
+
 TEST(FFmpegSummary, TwelveVideoStreamsFillTenSlots)
 {
     const TVideoFileInfo i = Parse(Fixture("ffmpeg_12_video_streams.txt"));

@@ -85,6 +85,43 @@ TEST_F(AutoRunTest, AutomaticConversionExitCodes)
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("converted/broken.mp4"))));
 }
 
+// With -silent=1 the main window exists (offscreen) and closes itself after
+// the run; a failed file must still end the program with 1, and the error
+// log that nobody can see goes to standard error.
+TEST_F(AutoRunTest, FailureExitCodeWhenTheWindowClosesItself)
+{
+    CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("movie.mkv"));
+    CopyIn(MediaFixtures::TextFileNamedMkv(), QStringLiteral("broken.mkv"));
+    const QStringList common{QStringLiteral("-profile=default"), QStringLiteral("-autoconvert"),
+                             QStringLiteral("-autoclose"), QStringLiteral("-silent=1"),
+                             QStringLiteral("-outdir=converted")};
+
+    const TProgramRun bad =
+        RunVexlor(common + QStringList{QStringLiteral("movie.mkv"), QStringLiteral("broken.mkv")}, m_Tmp.path());
+    ASSERT_TRUE(bad.bFinished);
+    EXPECT_EQ(bad.ExitCode, 1) << bad.Out.toStdString();
+    EXPECT_TRUE(bad.Err.contains(QStringLiteral("broken.mkv\" is probably damaged!"))) << bad.Err.toStdString();
+    EXPECT_GT(QFileInfo(Path(QStringLiteral("converted/movie.mp4"))).size(), 0);
+
+    const TProgramRun ok = RunVexlor(common + QStringList{QStringLiteral("-overwrite=1"), QStringLiteral("movie.mkv")},
+                                     m_Tmp.path());
+    ASSERT_TRUE(ok.bFinished);
+    EXPECT_EQ(ok.ExitCode, 0) << ok.Err.toStdString();
+}
+
+// Without a display nobody could close the window that an automatic run
+// without -autoclose leaves open: the program ends by itself all the same.
+TEST_F(AutoRunTest, AutomaticRunWithoutDisplayEndsWithoutAutoClose)
+{
+    CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("movie.mkv"));
+    const TProgramRun r = RunVexlor({QStringLiteral("-profile=default"), QStringLiteral("-autoconvert"),
+                                     QStringLiteral("-outdir=converted"), QStringLiteral("movie.mkv")},
+                                    m_Tmp.path());
+    ASSERT_TRUE(r.bFinished) << r.Out.toStdString();
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_GT(QFileInfo(Path(QStringLiteral("converted/movie.mp4"))).size(), 0);
+}
+
 // -savebat writes the script with the names of an automatic conversion and
 // converts nothing.
 TEST_F(AutoRunTest, SaveScriptFromTheCommandLine)

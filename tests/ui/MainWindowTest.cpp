@@ -9,6 +9,7 @@
 #include "filelist/FileListModel.h"
 #include "support/IniFile.h"
 #include "ui/controls/CollapsiblePanel.h"
+#include "ui/run/FormProgress.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -210,6 +211,52 @@ TEST_F(TMainWindowTest, CloseSavesSettingsAndLastSessionAndTheyComeBack)
     EXPECT_EQ(W<QComboBox>("cbVideoCodec")->currentIndex(), int(vciCopy));
     EXPECT_EQ(W<QComboBox>("cbOutputExists")->currentIndex(), 2);
     EXPECT_FALSE(W<QWidget>("cbVideoBitrate")->isEnabled());
+}
+
+TEST_F(TMainWindowTest, CloseKeepsTheProgressWindowChoicesAndSize)
+{
+    ShowAndActivate();
+    TFormProgress* progress = m_Form->ProgressWindow();
+    ASSERT_NE(progress, nullptr);
+    // Both check boxes away from their defaults, and a size of the user's own.
+    ASSERT_FALSE(progress->HideEncoderOutput());
+    ASSERT_TRUE(progress->IsCloseAfterConversion());
+    progress->SetHideEncoderOutput(true);
+    progress->SetCloseAfterConversion(false);
+    progress->resize(700, 350);
+    EXPECT_TRUE(m_Form->close());
+
+    TIniFile settings(m_Core->Params().IniName);
+    EXPECT_TRUE(settings.ReadBool(QStringLiteral("PROGRESS"), QStringLiteral("DontShowEncoderOutput"), false));
+    EXPECT_FALSE(settings.ReadBool(QStringLiteral("PROGRESS"), QStringLiteral("CloseAfterConversion"), true));
+    EXPECT_EQ(settings.ReadInteger(QStringLiteral("PROGRESS"), QStringLiteral("Width"), 0), 700);
+    EXPECT_EQ(settings.ReadInteger(QStringLiteral("PROGRESS"), QStringLiteral("Height"), 0), 350);
+
+    StartCore();
+    progress = m_Form->ProgressWindow();
+    EXPECT_TRUE(progress->HideEncoderOutput());
+    EXPECT_FALSE(progress->IsCloseAfterConversion());
+    EXPECT_EQ(progress->size(), QSize(700, 350));
+
+    // Switched back on, it stays on after the next restart.
+    progress->SetCloseAfterConversion(true);
+    EXPECT_TRUE(m_Form->close());
+    StartCore();
+    EXPECT_TRUE(m_Form->ProgressWindow()->IsCloseAfterConversion());
+}
+
+TEST_F(TMainWindowTest, F11TogglesTheErrorLogFromEitherWindow)
+{
+    ShowAndActivate();
+    QWidget* errors = W<QWidget>("FormErrors");
+    ASSERT_NE(errors, nullptr);
+    PressKey(m_Form.get(), Qt::Key_F11);
+    ASSERT_TRUE(errors->isVisible());
+    // The shown log is the active window now; F11 there hides it again.
+    QApplication::setActiveWindow(errors);
+    QCoreApplication::processEvents();
+    PressKey(errors, Qt::Key_F11);
+    EXPECT_FALSE(errors->isVisible());
 }
 
 TEST_F(TMainWindowTest, EscClosesOnlyWhenEnabledAndNeverDuringAConversion)

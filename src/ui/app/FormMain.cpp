@@ -551,6 +551,8 @@ void TFormMain::CreateSecondaryWindows()
     m_ProgressWindow->LoadSettings(m_Core.Params().IniName);
     m_ErrorWindow = new TFormErrors(m_Core.ErrorLog(), this);
     m_ErrorWindow->setObjectName(QStringLiteral("FormErrors"));
+    // F11 also hides the error log while the log itself is the active window.
+    m_ErrorWindow->addAction(Action(QStringLiteral("actShowHideFormErrors")));
     m_ProgressWindow->SetNextReporter(m_ErrorWindow);
     connect(m_ProgressWindow, &TFormProgress::AppTitleChanged, this,
             [this](const QString& title) { setWindowTitle(title.isEmpty() ? m_Caption : title); });
@@ -1431,8 +1433,9 @@ void TFormMain::closeEvent(QCloseEvent* event)
     CollectControlsFromWidgets(m_Core.Controls());
     m_Core.CollectSettingsFromControls();
     CollectWindowSettings();
-    m_Core.Close();
+    // The progress window's state goes into the settings before they are written.
     m_ProgressWindow->CollectSettings(m_Core.Settings().Progress);
+    m_Core.Close();
     for (QWidget* w : {static_cast<QWidget*>(m_ErrorWindow), static_cast<QWidget*>(m_ProgressWindow)})
         if (w->isVisible())
             w->hide();

@@ -38,6 +38,8 @@ TAudioPanel::TAudioPanel(QWidget* parent)
     gbAudioTrackNo = new QGroupBox(this);
     gbAudioTrackNo->setObjectName(QStringLiteral("gbAudioTrackNo"));
     cbAudioTrackNo = AddCombo(QStringLiteral("cbAudioTrackNo"), false);
+    // A track entry is often wider than the box: its hint shows it whole.
+    connect(cbAudioTrackNo, &QComboBox::currentTextChanged, cbAudioTrackNo, &QWidget::setToolTip);
     auto* tl = new QVBoxLayout(gbAudioTrackNo);
     tl->addWidget(cbAudioTrackNo);
 
