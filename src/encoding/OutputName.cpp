@@ -259,13 +259,15 @@ TOutputNameResult GetOutputFileName(const QString& fullFileName, const TRowChapt
             r.bSkip = true;
         } else if (rule == opOverwrite) {
             r.sStatus = TextOr(m.OK_Overwritten, "OK - Overwritten");
-            if (IsSameFile(name, in)) {
-                // Never write over the file being read.
+            const bool bInput = IsSameFile(name, in);
+            if (bInput || QFileInfo(name).isDir()) {
+                // Never write over the file being read, and a folder of that
+                // name cannot be replaced by a file: the output gets a
+                // numbered name instead, and the row says so.
                 chosen = UniqueFileName(name, QStringLiteral("_"), 3);
-                r.bWasInputFile = true;
-            } else if (QFileInfo(name).isDir()) {
-                // A folder of that name cannot be replaced by a file.
-                chosen = UniqueFileName(name, QStringLiteral("_"), 3);
+                r.bWasInputFile = bInput;
+                r.bRenamed = true;
+                r.sStatus = TextOr(m.OK_Renamed, "OK - Renamed");
             } else {
                 r.bOverwritten = true;
             }

@@ -255,7 +255,9 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
         return prEnded;
     }
 
-    m_bTwoPassRun = m_Controls.chVideo2Pass && !m_EP.bVideoDontCopy;
+    // Two passes only when the video is encoded: a copied stream gains
+    // nothing from a second pass (the box stays checked while disabled).
+    m_bTwoPassRun = m_Controls.chVideo2Pass && !m_EP.bVideoDontCopy && !m_EP.bVideoCopy;
     if (m_bBatchMode) {
         m_Script->AddCommands(m_EP, m_bTwoPassRun);
         return prNextFile;
@@ -312,7 +314,7 @@ void TConversionJob::OnLine(int Index, bool bReplaced)
         run.PassNo = m_PassNo == 0 ? 1 : m_PassNo;
         run.DurationSec = m_DurationSec;
         run.FrameCount = m_VFI.VideoStreams[0].Frames;
-        run.AppTitle = AppCaption();
+        run.AppTitle = AppTitleText();
         m_Reporter->Progress(ProgressSnapshot(lines, run, Lang().Progress), FileInfo());
     }
 }

@@ -15,6 +15,11 @@ class QObject;
 
 // The program's name, the caption of its message boxes.
 inline QString AppCaption() { return QStringLiteral("Vexlor"); }
+// The window and application title: name, version and build width.
+inline QString AppTitleText()
+{
+    return QStringLiteral("Vexlor %1  [%2-bit]").arg(QStringLiteral(VEXLOR_VERSION)).arg(QT_POINTER_SIZE * 8);
+}
 
 // Installs the presenter (not owned); nullptr removes it.
 void SetMessagePresenter(TMessagePresenter* presenter);

@@ -144,7 +144,9 @@ TEST_F(OutputNameTest, OutputThatIsItsOwnInputIsNeverOverwritten)
         controls.cbOutDir.Text = c.custom;
         const TOutputNameResult r = Name("v/a.mp4");
         EXPECT_EQ(r.FileName, Path(c.expected)) << c.custom.toStdString();
-        EXPECT_EQ(r.sStatus, "OK - Overwritten");
+        // The input is kept and the output gets a numbered name: the row
+        // must say renamed, not overwritten.
+        EXPECT_EQ(r.sStatus, "OK - Renamed");
         EXPECT_TRUE(r.bWasInputFile);
         EXPECT_FALSE(r.bOverwritten);
     }

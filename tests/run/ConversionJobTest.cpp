@@ -158,6 +158,20 @@ TEST_F(ConversionJobTest, TwoPassesInATemporaryFolderRemovedAfterwards)
     EXPECT_FALSE(QFileInfo::exists(rig.Path(QStringLiteral("ffmpeg2pass-0.log"))));
 }
 
+// A copied video stream is never run twice, even with the (disabled) two-pass
+// box still checked.
+TEST_F(ConversionJobTest, CopiedVideoRunsOnePassOnly)
+{
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("copy2pass.mkv")));
+    rig.SetRemux();
+    rig.Controls.chVideo2Pass = true;
+    ASSERT_TRUE(rig.Run());
+    EXPECT_EQ(rig.Status(0), QStringLiteral("Done"));
+    ASSERT_EQ(rig.Reporter.Passes.size(), 1);
+    EXPECT_FALSE(rig.Reporter.Passes[0].Args.contains(QStringLiteral("-pass")));
+}
+
 // The second of three files fails: the others convert, one error record is
 // written, the exit code of the run is 1 and "Close application" does not act.
 TEST_F(ConversionJobTest, SecondOfThreeFilesFails)

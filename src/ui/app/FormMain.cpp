@@ -144,7 +144,7 @@ TFormMain::TFormMain(TAppCore& core, QWidget* parent)
     resize(1045, 676);
     setAcceptDrops(true);
 
-    m_Caption = QStringLiteral("Vexlor %1  [%2-bit]").arg(QStringLiteral(VEXLOR_VERSION)).arg(QT_POINTER_SIZE * 8);
+    m_Caption = AppTitleText();
     setWindowTitle(m_Caption);
 
     const TAppParams& params = m_Core.Params();
