@@ -1,5 +1,7 @@
 #include "filelist/FileListFooter.h"
 
+#include "filelist/FileListText.h"
+
 #include "lang/AppStrings.h"
 #include "support/NumberText.h"
 #include "support/TimeText.h"
@@ -9,15 +11,6 @@
 using namespace FileList;
 
 namespace {
-
-QString FixedDecimals(double value, int decimals)
-{
-    QString text = QString::number(value, 'f', decimals);
-    const QString sep = LocaleDecimalSeparator();
-    if (sep != QLatin1String("."))
-        text.replace(QLatin1Char('.'), sep);
-    return text;
-}
 
 // HH:MM:SS of a total that may pass the 32-bit range (hundreds of hours).
 QString LongClockText(qint64 ms)

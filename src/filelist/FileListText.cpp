@@ -12,16 +12,6 @@ using namespace FileList;
 
 namespace {
 
-// A real with a fixed number of decimals and the user's decimal separator.
-QString FixedDecimals(double value, int decimals)
-{
-    QString text = QString::number(value, 'f', decimals);
-    const QString sep = LocaleDecimalSeparator();
-    if (sep != QLatin1String("."))
-        text.replace(QLatin1Char('.'), sep);
-    return text;
-}
-
 int ClampToInt(qint64 v)
 {
     if (v > std::numeric_limits<int>::max())
@@ -164,4 +154,13 @@ void FillRowFromFileInfo(TFileListRow& row, const TVideoFileInfo& info, const TA
             summary += QStringLiteral(", ") + lang.FileInfo.lblChannels + QLatin1Char(' ') + QString::number(a.Channels);
         row.Audio = StripCommaEnds(summary);
     }
+}
+
+QString FixedDecimals(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    const QString sep = LocaleDecimalSeparator();
+    if (sep != QLatin1String("."))
+        text.replace(QLatin1Char('.'), sep);
+    return text;
 }

@@ -9,6 +9,9 @@ class TAppStrings;
 struct TVideoFileInfo;
 
 // The text drawn for a column of a row ("empty" columns give an empty text).
+// A real with a fixed number of decimals and the user's decimal separator.
+QString FixedDecimals(double value, int decimals);
+
 QString ColumnDrawnText(const TFileListRow& row, int col, const TAppStrings& lang);
 
 // Fills the analysis columns of a file row from an analysis record: duration,
