@@ -1,4 +1,6 @@
 #include "ui/encoding/AdditionalPanel.h"
+#include "ui/controls/MonospaceFont.h"
+#include "app/AppParams.h"
 
 #include "encoding/EncoderControls.h"
 #include "lang/AppStrings.h"
@@ -49,7 +51,7 @@ TAdditionalPanel::TAdditionalPanel(QWidget* parent)
     meParams = new QPlainTextEdit(gbFFmpegParams);
     meParams->setObjectName(QStringLiteral("meParams"));
     meParams->setLineWrapMode(QPlainTextEdit::NoWrap);
-    meParams->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    meParams->setFont(MonospaceFont(AppParams().MonospaceFont));
     meParams->setFixedHeight(meParams->fontMetrics().lineSpacing() * 4 + 12);
     connect(meParams, &QPlainTextEdit::textChanged, this, &TEncoderPanel::Changed);
     btnParamsInfo = new QToolButton(gbFFmpegParams);

@@ -1,4 +1,5 @@
 #include "ui/run/FormErrors.h"
+#include "ui/controls/MonospaceFont.h"
 
 #include <QAction>
 #include <QDir>
@@ -64,15 +65,7 @@ TFormErrors::TFormErrors(TErrorLog& log, QWidget* parent)
                      pal.color(QPalette::Active, QPalette::HighlightedText));
         me->setPalette(pal);
     }
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const TFontParams& fp = AppParams().MonospaceFont;
-    if (!fp.Name.trimmed().isEmpty()) {
-        mono.setFamily(fp.Name.trimmed());
-        mono.setStyleHint(QFont::Monospace);
-    }
-    if (fp.Size > 0)
-        mono.setPointSize(fp.Size);
-    me->setFont(mono);
+    me->setFont(MonospaceFont(AppParams().MonospaceFont));
 
     actClearLog = new QAction(this);
     actClearLog->setObjectName(QStringLiteral("actClearLog"));

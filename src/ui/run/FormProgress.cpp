@@ -1,4 +1,5 @@
 #include "ui/run/FormProgress.h"
+#include "ui/controls/MonospaceFont.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -243,15 +244,7 @@ TFormProgress::TFormProgress(QWidget* parent)
     connect(chHideEncoderOutput, &QCheckBox::toggled, this, &TFormProgress::OnHideOutputToggled);
 
     // The program's monospace font on the output area, else the system's.
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const TFontParams& fp = Params().MonospaceFont;
-    if (!fp.Name.trimmed().isEmpty()) {
-        mono.setFamily(fp.Name.trimmed());
-        mono.setStyleHint(QFont::Monospace);
-    }
-    if (fp.Size > 0)
-        mono.setPointSize(fp.Size);
-    me->setFont(mono);
+    me->setFont(MonospaceFont(Params().MonospaceFont));
 
     ResetValues();
     SetLang();
