@@ -7,6 +7,7 @@
 #include "app/AppCore.h"
 #include "run/AbortControl.h"
 #include "run/ConsoleRunner.h"
+#include "run/HtmlReport.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,32 @@ TEST_F(ConversionJobTest, CopiedVideoRunsOnePassOnly)
     EXPECT_EQ(rig.Status(0), QStringLiteral("Done"));
     ASSERT_EQ(rig.Reporter.Passes.size(), 1);
     EXPECT_FALSE(rig.Reporter.Passes[0].Args.contains(QStringLiteral("-pass")));
+}
+
+// "Save HTML file after conversion" writes the report beside a converted file
+// and none beside a failed one.
+TEST_F(ConversionJobTest, HtmlReportOnlyForConvertedFiles)
+{
+    TJobRig rig;
+    const QString good = rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("report.mkv"));
+    const QString bad = rig.Path(QStringLiteral("broken.mkv"));
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("this is not a video");
+    }
+    rig.AddRow(good);
+    rig.AddRow(bad);
+    rig.SetRemux();
+    rig.Controls.chSaveHtml = true;
+    ASSERT_TRUE(rig.Run());
+    EXPECT_EQ(rig.Status(0), QStringLiteral("Done"));
+    EXPECT_EQ(rig.Status(1), QStringLiteral("Error (1)"));
+    const QString report = HtmlReportFileName(rig.Path(QStringLiteral("report.mp4")));
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << report.toStdString();
+    EXPECT_TRUE(f.readAll().contains("report.mp4"));
+    EXPECT_FALSE(QFileInfo::exists(HtmlReportFileName(rig.Path(QStringLiteral("broken.mp4")))));
 }
 
 // The second of three files fails: the others convert, one error record is
