@@ -17,7 +17,12 @@
 #include "support/Desktop.h"
 #include "support/FileUtils.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <cstdio>
+
+static void ReportFileNotAdded(const QString& Path, bool bAcceptAll);
 
 namespace {
 
@@ -140,7 +145,10 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
         case rpaLoadProfile: LoadProfile(a.Path, m_Controls); break;
         case rpaSetSaveHtml: m_Controls.chSaveHtml = a.bValue; break;
         case rpaLoadFileList: m_Model->LoadFileList(a.Path); break;
-        case rpaAddFile: m_Model->AddToList(a.Path, true); break;
+        case rpaAddFile:
+            if (m_Model->AddToList(a.Path, true) == 0 && !m_Model->IsFileOnList(a.Path))
+                ReportFileNotAdded(a.Path, params.AcceptAllMediaFiles);
+            break;
         }
     }
     m_Model->RenumNg();
@@ -149,6 +157,26 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
     if (Options.bProbeEncoders && !params.ffmpeg.isEmpty())
         TEncoderProbe::Instance().Encoders(params.ffmpeg);
     m_bStarted = true;
+}
+
+// A file named on the command line that did not reach the list: say why on
+// standard error, so an unattended run that converts nothing is explained.
+static void ReportFileNotAdded(const QString& Path, bool bAcceptAll)
+{
+    const QFileInfo fi(Path);
+    QString why;
+    if (!fi.exists())
+        why = QStringLiteral("no such file");
+    else if (!fi.isFile())
+        why = QStringLiteral("not a regular file");
+    else if (!bAcceptAll)
+        why = QStringLiteral("not a Matroska file (other media files are accepted when "
+                             "\"AcceptAllMediaFiles=1\" is set in the settings file)");
+    else
+        why = QStringLiteral("not a media file");
+    const QByteArray text = QStringLiteral("Vexlor: not added: %1: %2\n").arg(QDir::toNativeSeparators(Path), why).toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    std::fflush(stderr);
 }
 
 void TAppCore::RefreshProfiles()

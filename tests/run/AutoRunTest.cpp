@@ -140,3 +140,20 @@ TEST_F(AutoRunTest, SaveScriptFromTheCommandLine)
         << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("out/clip.mp4"))));
 }
+
+// A file the list does not take (not Matroska while other media files are not
+// accepted) is named on standard error, so a run that converts nothing says why.
+TEST_F(AutoRunTest, FileNotTakenIsExplained)
+{
+    CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("clip.mp4"));
+    const TProgramRun r = RunVexlor({QStringLiteral("-profile=default"), QStringLiteral("-autoconvert"),
+                                     QStringLiteral("-autoclose"), QStringLiteral("-silent=2"),
+                                     QStringLiteral("clip.mp4")},
+                                    m_Tmp.path());
+    ASSERT_TRUE(r.bFinished);
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("not added: ")) && r.Err.contains(QStringLiteral("clip.mp4")) &&
+                r.Err.contains(QStringLiteral("AcceptAllMediaFiles")))
+        << r.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("clip_001.mp4"))));
+}
