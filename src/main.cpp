@@ -1,5 +1,6 @@
 // Vexlor: batch conversion of Matroska and other media to MP4 through ffmpeg.
 #include "app/AppCore.h"
+#include "app/TerminationSignals.h"
 #include "run/ConsoleReporter.h"
 #include "run/ErrorLog.h"
 #include "ui/app/FormMain.h"
@@ -69,6 +70,20 @@ int main(int argc, char* argv[])
     QObject::connect(&core, &TAppCore::CloseRequested, &app, [&app](int code) { app.exit(code); },
                      Qt::QueuedConnection);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &core, [&core]() { core.Close(); });
+
+    // Ctrl+C or a termination request: a running conversion is aborted the
+    // normal way (the file in progress is finished by ffmpeg and marked
+    // "Aborted"), then the program ends with 128 + the signal number.
+    TTerminationSignals termination;
+    QObject::connect(&termination, &TTerminationSignals::Requested, &app, [&app, &core](int sig) {
+        if (core.IsConverting()) {
+            QObject::connect(&core, &TAppCore::ConversionFinished, &app, [&app, sig]() { app.exit(128 + sig); },
+                             Qt::QueuedConnection);
+            core.AbortConversion();
+        } else {
+            app.exit(128 + sig);
+        }
+    });
 
     // Nobody can close a window on the offscreen platform: an automatic run
     // there ends the program when it is done, as with -autoclose.

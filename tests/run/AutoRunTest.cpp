@@ -1,4 +1,5 @@
 // The program itself, driven from its command line without a display.
+#include "common/ConversionFixtures.h"
 #include "common/MediaFixtures.h"
 #include "common/TestMedia.h"
 
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
@@ -156,4 +158,38 @@ TEST_F(AutoRunTest, FileNotTakenIsExplained)
                 r.Err.contains(QStringLiteral("AcceptAllMediaFiles")))
         << r.Err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("clip_001.mp4"))));
+}
+
+// A termination request (Ctrl+C, a service manager) during a conversion stops
+// it the normal way: ffmpeg finishes the file it writes, which stays readable,
+// and the program ends with a failure code instead of being killed mid-write.
+TEST_F(AutoRunTest, TerminationRequestAbortsTheRunCleanly)
+{
+    const QString source = ConversionFixtures::LongSource();
+    ASSERT_FALSE(source.isEmpty());
+    CopyIn(source, QStringLiteral("long.mkv"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(m_Tmp.path());
+    p.start(QStringLiteral(VEXLOR_BINARY_DIR "/vexlor"),
+            {QStringLiteral("-profile=default"), QStringLiteral("-autoconvert"), QStringLiteral("-autoclose"),
+             QStringLiteral("-silent=2"), QStringLiteral("-outdir=out"), QStringLiteral("long.mkv")});
+    ASSERT_TRUE(p.waitForStarted());
+    const QString out = Path(QStringLiteral("out/long.mp4"));
+    for (int i = 0; i < 300 && QFileInfo(out).size() == 0; ++i)
+        QThread::msleep(100);
+    ASSERT_GT(QFileInfo(out).size(), 0) << "the conversion never started writing";
+    p.terminate();  // SIGTERM
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Aborted")));
+    // ffmpeg closed the file properly: it is readable and shorter than the source.
+    const double d = ConversionFixtures::ProbeDurationSec(out);
+    EXPECT_GT(d, 0.0);
+    EXPECT_LT(d, 59.0);
 }
