@@ -319,10 +319,36 @@ void TConversionJob::OnLine(int Index, bool bReplaced)
     }
 }
 
+namespace {
+
+// ffmpeg ends with 0 also when it wrote a file without a single packet (a
+// start time past the end of the input, for example). That is no
+// conversion, and it must not be reported as one.
+bool NothingWasEncoded(const TConsoleLines& Lines)
+{
+    const int last = Lines.Count() - 1;
+    for (int i = last; i >= 0 && i > last - 50; --i) {
+        const QString& line = Lines.At(i);
+        if (line.contains(QLatin1String("Output file is empty, nothing was encoded")))
+            return true;
+        // The closing summary: no payload in any stream, so no overhead can
+        // be computed. (A pass to the null muxer has payload; a tiny real
+        // output rounds to 0kB but still gets a percentage.)
+        if (line.startsWith(QLatin1String("video:0kB audio:0kB subtitle:0kB other streams:0kB")) &&
+            line.contains(QLatin1String("muxing overhead: unknown")))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void TConversionJob::OnPassFinished(quint32 ExitCode)
 {
     if (m_State != jsPass1 && m_State != jsPass2)
         return;
+    if (ExitCode == 0 && !m_Abort->AnyAbort() && NothingWasEncoded(m_Runner->ConsoleLines()))
+        ExitCode = 1;
     m_ExitCode = ExitCode;
     const TAppStrings& lang = Lang();
     const QString error = TextOr(lang.Main.Error, "Error");

@@ -199,6 +199,24 @@ TEST_F(ConversionJobTest, HtmlReportOnlyForConvertedFiles)
     EXPECT_FALSE(QFileInfo::exists(HtmlReportFileName(rig.Path(QStringLiteral("broken.mp4")))));
 }
 
+// A start time past the end of the input: ffmpeg exits with 0 but writes no
+// stream at all. The row fails with an error record instead of "Done".
+TEST_F(ConversionJobTest, StartPastTheEndIsAFailure)
+{
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("short.mkv")));
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("fine.mkv")));
+    rig.Controls.chTimeStart = true;
+    rig.Controls.udTimeStartS = 10;
+    rig.Reporter.OnFileStarted = [&](const TRunFileInfo& f) { rig.Controls.chTimeStart = f.FileNo == 1; };
+    ASSERT_TRUE(rig.Run());
+    EXPECT_EQ(rig.Status(0), QStringLiteral("Error (1)"));
+    EXPECT_EQ(rig.Status(1), QStringLiteral("Done"));
+    ASSERT_EQ(rig.Reporter.Errors.size(), 1);
+    EXPECT_TRUE(rig.Reporter.Errors[0].contains(QStringLiteral("video:0kB audio:0kB")));
+    EXPECT_EQ(rig.Job->LastSummary().Failed, 1);
+}
+
 // The second of three files fails: the others convert, one error record is
 // written, the exit code of the run is 1 and "Close application" does not act.
 TEST_F(ConversionJobTest, SecondOfThreeFilesFails)
