@@ -8,29 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStringDecoder>
 
 namespace {
-
-QString DecodeListBytes(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder dec(QStringDecoder::Utf16LE);
-        return dec(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder dec(QStringDecoder::Utf16BE);
-        return dec(bytes.mid(2));
-    }
-    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = dec(bytes);
-    // A list written in an 8-bit code page elsewhere: keep its bytes readable.
-    if (dec.hasError())
-        text = QString::fromLatin1(bytes);
-    return text;
-}
 
 QStringList SplitLines(const QString& text)
 {
@@ -89,7 +68,7 @@ bool ReadListFileLines(const QString& fileName, QStringList& lines, QString* err
 
 QStringList ListFileLinesFromBytes(const QByteArray& bytes)
 {
-    return SplitLines(DecodeListBytes(bytes));
+    return SplitLines(DecodeTextBytes(bytes));
 }
 
 bool WriteListFileLines(const QString& fileName, const QStringList& paths)

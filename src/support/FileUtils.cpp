@@ -1,5 +1,7 @@
 #include "support/FileUtils.h"
 
+#include <QStringDecoder>
+
 #include <algorithm>
 
 #include <QCoreApplication>
@@ -368,4 +370,26 @@ void FindFiles(const QString& mask, const QString& dir, QStringList& list, int d
                 return;
         }
     }
+}
+
+QString DecodeTextBytes(const QByteArray& bytes, TTextEncoding* found)
+{
+    TTextEncoding form = TTextEncoding::Utf8;
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        form = TTextEncoding::Utf8Bom;
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        form = TTextEncoding::Utf16LEBom;
+        QStringDecoder dec(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        text = dec(bytes.mid(2));
+    } else {
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = dec(bytes);
+        if (dec.hasError())
+            text = QString::fromLatin1(bytes);
+    }
+    if (found)
+        *found = form;
+    return text;
 }

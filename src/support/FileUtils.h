@@ -63,6 +63,12 @@ enum class TTextEncoding {
 // failure.
 bool SaveTextToFile(const QString& fileName, const QString& text, TTextEncoding encoding);
 
+// Decodes the bytes of a text file: a byte-order mark selects UTF-8, UTF-16
+// LE or UTF-16 BE (found as Utf16LEBom); without one the text is UTF-8, and
+// bytes that are not valid UTF-8 are read as Latin-1 so nothing is lost.
+// The mark is not part of the result. found (optional) receives the form.
+QString DecodeTextBytes(const QByteArray& bytes, TTextEncoding* found = nullptr);
+
 struct TFileTimes {
     QDateTime Creation;    // birth time; invalid where the file system has none
     QDateTime LastAccess;

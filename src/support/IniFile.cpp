@@ -1,10 +1,11 @@
 #include "IniFile.h"
 
+#include "support/FileUtils.h"
+
 #include <QFile>
 #include <limits>
 #include <QSaveFile>
 #include <QStringConverter>
-#include <QStringDecoder>
 
 namespace {
 
@@ -62,24 +63,12 @@ bool TIniFile::Load(const QString& fileName)
 
 void TIniFile::LoadFromBytes(const QByteArray& bytes)
 {
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        m_encoding = TEncoding::Utf8Bom;
-        text = QString::fromUtf8(bytes.mid(3));
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        m_encoding = TEncoding::Utf16LE;
-        QStringDecoder dec(QStringDecoder::Utf16LE);
-        text = dec(bytes.mid(2));
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        m_encoding = TEncoding::Utf16LE;
-        QStringDecoder dec(QStringDecoder::Utf16BE);
-        text = dec(bytes.mid(2));
-    } else {
-        m_encoding = TEncoding::Utf8;
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = dec(bytes);
-        if (dec.hasError())
-            text = QString::fromLatin1(bytes);
+    TTextEncoding form = TTextEncoding::Utf8;
+    const QString text = DecodeTextBytes(bytes, &form);
+    switch (form) {
+    case TTextEncoding::Utf8: m_encoding = TEncoding::Utf8; break;
+    case TTextEncoding::Utf8Bom: m_encoding = TEncoding::Utf8Bom; break;
+    case TTextEncoding::Utf16LEBom: m_encoding = TEncoding::Utf16LE; break;
     }
     LoadFromText(text);
 }
