@@ -21,15 +21,21 @@ struct TProgramRun {
     QString Err;
 };
 
-TProgramRun RunVexlor(const QStringList& Args, const QString& WorkDir)
+// The program as started on a machine without a display.
+void PrepareHeadless(QProcess& p, const QString& WorkDir)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(WorkDir);
+}
+
+TProgramRun RunVexlor(const QStringList& Args, const QString& WorkDir)
+{
+    QProcess p;
+    PrepareHeadless(p, WorkDir);
     p.start(QStringLiteral(VEXLOR_BINARY_DIR "/vexlor"), Args);
     p.closeWriteChannel();
     TProgramRun r;
@@ -169,12 +175,7 @@ TEST_F(AutoRunTest, TerminationRequestAbortsTheRunCleanly)
     ASSERT_FALSE(source.isEmpty());
     CopyIn(source, QStringLiteral("long.mkv"));
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(m_Tmp.path());
+    PrepareHeadless(p, m_Tmp.path());
     p.start(QStringLiteral(VEXLOR_BINARY_DIR "/vexlor"),
             {QStringLiteral("-profile=default"), QStringLiteral("-autoconvert"), QStringLiteral("-autoclose"),
              QStringLiteral("-silent=2"), QStringLiteral("-outdir=out"), QStringLiteral("long.mkv")});
