@@ -3,6 +3,7 @@
 #include "app/AppParams.h"
 #include "support/FileUtils.h"
 #include "support/IniFile.h"
+#include "support/TextUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,25 +11,6 @@
 #include <QSet>
 
 namespace {
-
-QStringList SplitLines(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines << text.mid(start);
-    return lines;
-}
 
 QString OneLine(QString value)
 {
@@ -68,7 +50,7 @@ bool ReadListFileLines(const QString& fileName, QStringList& lines, QString* err
 
 QStringList ListFileLinesFromBytes(const QByteArray& bytes)
 {
-    return SplitLines(DecodeTextBytes(bytes));
+    return SplitTextLines(DecodeTextBytes(bytes));
 }
 
 bool WriteListFileLines(const QString& fileName, const QStringList& paths)

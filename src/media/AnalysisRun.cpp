@@ -1,5 +1,7 @@
 #include "media/AnalysisRun.h"
 
+#include "support/TextUtils.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -13,21 +15,7 @@
 
 QStringList SplitToolOutput(const QByteArray& Bytes)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = Bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = Bytes.at(i);
-        if (c != '\n' && c != '\r')
-            continue;
-        lines << QString::fromUtf8(Bytes.constData() + start, i - start);
-        if (c == '\r' && i + 1 < n && Bytes.at(i + 1) == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines << QString::fromUtf8(Bytes.constData() + start, n - start);
-    return lines;
+    return SplitTextLines(QString::fromUtf8(Bytes));
 }
 
 TToolOutput RunAnalysisTool(const QString& Program, const QStringList& Args, int TimeoutMs, qint64 MaxBytes)

@@ -53,3 +53,7 @@ QString ChooseText(bool cond, const QString& ifTrue, const QString& ifFalse);
 // count random bytes (each 0 to 254) as two hexadecimal digits each, joined
 // by sep; upper case unless lower.
 QString RandomHexText(int count, const QString& sep, bool lower);
+
+// The lines of a text: each of LF, CR LF and a bare CR ends a line; a last
+// line without a break is kept, a final break adds no empty line.
+QStringList SplitTextLines(const QString& text);
