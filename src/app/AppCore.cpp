@@ -103,8 +103,8 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
     // The string table and the language.
     Lang().SetEN();
     m_bFirstRun = CheckIniFile(params.IniName);
-    const TLangChoice lang = ChooseStartupLanguage(ListLangDir(params.LangDir), params.LanguageIni, m_bFirstRun,
-                                                   Options.SystemLanguage);
+    const TLangChoice lang
+        = ChooseStartupLanguage(ListLangDir(params.LangDir), params.LanguageIni, m_bFirstRun, Options.SystemLanguage);
     if (lang.bSetLanguageIni)
         params.LanguageIni = lang.FileName;
     if (!lang.FileName.isEmpty())
@@ -113,7 +113,7 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
     // The output folder list, the value lists and the encoder defaults.
     LoadListFiles(params);
     PrepareControls(m_Controls, GetControlLists(LoadResolutionItems(params.ResolutionTxt)),
-                    params.ArrListOutputDirectories, DesktopDir());
+        params.ArrListOutputDirectories, DesktopDir());
     SetDefaultParams(m_Controls);
     params.MonospaceFont = ChooseMonospaceFont(Options.FontFamilies, Options.SystemFixedFamily);
 
@@ -133,12 +133,10 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
     }
     RefreshProfiles();
 
-    // The file list works with the final tool paths and options.
-    m_Model->SetAnalyzer(DefaultFileAnalyzer());
-
-    // Last the command line: it overrides everything above.
+    // Last the command line: it overrides everything above. The file list
+    // works with the final tool paths and options.
     const QList<TRunParamAction> actions = ParseRunParams(Args, params);
-    m_Model->SetAddParams(FileListAddParamsFrom(params));
+    DeriveFromParams();
     for (const TRunParamAction& a : actions) {
         switch (a.Kind) {
         case rpaSetDefaultEncoderSettings: SetDefaultParams(m_Controls); break;
@@ -174,9 +172,53 @@ static void ReportFileNotAdded(const QString& Path, bool bAcceptAll)
                              "\"AcceptAllMediaFiles=1\" is set in the settings file)");
     else
         why = QStringLiteral("not a media file");
-    const QByteArray text = QStringLiteral("Vexlor: not added: %1: %2\n").arg(QDir::toNativeSeparators(Path), why).toUtf8();
+    const QByteArray text
+        = QStringLiteral("Vexlor: not added: %1: %2\n").arg(QDir::toNativeSeparators(Path), why).toUtf8();
     std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
     std::fflush(stderr);
+}
+
+void TAppCore::DeriveFromParams()
+{
+    m_Model->SetAnalyzer(DefaultFileAnalyzer());
+    m_Model->SetAddParams(FileListAddParamsFrom(AppParams()));
+}
+
+void TAppCore::ApplyOptions(const TAppParams& Params, const TMainWindowSettings& Main)
+{
+    TAppParams& params = AppParams();
+    const QString languageBefore = params.LanguageIni;
+    const QString styleBefore = params.StyleName;
+    const QString ffmpegBefore = params.ffmpeg;
+    const TRunParams run = params.RunParams;
+    params = Params;
+    params.RunParams = run;  // the command line is not an option
+    m_Settings.Main = Main;
+    DeriveFromParams();
+    if (params.ffmpeg != ffmpegBefore && !params.ffmpeg.isEmpty() && m_Options.bProbeEncoders)
+        TEncoderProbe::Instance().Encoders(params.ffmpeg);
+    emit OptionsChanged();
+    if (params.LanguageIni != languageBefore)
+        SetLanguage(params.LanguageIni);
+    if (params.StyleName != styleBefore)
+        SetStyle(params.StyleName);
+}
+
+void TAppCore::SetLanguage(const QString& LangFile)
+{
+    TAppParams& params = AppParams();
+    params.LanguageIni = LangFile;
+    Lang().SetEN();
+    if (!LangFile.isEmpty())
+        LoadLanguage(Lang(), ResolveLangFile(params.LangDir, LangFile));
+    m_Model->SetStrings(&Lang());
+    emit LanguageChanged();
+}
+
+void TAppCore::SetStyle(const QString& StyleName)
+{
+    AppParams().StyleName = StyleName;
+    emit StyleChanged(StyleName);
 }
 
 void TAppCore::RefreshProfiles()

@@ -54,11 +54,11 @@ struct TAppStartOptions {
 
 // What happens after a conversion run (decided by AfterRunAction).
 struct TAfterRunAction {
-    bool bShowErrorWindow = false;  // show the error window (caption ErrorCaption)
-    bool bErrorWindowModal = false; // ... modally, before an automatic close
-    QString ErrorCaption;           // "Errors (n)"
-    bool bCloseProgram = false;     // close the main window (the program ends)
-    bool bPowerOff = false;         // switch the computer off (then close)
+    bool bShowErrorWindow = false;   // show the error window (caption ErrorCaption)
+    bool bErrorWindowModal = false;  // ... modally, before an automatic close
+    QString ErrorCaption;            // "Errors (n)"
+    bool bCloseProgram = false;      // close the main window (the program ends)
+    bool bPowerOff = false;          // switch the computer off (then close)
 };
 
 // The after-run steps for a run that ended with summary: automatic closing
@@ -115,6 +115,19 @@ public:
     // (automatic closing, -savebat) failed, was aborted or ended for an error.
     int ExitCode() const { return m_ExitCode; }
 
+    // The change path for options: Params and Main are edited copies of
+    // Params() and Settings().Main (the Options window). They replace the
+    // current records, everything start-up derived from them is derived
+    // again (the file list's add parameters and analyser, the encoder
+    // probe's tool), then OptionsChanged is emitted; a changed language or
+    // style also goes through SetLanguage / SetStyle.
+    void ApplyOptions(const TAppParams& Params, const TMainWindowSettings& Main);
+    // Switches the string table to the language file LangFile (a name in the
+    // language folder; empty: English) and emits LanguageChanged.
+    void SetLanguage(const QString& LangFile);
+    // Makes StyleName the active visual style and emits StyleChanged.
+    void SetStyle(const QString& StyleName);
+
     // Copies the choices kept in the settings file into the controls record
     // and back (the main window calls them around its own apply/collect).
     void ApplySettingsToControls();
@@ -128,9 +141,16 @@ signals:
     // The program is to end (after-run step, automatic run, -savebat); the
     // receiver closes the main window (or quits the event loop) with ExitCode().
     void CloseRequested(int ExitCode);
+    // The change path: options were applied, the string table was switched,
+    // the visual style changed. Every window connects in its constructor.
+    void OptionsChanged();
+    void LanguageChanged();
+    void StyleChanged(const QString& StyleName);
 
 private:
     void OnJobFinished(const TRunSummary& Summary);
+    // Derives the file list's add parameters and analyser from Params().
+    void DeriveFromParams();
 
     std::unique_ptr<TFileListModel> m_Model;
     std::unique_ptr<TErrorLog> m_ErrorLog;

@@ -9,6 +9,8 @@
 #include "filelist/FileListModel.h"
 #include "support/IniFile.h"
 #include "ui/controls/CollapsiblePanel.h"
+#include "ui/filelist/FileGrid.h"
+#include "ui/run/FormErrors.h"
 #include "ui/run/FormProgress.h"
 
 #include <QAction>
@@ -53,37 +55,55 @@ TEST_F(TMainWindowTest, WindowTitleSizeAndCommandShortcuts)
     EXPECT_GE(m_Form->width(), 600);
 
     const struct {
-        const char* Action;
+        TMainAction Action;
         const char* Keys;
     } shortcuts[] = {
-        {"actConvert", "Ctrl+E"},           {"actAddFiles", "Ctrl+O"},
-        {"actAddFolder", "Ctrl+F"},         {"actShowOptions", "F12"},
-        {"actMinimizeToTray", "Shift+Ctrl+M"}, {"actCheckAll", "Ctrl+A"},
-        {"actInvertSelection", "Ctrl+I"},   {"actLoadFileList", "Shift+Ctrl+O"},
-        {"actSaveFileList", "Shift+Ctrl+S"}, {"actShowHideFileInfo", "F10"},
-        {"actShowProgressWindow", "F8"},    {"actLoadProfile", "Ctrl+P"},
-        {"actSaveProfile", "Ctrl+S"},       {"actPreview_Filters", "F5"},
-        {"actPreview_Encoding", "F6"},      {"actShowCmdLine", "F2"},
-        {"actShowHideFormErrors", "F11"},   {"actToolsInfo", "Shift+Ctrl+I"},
-        {"actHelp", "F1"},                  {"actCheckUpdate", "Shift+Ctrl+U"},
-        {"actAbout", "Shift+Ctrl+F1"},      {"actShowHideSettingsPanel", "Shift+Ctrl+P"},
-        {"actPanels_ShowOutput", "Shift+Ctrl+1"}, {"actPanels_ShowAdditional", "Shift+Ctrl+5"},
-        {"actEsc", "Esc"},
+        {TMainAction::Convert, "Ctrl+E"},
+        {TMainAction::AddFiles, "Ctrl+O"},
+        {TMainAction::AddFolder, "Ctrl+F"},
+        {TMainAction::ShowOptions, "F12"},
+        {TMainAction::MinimizeToTray, "Shift+Ctrl+M"},
+        {TMainAction::CheckAll, "Ctrl+A"},
+        {TMainAction::InvertSelection, "Ctrl+I"},
+        {TMainAction::LoadFileList, "Shift+Ctrl+O"},
+        {TMainAction::SaveFileList, "Shift+Ctrl+S"},
+        {TMainAction::ShowHideFileInfo, "F10"},
+        {TMainAction::ShowProgressWindow, "F8"},
+        {TMainAction::LoadProfile, "Ctrl+P"},
+        {TMainAction::SaveProfile, "Ctrl+S"},
+        {TMainAction::Preview_Filters, "F5"},
+        {TMainAction::Preview_Encoding, "F6"},
+        {TMainAction::ShowCmdLine, "F2"},
+        {TMainAction::ShowHideFormErrors, "F11"},
+        {TMainAction::ToolsInfo, "Shift+Ctrl+I"},
+        {TMainAction::Help, "F1"},
+        {TMainAction::CheckUpdate, "Shift+Ctrl+U"},
+        {TMainAction::About, "Shift+Ctrl+F1"},
+        {TMainAction::ShowHideSettingsPanel, "Shift+Ctrl+P"},
+        {TMainAction::Panels_ShowOutput, "Shift+Ctrl+1"},
+        {TMainAction::Panels_ShowAdditional, "Shift+Ctrl+5"},
+        {TMainAction::Esc, "Esc"},
     };
     for (const auto& s : shortcuts) {
-        QAction* a = m_Form->Action(QLatin1String(s.Action));
-        ASSERT_NE(a, nullptr) << s.Action;
-        EXPECT_EQ(a->shortcut(), QKeySequence(QLatin1String(s.Keys))) << s.Action;
+        QAction* a = m_Form->Action(s.Action);
+        ASSERT_NE(a, nullptr) << s.Keys;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QLatin1String(s.Keys))) << a->objectName().toStdString();
     }
-    // Commands whose windows this build lacks are there, but off.
-    for (const char* name : {"actShowOptions", "actAbout", "actToolsInfo", "actCheckUpdate", "actShowCmdLine",
-                             "actShowHideFileInfo", "actPreview_Filters", "actEditOutputDirList"})
-        EXPECT_FALSE(m_Form->Action(QLatin1String(name))->isEnabled()) << name;
+    // Every command has its own action with its object name (the core's
+    // control states address commands by it).
+    for (int i = 0; i < kMainActionCount; ++i) {
+        const TMainActionInfo& info = MainActionInfo(TMainAction(i));
+        ASSERT_EQ(info.Action, TMainAction(i)) << info.Name;
+        EXPECT_EQ(m_Form->Action(TMainAction(i))->objectName(), QLatin1String(info.Name));
+    }
+    // Commands whose windows are not available are there, but off.
+    for (TMainAction action : DisabledCommands())
+        EXPECT_FALSE(m_Form->Action(action)->isEnabled()) << m_Form->Action(action)->objectName().toStdString();
     // The empty list leaves the list commands off; Esc is off without "EscExit".
-    EXPECT_FALSE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
-    EXPECT_FALSE(m_Form->Action(QStringLiteral("actSaveBAT"))->isEnabled());
-    EXPECT_FALSE(m_Form->Action(QStringLiteral("actEsc"))->isEnabled());
-    EXPECT_TRUE(m_Form->Action(QStringLiteral("actAddFiles"))->isEnabled());
+    EXPECT_FALSE(m_Form->Action(TMainAction::Convert)->isEnabled());
+    EXPECT_FALSE(m_Form->Action(TMainAction::SaveBAT)->isEnabled());
+    EXPECT_FALSE(m_Form->Action(TMainAction::Esc)->isEnabled());
+    EXPECT_TRUE(m_Form->Action(TMainAction::AddFiles)->isEnabled());
 
     const QList<QAction*> menus = m_Form->menuBar()->actions();
     ASSERT_GE(menus.size(), 4);
@@ -92,11 +112,11 @@ TEST_F(TMainWindowTest, WindowTitleSizeAndCommandShortcuts)
     EXPECT_EQ(menus.at(2)->text(), QStringLiteral("Encoder"));
     EXPECT_EQ(menus.at(3)->text(), QStringLiteral("Help"));
 
-    m_Form->Action(QStringLiteral("actStayOnTop"))->trigger();
+    m_Form->Action(TMainAction::StayOnTop)->trigger();
     EXPECT_TRUE(m_Form->IsStayOnTop());
     EXPECT_TRUE(m_Form->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(m_Form->Action(QStringLiteral("actStayOnTop"))->isChecked());
-    m_Form->Action(QStringLiteral("actStayOnTop"))->trigger();
+    EXPECT_TRUE(m_Form->Action(TMainAction::StayOnTop)->isChecked());
+    m_Form->Action(TMainAction::StayOnTop)->trigger();
     EXPECT_FALSE(m_Form->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
@@ -114,37 +134,41 @@ TEST_F(TMainWindowTest, ListCommandsFollowTheRowsOfTheList)
     QApplication::sendEvent(m_Form.get(), &drop);
     ASSERT_EQ(m_Core->Model().RowCount(), 1);
     EXPECT_EQ(m_Core->Model().GetNgFullFileName(0), clip);
-    EXPECT_TRUE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
-    EXPECT_TRUE(m_Form->Action(QStringLiteral("actSaveFileList"))->isEnabled());
-    EXPECT_FALSE(m_Form->Action(QStringLiteral("actCheckAll"))->isEnabled());
-    m_Form->Action(QStringLiteral("actUncheckAll"))->trigger();
+    EXPECT_TRUE(m_Form->Action(TMainAction::Convert)->isEnabled());
+    EXPECT_TRUE(m_Form->Action(TMainAction::SaveFileList)->isEnabled());
+    EXPECT_FALSE(m_Form->Action(TMainAction::CheckAll)->isEnabled());
+    m_Form->Action(TMainAction::UncheckAll)->trigger();
     EXPECT_FALSE(m_Core->Model().IsChecked(0));
-    EXPECT_FALSE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
-    EXPECT_TRUE(m_Form->Action(QStringLiteral("actCheckAll"))->isEnabled());
-    m_Form->Action(QStringLiteral("actInvertSelection"))->trigger();
+    EXPECT_FALSE(m_Form->Action(TMainAction::Convert)->isEnabled());
+    EXPECT_TRUE(m_Form->Action(TMainAction::CheckAll)->isEnabled());
+    m_Form->Action(TMainAction::InvertSelection)->trigger();
     EXPECT_TRUE(m_Core->Model().IsChecked(0));
-    m_Form->Action(QStringLiteral("actClearFileList"))->trigger();
+    m_Form->Action(TMainAction::ClearFileList)->trigger();
     EXPECT_EQ(m_Core->Model().RowCount(), 0);
-    EXPECT_FALSE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
+    EXPECT_FALSE(m_Form->Action(TMainAction::Convert)->isEnabled());
 }
 
 TEST_F(TMainWindowTest, LanguageFileChangesMenusPanelsAndListEntries)
 {
-    const QString langFile = QDir(m_AppDir.path()).filePath(QStringLiteral("Testish.ini"));
+    QDir().mkpath(m_Core->Params().LangDir);
+    const QString langFile = QDir(m_Core->Params().LangDir).filePath(QStringLiteral("Testish.ini"));
     {
         QFile f(langFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("\xEF\xBB\xBF[INFO]\nLangName_InEnglish=Testish\n[MAIN]\nmnuFile=Plik\ncpVideo=Wideo\n"
                 "Auto=Automat\nactConvert=Konwertuj\nVideoCodec_Copy=Kopia wideo\nVideoFilters=Filtry\n"
-                "chRotate=Obr\xC3\xB3\xC4\x87\n");
+                "chRotate=Obr\xC3\xB3\xC4\x87\n[Progress]\nCaption=Konwersja\n[Errors]\nCaption=B\xC5\x82\xC4\x99\x64y\n");
     }
-    Lang().LoadFromFile(langFile);
-    m_Form->SetLang();
+    // Through the change path: every window follows, the hidden ones too.
+    m_Core->SetLanguage(QStringLiteral("Testish.ini"));
+    EXPECT_EQ(m_Core->Params().LanguageIni, QStringLiteral("Testish.ini"));
+    EXPECT_EQ(m_Form->ProgressWindow()->windowTitle(), QStringLiteral("Konwersja"));
+    EXPECT_EQ(m_Form->ErrorWindow()->windowTitle(), QString::fromUtf8("B\xC5\x82\xC4\x99\x64y"));
 
     EXPECT_EQ(m_Form->menuBar()->actions().at(0)->text(), QStringLiteral("Plik"));
     EXPECT_EQ(m_Form->Panel(TFormMain::piVideo)->Caption(), QStringLiteral("Wideo"));
     EXPECT_EQ(m_Form->Panel(TFormMain::piAudio)->Caption(), QStringLiteral("Audio"));
-    EXPECT_EQ(m_Form->Action(QStringLiteral("actConvert"))->text(), QStringLiteral("Konwertuj"));
+    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), QStringLiteral("Konwertuj"));
     EXPECT_EQ(W<QCheckBox>("chRotate")->text(), QString::fromUtf8("Obr\xC3\xB3\xC4\x87"));
     // List entries from the table follow, and the selection stays.
     auto* bitrate = W<QComboBox>("cbVideoBitrate");
@@ -153,6 +177,11 @@ TEST_F(TMainWindowTest, LanguageFileChangesMenusPanelsAndListEntries)
     EXPECT_EQ(W<QComboBox>("cbVideoCodec")->itemText(vciCopy), QStringLiteral("Kopia wideo"));
     // The record follows the widgets.
     EXPECT_EQ(m_Core->Controls().cbVideoBitrate.Items.value(0), QStringLiteral("Automat"));
+
+    // Back to English through the same path.
+    m_Core->SetLanguage(QString());
+    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), QStringLiteral("Convert"));
+    EXPECT_EQ(m_Form->ProgressWindow()->windowTitle(), QStringLiteral("Conversion"));
 }
 
 TEST_F(TMainWindowTest, SettingsPanelHidesAndShiftCtrl3ShowsOnlyTheVideoPanel)
@@ -162,7 +191,7 @@ TEST_F(TMainWindowTest, SettingsPanelHidesAndShiftCtrl3ShowsOnlyTheVideoPanel)
     auto* scroll = W<QScrollArea>("sbPanels");
     EXPECT_EQ(expander->text(), QStringLiteral(">>>"));
 
-    m_Form->Action(QStringLiteral("actShowHideSettingsPanel"))->trigger();
+    m_Form->Action(TMainAction::ShowHideSettingsPanel)->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_Form->IsSettingsPanelHidden());
     EXPECT_TRUE(scroll->isHidden());
@@ -180,7 +209,7 @@ TEST_F(TMainWindowTest, SettingsPanelHidesAndShiftCtrl3ShowsOnlyTheVideoPanel)
         EXPECT_EQ(m_Form->Panel(i)->IsExpanded(), i == TFormMain::piVideo) << i;
     EXPECT_GT(W<QWidget>("pnNav")->width(), 24);
 
-    m_Form->Action(QStringLiteral("actPanelsExpand"))->trigger();
+    m_Form->Action(TMainAction::PanelsExpand)->trigger();
     for (int i = 0; i < TFormMain::PanelCount; ++i)
         EXPECT_TRUE(m_Form->Panel(i)->IsExpanded()) << i;
     // Shift+Ctrl+P hides it again.
@@ -193,7 +222,7 @@ TEST_F(TMainWindowTest, CloseSavesSettingsAndLastSessionAndTheyComeBack)
     ShowAndActivate();
     W<QComboBox>("cbVideoCodec")->setCurrentIndex(vciCopy);
     W<QComboBox>("cbOutputExists")->setCurrentIndex(2);
-    m_Form->Action(QStringLiteral("actShowHideSettingsPanel"))->trigger();
+    m_Form->Action(TMainAction::ShowHideSettingsPanel)->trigger();
     m_Form->Panel(TFormMain::piAudio)->SetExpanded(false);
     EXPECT_TRUE(m_Form->close());
 
@@ -268,15 +297,15 @@ TEST_F(TMainWindowTest, EscClosesOnlyWhenEnabledAndNeverDuringAConversion)
 
     m_Core->Settings().Main.EscExit = true;
     m_Form->InitControls();
-    EXPECT_TRUE(m_Form->Action(QStringLiteral("actEsc"))->isEnabled());
+    EXPECT_TRUE(m_Form->Action(TMainAction::Esc)->isEnabled());
 
     const QString clip = CopyClip(m_AppDir.path(), QStringLiteral("esc.mkv"));
     ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
     ASSERT_GE(m_Core->Model().AddToList(clip, true), 0);
-    m_Form->Action(QStringLiteral("actConvert"))->trigger();
+    m_Form->Action(TMainAction::Convert)->trigger();
     ASSERT_TRUE(m_Core->IsConverting());
     PressKey(m_Form.get(), Qt::Key_Escape);
-    m_Form->Action(QStringLiteral("actEsc"))->trigger();
+    m_Form->Action(TMainAction::Esc)->trigger();
     EXPECT_FALSE(m_Form->close());
     EXPECT_TRUE(m_Form->isVisible());
     EXPECT_TRUE(m_Core->IsConverting());
@@ -295,13 +324,13 @@ TEST_F(TMainWindowTest, ConvertFromTheWindowEndsWithDoneInTheList)
     ASSERT_FALSE(clip.isEmpty()) << "ffmpeg could not make the test clip";
     ASSERT_GE(m_Core->Model().AddToList(clip, true), 0);
     W<QComboBox>("cbOutDirMode")->setCurrentIndex(odmTheSame);
-    ASSERT_TRUE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
+    ASSERT_TRUE(m_Form->Action(TMainAction::Convert)->isEnabled());
 
     PressKey(m_Form.get(), Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(m_Core->IsConverting());
     // The window is locked for the run.
-    EXPECT_FALSE(m_Form->Action(QStringLiteral("actAddFiles"))->isEnabled());
-    EXPECT_FALSE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
+    EXPECT_FALSE(m_Form->Action(TMainAction::AddFiles)->isEnabled());
+    EXPECT_FALSE(m_Form->Action(TMainAction::Convert)->isEnabled());
     EXPECT_FALSE(W<QWidget>("pnNav")->isEnabled());
     EXPECT_FALSE(m_Form->FileListWidget()->isEnabled());
 
@@ -310,10 +339,10 @@ TEST_F(TMainWindowTest, ConvertFromTheWindowEndsWithDoneInTheList)
     const QString output = QDir(m_AppDir.path()).filePath(QStringLiteral("clip.mp4"));
     EXPECT_TRUE(QFileInfo(output).size() > 0) << output.toStdString();
     // And unlocked afterwards.
-    EXPECT_TRUE(m_Form->Action(QStringLiteral("actAddFiles"))->isEnabled());
-    EXPECT_TRUE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
+    EXPECT_TRUE(m_Form->Action(TMainAction::AddFiles)->isEnabled());
+    EXPECT_TRUE(m_Form->Action(TMainAction::Convert)->isEnabled());
     EXPECT_TRUE(W<QWidget>("pnNav")->isEnabled());
-    EXPECT_FALSE(m_Form->Action(QStringLiteral("actAbout"))->isEnabled());
+    EXPECT_FALSE(m_Form->Action(TMainAction::About)->isEnabled());
 }
 
 TEST_F(TMainWindowTest, SaveBatFileWritesAShellScriptOrABatchFileByItsName)
@@ -341,7 +370,7 @@ TEST_F(TMainWindowTest, SaveBatFileWritesAShellScriptOrABatchFileByItsName)
 TEST_F(TMainWindowTest, ShowHideMainWindowTogglesTheWindowAndItsCaption)
 {
     ShowAndActivate();
-    QAction* toggle = m_Form->Action(QStringLiteral("actShowHideMainWindow"));
+    QAction* toggle = m_Form->Action(TMainAction::ShowHideMainWindow);
     EXPECT_EQ(toggle->text(), QStringLiteral("Minimize to tray"));
     toggle->trigger();
     EXPECT_FALSE(m_Form->isVisible());
@@ -349,4 +378,30 @@ TEST_F(TMainWindowTest, ShowHideMainWindowTogglesTheWindowAndItsCaption)
     toggle->trigger();
     EXPECT_TRUE(m_Form->isVisible());
     EXPECT_EQ(toggle->text(), QStringLiteral("Minimize to tray"));
+}
+
+TEST_F(TMainWindowTest, OptionsAppliedThroughTheCoreReachTheListAndTheWindow)
+{
+    TAppParams params = m_Core->Params();
+    TMainWindowSettings main = m_Core->Settings().Main;
+    params.FileAnalysis = faNone;
+    params.SplitChapters = !m_Core->Model().AddParams().SplitChapters;
+    main.GridFooter = true;
+    main.GridLines = false;
+    int optionSignals = 0;
+    QObject::connect(m_Core.get(), &TAppCore::OptionsChanged, [&optionSignals]() { ++optionSignals; });
+    QString styleSeen;
+    QObject::connect(m_Core.get(), &TAppCore::StyleChanged, [&styleSeen](const QString& s) { styleSeen = s; });
+
+    m_Core->ApplyOptions(params, main);
+    EXPECT_EQ(optionSignals, 1);
+    EXPECT_EQ(m_Core->Model().AddParams().FileAnalysis, faNone);
+    EXPECT_EQ(m_Core->Model().AddParams().SplitChapters, params.SplitChapters);
+    EXPECT_TRUE(m_Form->Grid()->FooterVisible());
+    EXPECT_TRUE(styleSeen.isEmpty());  // the style did not change
+
+    params.StyleName = QStringLiteral("Carbon");
+    m_Core->ApplyOptions(params, main);
+    EXPECT_EQ(styleSeen, QStringLiteral("Carbon"));
+    EXPECT_EQ(m_Core->Params().StyleName, QStringLiteral("Carbon"));
 }

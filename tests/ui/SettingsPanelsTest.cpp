@@ -108,9 +108,9 @@ TEST_F(TMainWindowTest, CheckBoxesAndBoxesEnableTheirDependentControls)
 
 TEST_F(TMainWindowTest, OutputFolderCommandsFollowTheFolderModeButTheListEditorStaysOff)
 {
-    QAction* browse = m_Form->Action(QStringLiteral("actBrowseOutDir"));
-    QAction* explore = m_Form->Action(QStringLiteral("actExploreOutDir"));
-    QAction* editList = m_Form->Action(QStringLiteral("actEditOutputDirList"));
+    QAction* browse = m_Form->Action(TMainAction::BrowseOutDir);
+    QAction* explore = m_Form->Action(TMainAction::ExploreOutDir);
+    QAction* editList = m_Form->Action(TMainAction::EditOutputDirList);
     W<QComboBox>("cbOutDirMode")->setCurrentIndex(odmDesktop);
     EXPECT_FALSE(browse->isEnabled());
     EXPECT_FALSE(explore->isEnabled());
@@ -167,7 +167,7 @@ TEST_F(TMainWindowTest, ProfileSavedThroughThePanelsComesBackAfterTheDefaults)
     EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("SortIndex"), QString()),
               QStringLiteral("-1000"));
 
-    m_Form->Action(QStringLiteral("actSetDefaultEncoderSettings"))->trigger();
+    m_Form->Action(TMainAction::SetDefaultEncoderSettings)->trigger();
     EXPECT_EQ(W<QComboBox>("cbVideoCodec")->currentIndex(), int(vciH264));
     EXPECT_EQ(W<QComboBox>("cbVideoBitrate")->currentText(), QStringLiteral("Auto"));
     EXPECT_EQ(sampling->currentIndex(), 0);

@@ -2,6 +2,7 @@
 
 #include "app/AppCore.h"
 #include "app/AppParams.h"
+#include "encoding/AudioParams.h"
 #include "encoding/ControlStates.h"
 #include "encoding/EncoderControls.h"
 #include "encoding/EncoderDefaults.h"
@@ -12,11 +13,12 @@
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
 #include "media/FFmpegInfo.h"
-#include "encoding/AudioParams.h"
 #include "run/HtmlReport.h"
 #include "support/Desktop.h"
 #include "support/FileUtils.h"
+#include "ui/app/MainActions.h"
 #include "ui/app/MessageBoxPresenter.h"
+#include "ui/app/SecondaryWindows.h"
 #include "ui/controls/CollapsiblePanel.h"
 #include "ui/encoding/AdditionalPanel.h"
 #include "ui/encoding/AudioPanel.h"
@@ -33,10 +35,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -45,6 +46,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -73,30 +75,6 @@ QString HelpPage(bool polish)
     return HomePage() + (polish ? QStringLiteral("pl/quick-start/") : QStringLiteral("quick-start/"));
 }
 
-// Commands whose windows or targets this build does not have: they keep
-// their captions and shortcuts but stay disabled.
-const QStringList& UnavailableActions()
-{
-    static const QStringList names{
-        QStringLiteral("actShowHideFileInfo"), QStringLiteral("actShowCmdLine"),
-        QStringLiteral("actPreview_Filters"),  QStringLiteral("actPreview_Encoding"),
-        QStringLiteral("actShowOptions"),      QStringLiteral("actToolsInfo"),
-        QStringLiteral("actCheckUpdate"),      QStringLiteral("actAbout"),
-        QStringLiteral("actEditOutputDirList"), QStringLiteral("actGoToDonation"),
-        QStringLiteral("actGoToFacebook"),     QStringLiteral("actGoToTwitter"),
-    };
-    return names;
-}
-
-// Commands that stay usable while a conversion runs (the progress window and
-// the tray must be reachable).
-const QStringList& RunTimeActions()
-{
-    static const QStringList names{QStringLiteral("actShowProgressWindow"),
-                                   QStringLiteral("actShowHideMainWindow")};
-    return names;
-}
-
 // A file dialog filter from a description ("Ini files (*.INI)") and its
 // patterns ("*.ini"): the description's own pattern part is replaced.
 QString DialogFilter(const QString& description, const QString& patterns)
@@ -121,9 +99,8 @@ QString DialogFilterFromPipe(const QString& pipeFilter)
 
 bool SameFolder(const QString& a, const QString& b)
 {
-    return QDir::cleanPath(QDir(a).absolutePath()).compare(QDir::cleanPath(QDir(b).absolutePath()),
-                                                           Qt::CaseInsensitive)
-           == 0;
+    return QDir::cleanPath(QDir(a).absolutePath()).compare(QDir::cleanPath(QDir(b).absolutePath()), Qt::CaseInsensitive)
+        == 0;
 }
 
 bool IsOffscreen()
@@ -174,11 +151,16 @@ TFormMain::TFormMain(TAppCore& core, QWidget* parent)
     CreateSecondaryWindows();
     CreateTray();
     ConnectPanels();
+    ConnectCommands();
+    ConnectWindowCommands();
 
     connect(&m_Core, &TAppCore::ConversionStarted, this, &TFormMain::OnConversionStarted);
     connect(&m_Core, &TAppCore::ConversionFinished, this, &TFormMain::OnConversionFinished);
     connect(&m_Core, &TAppCore::ErrorWindowRequested, this, &TFormMain::OnErrorWindowRequested);
     connect(&m_Core, &TAppCore::CloseRequested, this, [this](int) { close(); });
+    connect(&m_Core, &TAppCore::LanguageChanged, this, &TFormMain::SetLang);
+    connect(&m_Core, &TAppCore::StyleChanged, this, &TFormMain::SetStyleColors);
+    connect(&m_Core, &TAppCore::OptionsChanged, this, &TFormMain::OnOptionsChanged);
 
     // The window part of the start sequence: the core has read the
     // previous-run profile and the settings file already.
@@ -202,183 +184,150 @@ TFormMain::~TFormMain()
 // ---------------------------------------------------------------------------
 // Building
 
-QAction* TFormMain::NewAction(const QString& name, const QKeySequence& shortcut)
-{
-    auto* a = new QAction(this);
-    a->setObjectName(name);
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(shortcut);
-        a->setShortcutContext(Qt::WindowShortcut);
-    }
-    addAction(a);  // shortcuts work while the menus are closed
-    m_Actions.insert(name, a);
-    return a;
-}
-
 void TFormMain::CreateActions()
 {
-    QStyle* st = style();
-    connect(NewAction(QStringLiteral("actConvert"), QKeySequence(Qt::CTRL | Qt::Key_E)), &QAction::triggered, this,
-            &TFormMain::actConvertExecute);
-    connect(NewAction(QStringLiteral("actAddFiles"), QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered, this,
-            &TFormMain::actAddFilesExecute);
-    connect(NewAction(QStringLiteral("actAddFolder"), QKeySequence(Qt::CTRL | Qt::Key_F)), &QAction::triggered,
-            this, &TFormMain::actAddFolderExecute);
-    connect(NewAction(QStringLiteral("actSaveBAT")), &QAction::triggered, this, &TFormMain::actSaveBATExecute);
-    NewAction(QStringLiteral("actShowOptions"), QKeySequence(Qt::Key_F12));
-    QAction* stay = NewAction(QStringLiteral("actStayOnTop"));
-    stay->setCheckable(true);
-    connect(stay, &QAction::triggered, this, &TFormMain::actStayOnTopExecute);
-    connect(NewAction(QStringLiteral("actMinimizeToTray"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_M)),
-            &QAction::triggered, this, &TFormMain::actMinimizeToTrayExecute);
-    connect(NewAction(QStringLiteral("actExit")), &QAction::triggered, this, &QWidget::close);
-
-    connect(NewAction(QStringLiteral("actLoadFileList"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_O)),
-            &QAction::triggered, this, &TFormMain::actLoadFileListExecute);
-    connect(NewAction(QStringLiteral("actSaveFileList"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_S)),
-            &QAction::triggered, this, &TFormMain::actSaveFileListExecute);
-    NewAction(QStringLiteral("actShowHideFileInfo"), QKeySequence(Qt::Key_F10));
-    connect(NewAction(QStringLiteral("actExploreDirectory")), &QAction::triggered, this,
-            &TFormMain::actExploreDirectoryExecute);
-
-    connect(NewAction(QStringLiteral("actShowProgressWindow"), QKeySequence(Qt::Key_F8)), &QAction::triggered,
-            this, &TFormMain::actShowProgressWindowExecute);
-    connect(NewAction(QStringLiteral("actLoadProfile"), QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered,
-            this, &TFormMain::actLoadProfileExecute);
-    connect(NewAction(QStringLiteral("actSaveProfile"), QKeySequence(Qt::CTRL | Qt::Key_S)), &QAction::triggered,
-            this, &TFormMain::actSaveProfileExecute);
-    connect(NewAction(QStringLiteral("actSetDefaultEncoderSettings")), &QAction::triggered, this,
-            &TFormMain::actSetDefaultEncoderSettingsExecute);
-    connect(NewAction(QStringLiteral("actLoadSelectedProfile")), &QAction::triggered, this,
-            &TFormMain::actLoadSelectedProfileExecute);
-    NewAction(QStringLiteral("actPreview_Filters"), QKeySequence(Qt::Key_F5));
-    NewAction(QStringLiteral("actPreview_Encoding"), QKeySequence(Qt::Key_F6));
-    NewAction(QStringLiteral("actShowCmdLine"), QKeySequence(Qt::Key_F2));
-    connect(NewAction(QStringLiteral("actShowHideFormErrors"), QKeySequence(Qt::Key_F11)), &QAction::triggered,
-            this, &TFormMain::actShowHideFormErrorsExecute);
-    NewAction(QStringLiteral("actToolsInfo"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_I));
-
-    connect(NewAction(QStringLiteral("actHelp"), QKeySequence(Qt::Key_F1)), &QAction::triggered, this,
-            &TFormMain::actHelpExecute);
-    connect(NewAction(QStringLiteral("actGoToHomePage")), &QAction::triggered, this,
-            []() { QDesktopServices::openUrl(QUrl(HomePage())); });
-    NewAction(QStringLiteral("actGoToDonation"));
-    NewAction(QStringLiteral("actGoToFacebook"));
-    NewAction(QStringLiteral("actGoToTwitter"));
-    NewAction(QStringLiteral("actCheckUpdate"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_U));
-    NewAction(QStringLiteral("actAbout"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F1));
-
-    connect(NewAction(QStringLiteral("actShowHideSettingsPanel"), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_P)),
-            &QAction::triggered, this, [this]() { SetSettingsPanelHidden(!m_bSettingsPanelHidden); });
-    const char* const panelActions[PanelCount] = {"actPanels_ShowOutput", "actPanels_ShowProfile",
-                                                  "actPanels_ShowVideo", "actPanels_ShowAudio",
-                                                  "actPanels_ShowAdditional"};
-    for (int i = 0; i < PanelCount; ++i) {
-        QAction* a = NewAction(QLatin1String(panelActions[i]),
-                               QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
-        connect(a, &QAction::triggered, this, [this, i]() { ShowOnePanel(i); });
+    // One QAction per command, built from the command table; the grid's list
+    // commands are the grid's own actions.
+    for (int i = 0; i < kMainActionCount; ++i) {
+        const TMainActionInfo& info = MainActionInfo(TMainAction(i));
+        QAction* a = nullptr;
+        if (info.GridCommand >= 0) {
+            a = m_Grid->Action(TFileGrid::TListCommand(info.GridCommand));
+        } else {
+            a = new QAction(this);
+            a->setObjectName(QLatin1String(info.Name));
+            const QKeySequence keys(QLatin1String(info.Shortcut), QKeySequence::PortableText);
+            if (!keys.isEmpty()) {
+                a->setShortcut(keys);
+                a->setShortcutContext(Qt::WindowShortcut);
+            }
+            a->setCheckable(info.bCheckable);
+            addAction(a);  // shortcuts work while the menus are closed
+        }
+        if (info.Icon >= 0)
+            a->setIcon(style()->standardIcon(QStyle::StandardPixmap(info.Icon)));
+        m_Actions[size_t(i)] = a;
     }
-    connect(NewAction(QStringLiteral("actPanelsExpand")), &QAction::triggered, this, [this]() { SetAllPanels(true); });
-    connect(NewAction(QStringLiteral("actPanelsCollapse")), &QAction::triggered, this,
-            [this]() { SetAllPanels(false); });
-    QAction* esc = NewAction(QStringLiteral("actEsc"), QKeySequence(Qt::Key_Escape));
-    esc->setEnabled(false);
-    connect(esc, &QAction::triggered, this, &TFormMain::actEscExecute);
-    connect(NewAction(QStringLiteral("actShowHideMainWindow")), &QAction::triggered, this,
-            &TFormMain::actShowHideMainWindowExecute);
+    Action(TMainAction::Esc)->setEnabled(false);
+}
 
-    connect(NewAction(QStringLiteral("actBrowseOutDir")), &QAction::triggered, this,
-            &TFormMain::actBrowseOutDirExecute);
-    connect(NewAction(QStringLiteral("actExploreOutDir")), &QAction::triggered, this,
-            &TFormMain::actExploreOutDirExecute);
-    NewAction(QStringLiteral("actEditOutputDirList"));
+void TFormMain::ConnectCommands()
+{
+    auto on = [this](TMainAction action, void (TFormMain::*handler)()) {
+        connect(Action(action), &QAction::triggered, this, handler);
+    };
+    on(TMainAction::Convert, &TFormMain::actConvertExecute);
+    on(TMainAction::AddFiles, &TFormMain::actAddFilesExecute);
+    on(TMainAction::AddFolder, &TFormMain::actAddFolderExecute);
+    on(TMainAction::SaveBAT, &TFormMain::actSaveBATExecute);
+    on(TMainAction::StayOnTop, &TFormMain::actStayOnTopExecute);
+    on(TMainAction::MinimizeToTray, &TFormMain::actMinimizeToTrayExecute);
+    connect(Action(TMainAction::Exit), &QAction::triggered, this, &QWidget::close);
+    on(TMainAction::LoadFileList, &TFormMain::actLoadFileListExecute);
+    on(TMainAction::SaveFileList, &TFormMain::actSaveFileListExecute);
+    on(TMainAction::ExploreDirectory, &TFormMain::actExploreDirectoryExecute);
+    on(TMainAction::ShowProgressWindow, &TFormMain::actShowProgressWindowExecute);
+    on(TMainAction::LoadProfile, &TFormMain::actLoadProfileExecute);
+    on(TMainAction::SaveProfile, &TFormMain::actSaveProfileExecute);
+    on(TMainAction::SetDefaultEncoderSettings, &TFormMain::actSetDefaultEncoderSettingsExecute);
+    on(TMainAction::LoadSelectedProfile, &TFormMain::actLoadSelectedProfileExecute);
+    on(TMainAction::ShowHideFormErrors, &TFormMain::actShowHideFormErrorsExecute);
+    on(TMainAction::Help, &TFormMain::actHelpExecute);
+    connect(Action(TMainAction::GoToHomePage), &QAction::triggered, this,
+        []() { QDesktopServices::openUrl(QUrl(HomePage())); });
+    connect(Action(TMainAction::ShowHideSettingsPanel), &QAction::triggered, this,
+        [this]() { SetSettingsPanelHidden(!m_bSettingsPanelHidden); });
+    for (int i = 0; i < PanelCount; ++i)
+        connect(Action(PanelAction(i)), &QAction::triggered, this, [this, i]() { ShowOnePanel(i); });
+    connect(Action(TMainAction::PanelsExpand), &QAction::triggered, this, [this]() { SetAllPanels(true); });
+    connect(Action(TMainAction::PanelsCollapse), &QAction::triggered, this, [this]() { SetAllPanels(false); });
+    on(TMainAction::Esc, &TFormMain::actEscExecute);
+    on(TMainAction::ShowHideMainWindow, &TFormMain::actShowHideMainWindowExecute);
+    on(TMainAction::BrowseOutDir, &TFormMain::actBrowseOutDirExecute);
+    on(TMainAction::ExploreOutDir, &TFormMain::actExploreOutDirExecute);
+}
 
-    // Icons of the toolbar commands.
-    Action(QStringLiteral("actAddFiles"))->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    Action(QStringLiteral("actAddFolder"))->setIcon(st->standardIcon(QStyle::SP_DirOpenIcon));
-    m_Grid->Action(TFileGrid::lcRemoveChecked)->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
-    Action(QStringLiteral("actConvert"))->setIcon(st->standardIcon(QStyle::SP_MediaPlay));
-    Action(QStringLiteral("actPreview_Filters"))->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
-    Action(QStringLiteral("actPreview_Encoding"))->setIcon(st->standardIcon(QStyle::SP_FileDialogInfoView));
-    Action(QStringLiteral("actShowHideFileInfo"))->setIcon(st->standardIcon(QStyle::SP_MessageBoxInformation));
-    Action(QStringLiteral("actShowOptions"))->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    Action(QStringLiteral("actGoToHomePage"))->setIcon(st->standardIcon(QStyle::SP_DirHomeIcon));
-    Action(QStringLiteral("actGoToFacebook"))->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
-    Action(QStringLiteral("actStayOnTop"))->setIcon(st->standardIcon(QStyle::SP_TitleBarShadeButton));
+void TFormMain::ConnectWindowCommands()
+{
+    // One block per secondary window: the commands that show it or act on it.
+    // F11 also hides the error log while the log itself is the active window.
+    m_Windows->Errors()->addAction(Action(TMainAction::ShowHideFormErrors));
+    connect(m_Windows->Progress(), &TFormProgress::AppTitleChanged, this,
+        [this](const QString& title) { setWindowTitle(title.isEmpty() ? m_Caption : title); });
 }
 
 void TFormMain::CreateMenus()
 {
-    auto add = [this](QMenu* menu, const char* name) { menu->addAction(Action(QLatin1String(name))); };
+    auto add = [this](QMenu* menu, TMainAction action) { menu->addAction(Action(action)); };
     mnuFile = menuBar()->addMenu(QString());
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    add(mnuFile, "actAddFiles");
-    add(mnuFile, "actAddFolder");
+    add(mnuFile, TMainAction::AddFiles);
+    add(mnuFile, TMainAction::AddFolder);
     mnuFile->addSeparator();
-    add(mnuFile, "actConvert");
-    add(mnuFile, "actSaveBAT");
+    add(mnuFile, TMainAction::Convert);
+    add(mnuFile, TMainAction::SaveBAT);
     mnuFile->addSeparator();
-    add(mnuFile, "actShowOptions");
-    add(mnuFile, "actStayOnTop");
-    add(mnuFile, "actMinimizeToTray");
+    add(mnuFile, TMainAction::ShowOptions);
+    add(mnuFile, TMainAction::StayOnTop);
+    add(mnuFile, TMainAction::MinimizeToTray);
     mnuFile->addSeparator();
-    add(mnuFile, "actExit");
+    add(mnuFile, TMainAction::Exit);
 
     mnuFileList = menuBar()->addMenu(QString());
     mnuFileList->setObjectName(QStringLiteral("mnuFileList"));
-    add(mnuFileList, "actRemoveChecked");
-    add(mnuFileList, "actClearFileList");
+    add(mnuFileList, TMainAction::RemoveChecked);
+    add(mnuFileList, TMainAction::ClearFileList);
     mnuFileList->addSeparator();
-    add(mnuFileList, "actCheckAll");
-    add(mnuFileList, "actUncheckAll");
-    add(mnuFileList, "actInvertSelection");
-    add(mnuFileList, "actCheckSelected");
-    add(mnuFileList, "actUncheckSelected");
+    add(mnuFileList, TMainAction::CheckAll);
+    add(mnuFileList, TMainAction::UncheckAll);
+    add(mnuFileList, TMainAction::InvertSelection);
+    add(mnuFileList, TMainAction::CheckSelected);
+    add(mnuFileList, TMainAction::UncheckSelected);
     mnuFileList->addSeparator();
-    add(mnuFileList, "actLoadFileList");
-    add(mnuFileList, "actSaveFileList");
+    add(mnuFileList, TMainAction::LoadFileList);
+    add(mnuFileList, TMainAction::SaveFileList);
     mnuFileList->addSeparator();
-    add(mnuFileList, "actShowHideFileInfo");
-    add(mnuFileList, "actExploreDirectory");
+    add(mnuFileList, TMainAction::ShowHideFileInfo);
+    add(mnuFileList, TMainAction::ExploreDirectory);
     mnuFileList->addSeparator();
     mnuColumns = m_Grid->ColumnsMenu();
     mnuFileList->addMenu(mnuColumns);
     m_Grid->ContextMenu()->addSeparator();
-    m_Grid->ContextMenu()->addAction(Action(QStringLiteral("actExploreDirectory")));
-    m_Grid->ContextMenu()->addAction(Action(QStringLiteral("actShowHideFileInfo")));
+    m_Grid->ContextMenu()->addAction(Action(TMainAction::ExploreDirectory));
+    m_Grid->ContextMenu()->addAction(Action(TMainAction::ShowHideFileInfo));
 
     mnuEncoder = menuBar()->addMenu(QString());
     mnuEncoder->setObjectName(QStringLiteral("mnuEncoder"));
-    add(mnuEncoder, "actShowProgressWindow");
+    add(mnuEncoder, TMainAction::ShowProgressWindow);
     mnuEncoder->addSeparator();
-    add(mnuEncoder, "actLoadProfile");
-    add(mnuEncoder, "actSaveProfile");
-    add(mnuEncoder, "actSetDefaultEncoderSettings");
+    add(mnuEncoder, TMainAction::LoadProfile);
+    add(mnuEncoder, TMainAction::SaveProfile);
+    add(mnuEncoder, TMainAction::SetDefaultEncoderSettings);
     mnuEncoder->addSeparator();
-    add(mnuEncoder, "actPreview_Filters");
-    add(mnuEncoder, "actPreview_Encoding");
+    add(mnuEncoder, TMainAction::Preview_Filters);
+    add(mnuEncoder, TMainAction::Preview_Encoding);
     mnuEncoder->addSeparator();
-    add(mnuEncoder, "actShowCmdLine");
-    add(mnuEncoder, "actShowHideFormErrors");
-    add(mnuEncoder, "actToolsInfo");
+    add(mnuEncoder, TMainAction::ShowCmdLine);
+    add(mnuEncoder, TMainAction::ShowHideFormErrors);
+    add(mnuEncoder, TMainAction::ToolsInfo);
 
     mnuHelp = menuBar()->addMenu(QString());
     mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    add(mnuHelp, "actHelp");
+    add(mnuHelp, TMainAction::Help);
     mnuHelp->addSeparator();
-    add(mnuHelp, "actGoToHomePage");
-    add(mnuHelp, "actGoToDonation");
-    add(mnuHelp, "actGoToFacebook");
-    add(mnuHelp, "actGoToTwitter");
+    add(mnuHelp, TMainAction::GoToHomePage);
+    add(mnuHelp, TMainAction::GoToDonation);
+    add(mnuHelp, TMainAction::GoToFacebook);
+    add(mnuHelp, TMainAction::GoToTwitter);
     mnuHelp->addSeparator();
-    add(mnuHelp, "actCheckUpdate");
-    add(mnuHelp, "actAbout");
+    add(mnuHelp, TMainAction::CheckUpdate);
+    add(mnuHelp, TMainAction::About);
 
     // "Links" sits on the right of the menu bar.
     auto* linksBar = new QMenuBar(menuBar());
     mnuLinks = linksBar->addMenu(QString());
     mnuLinks->setObjectName(QStringLiteral("mnuLinks"));
-    add(mnuLinks, "actGoToHomePage");
+    add(mnuLinks, TMainAction::GoToHomePage);
     menuBar()->setCornerWidget(linksBar, Qt::TopRightCorner);
 }
 
@@ -389,25 +338,25 @@ void TFormMain::CreateToolBar()
     tbMain->setMovable(false);
     tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tbMain->setIconSize(QSize(20, 20));
-    auto add = [this](const char* name) { tbMain->addAction(Action(QLatin1String(name))); };
-    add("actAddFiles");
-    add("actAddFolder");
-    add("actRemoveChecked");
+    auto add = [this](TMainAction action) { tbMain->addAction(Action(action)); };
+    add(TMainAction::AddFiles);
+    add(TMainAction::AddFolder);
+    add(TMainAction::RemoveChecked);
     tbMain->addSeparator();
-    add("actConvert");
+    add(TMainAction::Convert);
     tbMain->addSeparator();
-    add("actPreview_Filters");
-    add("actPreview_Encoding");
+    add(TMainAction::Preview_Filters);
+    add(TMainAction::Preview_Encoding);
     tbMain->addSeparator();
-    add("actShowHideFileInfo");
-    add("actShowOptions");
+    add(TMainAction::ShowHideFileInfo);
+    add(TMainAction::ShowOptions);
     tbMain->addSeparator();
-    add("actGoToHomePage");
-    add("actGoToFacebook");
+    add(TMainAction::GoToHomePage);
+    add(TMainAction::GoToFacebook);
     auto* spacer = new QWidget(tbMain);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     tbMain->addWidget(spacer);
-    add("actStayOnTop");
+    add(TMainAction::StayOnTop);
 }
 
 QWidget* TFormMain::CreateSettingsPanel()
@@ -425,20 +374,15 @@ QWidget* TFormMain::CreateSettingsPanel()
     btnExpander = new QToolButton(pnExpander);
     btnExpander->setObjectName(QStringLiteral("btnExpander"));
     btnExpander->setMinimumWidth(kNavWidthHidden - 2);
-    connect(btnExpander, &QToolButton::clicked, Action(QStringLiteral("actShowHideSettingsPanel")),
-            &QAction::trigger);
+    connect(btnExpander, &QToolButton::clicked, Action(TMainAction::ShowHideSettingsPanel), &QAction::trigger);
     strip->addWidget(btnExpander);
-    const char* const buttonNames[PanelCount] = {"btnPanels_ShowOutput", "btnPanels_ShowProfile",
-                                                 "btnPanels_ShowVideo", "btnPanels_ShowAudio",
-                                                 "btnPanels_ShowAdditional"};
-    const char* const actionNames[PanelCount] = {"actPanels_ShowOutput", "actPanels_ShowProfile",
-                                                 "actPanels_ShowVideo", "actPanels_ShowAudio",
-                                                 "actPanels_ShowAdditional"};
+    const char* const buttonNames[PanelCount] = {"btnPanels_ShowOutput", "btnPanels_ShowProfile", "btnPanels_ShowVideo",
+        "btnPanels_ShowAudio", "btnPanels_ShowAdditional"};
     for (int i = 0; i < PanelCount; ++i) {
         auto* b = new QToolButton(pnExpander);
         b->setObjectName(QLatin1String(buttonNames[i]));
         b->setAutoRaise(true);
-        connect(b, &QToolButton::clicked, Action(QLatin1String(actionNames[i])), &QAction::trigger);
+        connect(b, &QToolButton::clicked, Action(PanelAction(i)), &QAction::trigger);
         m_PanelButtons[i] = b;
         strip->addWidget(b);
     }
@@ -447,24 +391,21 @@ QWidget* TFormMain::CreateSettingsPanel()
     btnPanelsCollapse->setObjectName(QStringLiteral("btnPanelsCollapse"));
     btnPanelsCollapse->setText(QStringLiteral("\u25B2"));
     btnPanelsCollapse->setAutoRaise(true);
-    connect(btnPanelsCollapse, &QToolButton::clicked, Action(QStringLiteral("actPanelsCollapse")),
-            &QAction::trigger);
+    connect(btnPanelsCollapse, &QToolButton::clicked, Action(TMainAction::PanelsCollapse), &QAction::trigger);
     btnPanelsExpand = new QToolButton(pnExpander);
     btnPanelsExpand->setObjectName(QStringLiteral("btnPanelsExpand"));
     btnPanelsExpand->setText(QStringLiteral("\u25BC"));
     btnPanelsExpand->setAutoRaise(true);
-    connect(btnPanelsExpand, &QToolButton::clicked, Action(QStringLiteral("actPanelsExpand")), &QAction::trigger);
+    connect(btnPanelsExpand, &QToolButton::clicked, Action(TMainAction::PanelsExpand), &QAction::trigger);
     strip->addWidget(btnPanelsCollapse);
     strip->addWidget(btnPanelsExpand);
 
     m_OutputPanel = new TOutputPanel;
-    m_OutputPanel->SetFolderActions(Action(QStringLiteral("actEditOutputDirList")),
-                                    Action(QStringLiteral("actBrowseOutDir")),
-                                    Action(QStringLiteral("actExploreOutDir")));
+    m_OutputPanel->SetFolderActions(
+        Action(TMainAction::EditOutputDirList), Action(TMainAction::BrowseOutDir), Action(TMainAction::ExploreOutDir));
     m_ProfilePanel = new TProfilePanel;
-    m_ProfilePanel->SetActions(Action(QStringLiteral("actLoadSelectedProfile")),
-                               Action(QStringLiteral("actLoadProfile")), Action(QStringLiteral("actSaveProfile")),
-                               Action(QStringLiteral("actSetDefaultEncoderSettings")));
+    m_ProfilePanel->SetActions(Action(TMainAction::LoadSelectedProfile), Action(TMainAction::LoadProfile),
+        Action(TMainAction::SaveProfile), Action(TMainAction::SetDefaultEncoderSettings));
     m_VideoPanel = new TVideoPanel;
     m_AudioPanel = new TAudioPanel;
     m_AdditionalPanel = new TAdditionalPanel;
@@ -476,8 +417,7 @@ QWidget* TFormMain::CreateSettingsPanel()
     cl->setContentsMargins(2, 2, 2, 2);
     cl->setSpacing(3);
     const char* const panelNames[PanelCount] = {"fpOutput", "fpProfile", "fpVideo", "fpAudio", "fpAdditional"};
-    QWidget* const bodies[PanelCount] = {m_OutputPanel, m_ProfilePanel, m_VideoPanel, m_AudioPanel,
-                                         m_AdditionalPanel};
+    QWidget* const bodies[PanelCount] = {m_OutputPanel, m_ProfilePanel, m_VideoPanel, m_AudioPanel, m_AdditionalPanel};
     for (int i = 0; i < PanelCount; ++i) {
         auto* fp = new TCollapsiblePanel(QString(), content);
         fp->setObjectName(QLatin1String(panelNames[i]));
@@ -511,21 +451,6 @@ void TFormMain::CreateListArea()
     m_Grid = new TFileGrid(m_Core.Model(), this);
     m_Grid->setObjectName(QStringLiteral("ng"));
     m_ListWidget = m_Grid;
-    // The grid's list commands are the window's commands.
-    const struct {
-        TFileGrid::TListCommand Command;
-        const char* Name;
-    } commands[] = {
-        {TFileGrid::lcCheckAll, "actCheckAll"},
-        {TFileGrid::lcUncheckAll, "actUncheckAll"},
-        {TFileGrid::lcInvertSelection, "actInvertSelection"},
-        {TFileGrid::lcCheckSelected, "actCheckSelected"},
-        {TFileGrid::lcUncheckSelected, "actUncheckSelected"},
-        {TFileGrid::lcRemoveChecked, "actRemoveChecked"},
-        {TFileGrid::lcClearFileList, "actClearFileList"},
-    };
-    for (const auto& c : commands)
-        m_Actions.insert(QLatin1String(c.Name), m_Grid->Action(c.Command));
     connect(m_Grid, &TFileGrid::ListChanged, this, &TFormMain::AfterListChange);
     connect(m_Grid, &TFileGrid::SelectionChanged, this, [this]() {
         if (!m_bUpdatingControls)
@@ -544,18 +469,7 @@ void TFormMain::CreateListArea()
 
 void TFormMain::CreateSecondaryWindows()
 {
-    // Created in their order of the start sequence: progress, error log.
-    m_ProgressWindow = new TFormProgress(this);
-    m_ProgressWindow->setObjectName(QStringLiteral("FormProgress"));
-    m_ProgressWindow->SetJob(&m_Core.Job());
-    m_ProgressWindow->LoadSettings(m_Core.Params().IniName);
-    m_ErrorWindow = new TFormErrors(m_Core.ErrorLog(), this);
-    m_ErrorWindow->setObjectName(QStringLiteral("FormErrors"));
-    // F11 also hides the error log while the log itself is the active window.
-    m_ErrorWindow->addAction(Action(QStringLiteral("actShowHideFormErrors")));
-    m_ProgressWindow->SetNextReporter(m_ErrorWindow);
-    connect(m_ProgressWindow, &TFormProgress::AppTitleChanged, this,
-            [this](const QString& title) { setWindowTitle(title.isEmpty() ? m_Caption : title); });
+    m_Windows = new TSecondaryWindows(m_Core, this);
 }
 
 void TFormMain::CreateTray()
@@ -566,8 +480,8 @@ void TFormMain::CreateTray()
     m_TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     m_TrayIcon->setToolTip(QStringLiteral("Vexlor"));
     m_TrayMenu = new QMenu(this);
-    m_TrayMenu->addAction(Action(QStringLiteral("actShowHideMainWindow")));
-    m_TrayMenu->addAction(Action(QStringLiteral("actExit")));
+    m_TrayMenu->addAction(Action(TMainAction::ShowHideMainWindow));
+    m_TrayMenu->addAction(Action(TMainAction::Exit));
     m_TrayIcon->setContextMenu(m_TrayMenu);
     connect(m_TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) && !isVisible())
@@ -580,7 +494,7 @@ void TFormMain::ConnectPanels()
     for (TEncoderPanel* p : m_EncoderPanels)
         connect(p, &TEncoderPanel::Changed, this, &TFormMain::OnControlsChanged);
     connect(m_ProfilePanel, &TProfilePanel::ProfileSelected, this,
-            [this]() { Action(QStringLiteral("actLoadSelectedProfile"))->trigger(); });
+        [this]() { Action(TMainAction::LoadSelectedProfile)->trigger(); });
     connect(m_AudioPanel->BitrateInfoButton(), &QToolButton::clicked, this, &TFormMain::OpenAudioBitratesPage);
     connect(m_AdditionalPanel->ParamsInfoButton(), &QToolButton::clicked, this, &TFormMain::OpenFFmpegHelp);
 }
@@ -605,13 +519,20 @@ void TFormMain::ApplyWindowSettings()
         const QRect avail = screen->availableGeometry();
         resize(qMin(1045, avail.width()), qMin(676, avail.height()));
     }
-    const bool expanded[PanelCount] = {m.fpOutputExpanded, m.fpProfileExpanded, m.fpVideoExpanded,
-                                       m.fpAudioExpanded, m.fpAdditionalExpanded};
+    const bool expanded[PanelCount]
+        = {m.fpOutputExpanded, m.fpProfileExpanded, m.fpVideoExpanded, m.fpAudioExpanded, m.fpAdditionalExpanded};
     for (int i = 0; i < PanelCount; ++i)
         m_Panels[i]->SetExpanded(expanded[i]);
     SetSettingsPanelHidden(m.RightPanelCollapsed);
     m_Grid->ApplySettings(m);
     m_Grid->SetOpenFileAfterIconClick(m_Core.Params().OpenFileAfterIconClick);
+}
+
+void TFormMain::OnOptionsChanged()
+{
+    m_Grid->ApplyListOptions(m_Core.Settings().Main);
+    m_Grid->SetOpenFileAfterIconClick(m_Core.Params().OpenFileAfterIconClick);
+    InitControls();
 }
 
 void TFormMain::CollectWindowSettings()
@@ -697,7 +618,7 @@ void TFormMain::ApplyControlStates(const TControlStates& states)
     for (auto it = states.Items.cbegin(); it != states.Items.cend(); ++it) {
         const QString& name = it.key();
         const TControlState& s = it.value();
-        if (QAction* a = m_Actions.value(name)) {
+        if (QAction* a = ActionByName(name)) {
             if (!m_bConverting)
                 a->setEnabled(s.Enabled);
             a->setVisible(s.Visible);
@@ -723,17 +644,17 @@ void TFormMain::ApplyControlStates(const TControlStates& states)
     };
     follow(QStringLiteral("lblAudioVolumeCaption"), QStringLiteral("tbAudioVolume"));
     for (const char* unit : {"H", "M", "S", "Ms"}) {
-        follow(QStringLiteral("lblTimeStart") + QLatin1String(unit), QStringLiteral("udTimeStart") + QLatin1String(unit));
+        follow(
+            QStringLiteral("lblTimeStart") + QLatin1String(unit), QStringLiteral("udTimeStart") + QLatin1String(unit));
         follow(QStringLiteral("lblTimeEnd") + QLatin1String(unit), QStringLiteral("udTimeEnd") + QLatin1String(unit));
     }
     // Commands whose windows this build lacks stay off; Esc follows the settings.
-    for (const QString& name : UnavailableActions())
-        if (QAction* a = m_Actions.value(name))
-            a->setEnabled(false);
+    for (TMainAction action : DisabledCommands())
+        Action(action)->setEnabled(false);
     if (!m_bConverting) {
-        Action(QStringLiteral("actEsc"))->setEnabled(m_Core.Settings().Main.EscExit);
-        Action(QStringLiteral("actShowProgressWindow"))->setEnabled(true);
-        Action(QStringLiteral("actShowHideFormErrors"))->setEnabled(true);
+        Action(TMainAction::Esc)->setEnabled(m_Core.Settings().Main.EscExit);
+        Action(TMainAction::ShowProgressWindow)->setEnabled(true);
+        Action(TMainAction::ShowHideFormErrors)->setEnabled(true);
     }
 }
 
@@ -848,11 +769,10 @@ void TFormMain::SetLang()
     const bool wasUpdating = m_bUpdatingControls;
     m_bUpdatingControls = true;
     const TMainModuleStrings& s = Lang().Main;
-    auto text = [this](const char* name, const QString& caption) {
-        if (QAction* a = Action(QLatin1String(name))) {
-            a->setText(caption);
-            a->setToolTip(caption);
-        }
+    auto text = [this](TMainAction action, const QString& caption) {
+        QAction* a = Action(action);
+        a->setText(caption);
+        a->setToolTip(caption);
     };
     mnuFile->setTitle(s.mnuFile);
     mnuFileList->setTitle(s.mnuFileList);
@@ -861,95 +781,47 @@ void TFormMain::SetLang()
     mnuLinks->setTitle(s.mnuLinks);
     mnuColumns->setTitle(s.mnuColumns);
 
-    text("actConvert", s.actConvert);
-    text("actAddFiles", s.actAddFiles);
-    text("actAddFolder", s.actAddFolder);
-    text("actSaveBAT", s.actSaveBAT);
-    text("actShowOptions", s.actShowOptions);
-    text("actStayOnTop", s.actStayOnTop);
-    text("actMinimizeToTray", s.actMinimizeToTray);
-    text("actExit", s.actExit);
-    text("actRemoveChecked", s.actRemoveChecked);
-    text("actClearFileList", s.actClearFileList);
-    text("actCheckAll", s.actCheckAll);
-    text("actUncheckAll", s.actUncheckAll);
-    text("actInvertSelection", s.actInvertSelection);
-    text("actCheckSelected", s.actCheckSelected);
-    text("actUncheckSelected", s.actUncheckSelected);
-    text("actLoadFileList", s.actLoadFileList);
-    text("actSaveFileList", s.actSaveFileList);
-    text("actShowHideFileInfo", s.actShowHideFileInfo);
-    text("actExploreDirectory", ExpandLangText(s.actExploreDirectory, QString()));
-    text("actShowProgressWindow", s.actShowProgressWindow);
-    text("actLoadProfile", s.actLoadProfile);
-    text("actSaveProfile", s.actSaveProfile);
-    text("actSetDefaultEncoderSettings", s.actSetDefaultEncoderSettings);
-    text("actLoadSelectedProfile", s.actLoadSelectedProfile);
-    text("actPreview_Filters", s.Preview_Filters);
-    text("actPreview_Encoding", s.Preview_Encoding);
-    text("actShowCmdLine", s.actShowCmdLine);
-    text("actShowHideFormErrors", s.actShowHideFormErrors);
-    text("actToolsInfo", s.actToolsInfo);
-    text("actGoToHomePage", s.actGoToHomePage);
-    text("actCheckUpdate", s.actCheckUpdate);
-    text("actAbout", s.actAbout);
-    text("actPanelsExpand", s.actPanelsExpand);
-    text("actPanelsCollapse", s.actPanelsCollapse);
-    text("actBrowseOutDir", s.actBrowseOutDir);
-    text("actExploreOutDir", s.actExploreOutDir);
-    text("actEditOutputDirList", s.EditOutputDirList);
-    text("actShowHideMainWindow", isVisible() ? s.actMinimizeToTray : s.actShowMainWindow);
-    // Commands the string table has no text for keep their English names.
-    text("actHelp", s.mnuHelp);
-    text("actGoToDonation", QStringLiteral("Donation"));
-    text("actGoToFacebook", QStringLiteral("Facebook"));
-    text("actGoToTwitter", QStringLiteral("Twitter"));
-    text("actEsc", s.actExit);
-    // The toolbar shows the short button captions.
-    auto buttonText = [this](const char* name, const QString& caption) {
-        if (QAction* a = Action(QLatin1String(name)))
-            a->setIconText(caption);
-    };
-    buttonText("actAddFiles", s.btnAdd);
-    buttonText("actAddFolder", s.btnAddFolder);
-    buttonText("actRemoveChecked", s.btnRemove);
-    buttonText("actConvert", s.btnConvert);
-    buttonText("actShowHideFileInfo", s.btnFileInfo);
-    buttonText("actShowOptions", s.btnOptions);
-    buttonText("actGoToHomePage", s.btnHomePage);
-    buttonText("actStayOnTop", s.btnStayOnTop.isEmpty() ? s.actStayOnTop : s.btnStayOnTop);
+    // Captions from the command table, then the toolbar's short captions.
+    for (int i = 0; i < kMainActionCount; ++i) {
+        const TMainActionInfo& info = MainActionInfo(TMainAction(i));
+        if (info.Caption)
+            text(info.Action, s.*info.Caption);
+        if (info.ButtonCaption)
+            Action(info.Action)->setIconText(s.*info.ButtonCaption);
+    }
+    // Captions that depend on the state or have no text of their own.
+    text(TMainAction::ExploreDirectory, ExpandLangText(s.actExploreDirectory, QString()));
+    text(TMainAction::ShowHideMainWindow, isVisible() ? s.actMinimizeToTray : s.actShowMainWindow);
+    text(TMainAction::GoToDonation, QStringLiteral("Donation"));
+    text(TMainAction::GoToFacebook, QStringLiteral("Facebook"));
+    text(TMainAction::GoToTwitter, QStringLiteral("Twitter"));
+    Action(TMainAction::StayOnTop)->setIconText(s.btnStayOnTop.isEmpty() ? s.actStayOnTop : s.btnStayOnTop);
 
     const QString captions[PanelCount] = {s.cpOutput, s.cpProfile, s.cpVideo, s.cpAudio, s.cpAdditional};
-    const char* const panelActions[PanelCount] = {"actPanels_ShowOutput", "actPanels_ShowProfile",
-                                                  "actPanels_ShowVideo", "actPanels_ShowAudio",
-                                                  "actPanels_ShowAdditional"};
     for (int i = 0; i < PanelCount; ++i) {
         m_Panels[i]->SetCaption(captions[i]);
-        text(panelActions[i], captions[i]);
         m_PanelButtons[i]->setText(QString::number(i + 1));
-        m_PanelButtons[i]->setToolTip(captions[i] + QStringLiteral(" (Shift+Ctrl+") + QString::number(i + 1)
-                                      + QLatin1Char(')'));
+        m_PanelButtons[i]->setToolTip(
+            captions[i] + QStringLiteral(" (Shift+Ctrl+") + QString::number(i + 1) + QLatin1Char(')'));
     }
     btnPanelsCollapse->setToolTip(s.actPanelsCollapse);
     btnPanelsExpand->setToolTip(s.actPanelsExpand);
     btnExpander->setToolTip(m_bSettingsPanelHidden ? s.actShowSettingsPanel : s.actHideSettingsPanel);
-    text("actShowHideSettingsPanel", m_bSettingsPanelHidden ? s.actShowSettingsPanel : s.actHideSettingsPanel);
+    text(TMainAction::ShowHideSettingsPanel, m_bSettingsPanelHidden ? s.actShowSettingsPanel : s.actHideSettingsPanel);
     // The two web-page buttons show icons only.
-    if (QWidget* w = tbMain->widgetForAction(Action(QStringLiteral("actGoToHomePage"))))
+    if (QWidget* w = tbMain->widgetForAction(Action(TMainAction::GoToHomePage)))
         if (auto* b = qobject_cast<QToolButton*>(w))
             b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    if (QWidget* w = tbMain->widgetForAction(Action(QStringLiteral("actGoToFacebook"))))
+    if (QWidget* w = tbMain->widgetForAction(Action(TMainAction::GoToFacebook)))
         if (auto* b = qobject_cast<QToolButton*>(w))
             b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    if (QWidget* w = tbMain->widgetForAction(Action(QStringLiteral("actStayOnTop"))))
+    if (QWidget* w = tbMain->widgetForAction(Action(TMainAction::StayOnTop)))
         if (auto* b = qobject_cast<QToolButton*>(w))
             b->setToolButtonStyle(s.btnStayOnTop.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
 
     for (TEncoderPanel* p : m_EncoderPanels)
         p->SetLang();
     m_Grid->SetLang();
-    m_ProgressWindow->SetLang();
-    m_ErrorWindow->SetLang();
     RefreshControlLists();
     ApplyControlsToWidgets(m_Core.Controls());
     m_ProfilePanel->SetLang();
@@ -965,8 +837,6 @@ void TFormMain::SetStyleColors(const QString& styleName)
     m_StyleName = styleName.isEmpty() ? QStringLiteral("Windows") : styleName;
     m_ProfilePanel->SetStyleName(m_StyleName);
     m_Grid->SetStyleColors(m_StyleName);
-    m_ProgressWindow->SetStyleColors(m_StyleName);
-    m_ErrorWindow->SetStyleColors(m_StyleName);
 }
 
 // ---------------------------------------------------------------------------
@@ -1002,8 +872,7 @@ void TFormMain::SetSettingsPanelHidden(bool hidden)
     btnPanelsExpand->setVisible(!hidden);
     btnExpander->setText(hidden ? QStringLiteral("<<") : QStringLiteral(">>>"));
     btnExpander->setToolTip(hidden ? s.actShowSettingsPanel : s.actHideSettingsPanel);
-    Action(QStringLiteral("actShowHideSettingsPanel"))
-        ->setText(hidden ? s.actShowSettingsPanel : s.actHideSettingsPanel);
+    Action(TMainAction::ShowHideSettingsPanel)->setText(hidden ? s.actShowSettingsPanel : s.actHideSettingsPanel);
     if (spMain->count() > 1)
         spMain->handle(1)->setEnabled(!hidden);
     if (hidden) {
@@ -1029,14 +898,35 @@ void TFormMain::SetSettingsPanelHidden(bool hidden)
 // ---------------------------------------------------------------------------
 // Commands
 
-QAction* TFormMain::Action(const QString& name) const
+QAction* TFormMain::Action(TMainAction action) const
 {
-    return m_Actions.value(name);
+    return m_Actions.at(size_t(action));
+}
+
+QAction* TFormMain::ActionByName(const QString& name) const
+{
+    const TMainAction action = MainActionByName(name);
+    return action == TMainAction::Count ? nullptr : Action(action);
+}
+
+TMainAction TFormMain::PanelAction(int index)
+{
+    return TMainAction(int(TMainAction::Panels_ShowOutput) + index);
+}
+
+TFormProgress* TFormMain::ProgressWindow() const
+{
+    return m_Windows->Progress();
+}
+
+TFormErrors* TFormMain::ErrorWindow() const
+{
+    return m_Windows->Errors();
 }
 
 TRunReporter* TFormMain::RunReporter() const
 {
-    return m_ProgressWindow;
+    return m_Windows->Progress();
 }
 
 void TFormMain::DisableAll()
@@ -1044,9 +934,9 @@ void TFormMain::DisableAll()
     tbMain->setEnabled(false);
     m_ListWidget->setEnabled(false);
     pnNav->setEnabled(false);
-    for (QAction* a : std::as_const(m_Actions))
-        if (!RunTimeActions().contains(a->objectName()))
-            a->setEnabled(false);
+    for (int i = 0; i < kMainActionCount; ++i)
+        if (!MainActionInfo(TMainAction(i)).bRunTime)
+            m_Actions.at(size_t(i))->setEnabled(false);
     m_Grid->Action(TFileGrid::lcMoveUp)->setEnabled(false);
     m_Grid->Action(TFileGrid::lcMoveDown)->setEnabled(false);
 }
@@ -1056,7 +946,7 @@ void TFormMain::EnableAll()
     tbMain->setEnabled(true);
     m_ListWidget->setEnabled(true);
     pnNav->setEnabled(true);
-    for (QAction* a : std::as_const(m_Actions))
+    for (QAction* a : m_Actions)
         a->setEnabled(true);
     m_Grid->Action(TFileGrid::lcMoveUp)->setEnabled(true);
     m_Grid->Action(TFileGrid::lcMoveDown)->setEnabled(true);
@@ -1079,7 +969,7 @@ void TFormMain::OnConversionFinished(const TRunSummary& summary)
 
 void TFormMain::OnErrorWindowRequested(const QString& caption, bool bModal)
 {
-    m_ErrorWindow->ShowLog(caption, bModal);
+    m_Windows->Errors()->ShowLog(caption, bModal);
 }
 
 void TFormMain::actConvertExecute()
@@ -1107,8 +997,8 @@ void TFormMain::AfterListChange()
 void TFormMain::actAddFilesExecute()
 {
     const TAppParams& params = m_Core.Params();
-    const QString filter =
-        DialogFilterFromPipe(OpenFilesDialogFilter(Lang().Main.dlgOpen_Filter1, params.AcceptAllMediaFiles));
+    const QString filter
+        = DialogFilterFromPipe(OpenFilesDialogFilter(Lang().Main.dlgOpen_Filter1, params.AcceptAllMediaFiles));
     const QStringList files = QFileDialog::getOpenFileNames(this, Lang().Main.actAddFiles, m_LastDir, filter);
     if (files.isEmpty())
         return;
@@ -1204,17 +1094,8 @@ void TFormMain::actStayOnTopExecute()
     setWindowFlag(Qt::WindowStaysOnTopHint, m_bStayOnTop);
     if (wasVisible)
         show();
-    // The secondary windows stay above the main window.
-    for (QWidget* w : {static_cast<QWidget*>(m_ProgressWindow), static_cast<QWidget*>(m_ErrorWindow)}) {
-        if (!w)
-            continue;
-        const bool visible = w->isVisible();
-        w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        if (visible)
-            w->show();
-    }
-    Action(QStringLiteral("actStayOnTop"))->setChecked(m_bStayOnTop);
+    m_Windows->RaiseAboveOwner();
+    Action(TMainAction::StayOnTop)->setChecked(m_bStayOnTop);
 }
 
 void TFormMain::actMinimizeToTrayExecute()
@@ -1232,17 +1113,16 @@ void TFormMain::actShowHideMainWindowExecute()
 {
     if (isVisible()) {
         hide();
-        if (m_ProgressWindow)
-            m_ProgressWindow->hide();
+        m_Windows->Progress()->hide();
     } else {
         show();
         if (isMinimized())
             showNormal();
         activateWindow();
-        if (m_Core.IsConverting() && m_ProgressWindow)
-            m_ProgressWindow->show();
+        if (m_Core.IsConverting())
+            m_Windows->Progress()->show();
     }
-    Action(QStringLiteral("actShowHideMainWindow"))
+    Action(TMainAction::ShowHideMainWindow)
         ->setText(isVisible() ? Lang().Main.actMinimizeToTray : Lang().Main.actShowMainWindow);
     InitControls();
 }
@@ -1280,8 +1160,9 @@ void TFormMain::actExploreDirectoryExecute()
         return;
     const QString dir = m_Core.Model().GetNgDirectory(row);
     if (!QFileInfo(dir).isDir()) {
-        ShowWarning(QStringLiteral("Directory \"") + QDir::toNativeSeparators(dir) + QStringLiteral("\" does not exists!"),
-                    QStringLiteral("Warning"), this);
+        ShowWarning(
+            QStringLiteral("Directory \"") + QDir::toNativeSeparators(dir) + QStringLiteral("\" does not exists!"),
+            QStringLiteral("Warning"), this);
         return;
     }
     // The desktop has no portable way to select the file: the folder opens.
@@ -1290,13 +1171,13 @@ void TFormMain::actExploreDirectoryExecute()
 
 void TFormMain::actShowProgressWindowExecute()
 {
-    m_ProgressWindow->show();
-    m_ProgressWindow->raise();
+    m_Windows->Progress()->show();
+    m_Windows->Progress()->raise();
 }
 
 void TFormMain::actShowHideFormErrorsExecute()
 {
-    m_ErrorWindow->ToggleVisible();
+    m_Windows->Errors()->ToggleVisible();
 }
 
 bool TFormMain::LoadProfileFile(const QString& fileName)
@@ -1434,11 +1315,9 @@ void TFormMain::closeEvent(QCloseEvent* event)
     m_Core.CollectSettingsFromControls();
     CollectWindowSettings();
     // The progress window's state goes into the settings before they are written.
-    m_ProgressWindow->CollectSettings(m_Core.Settings().Progress);
+    m_Windows->Progress()->CollectSettings(m_Core.Settings().Progress);
     m_Core.Close();
-    for (QWidget* w : {static_cast<QWidget*>(m_ErrorWindow), static_cast<QWidget*>(m_ProgressWindow)})
-        if (w->isVisible())
-            w->hide();
+    m_Windows->HideAll();
     if (m_TrayIcon)
         m_TrayIcon->hide();
     event->accept();

@@ -13,6 +13,7 @@
 #include <array>
 
 #include "encoding/ControlLists.h"
+#include "ui/app/MainActions.h"
 
 class QAction;
 class QMenu;
@@ -33,6 +34,7 @@ class TFormProgress;
 class TOutputPanel;
 class TProfilePanel;
 class TRunReporter;
+class TSecondaryWindows;
 class TVideoPanel;
 struct TControlStates;
 struct TEncoderControls;
@@ -70,8 +72,8 @@ public:
     // Writes the script of the checked rows (".sh" or ".bat" by the name).
     bool SaveBatFile(const QString& fileName);
 
-    // A command by its name ("actConvert"...), nullptr when there is none.
-    QAction* Action(const QString& name) const;
+    // A command of the window.
+    QAction* Action(TMainAction action) const;
     TCollapsiblePanel* Panel(int index) const { return m_Panels.at(index); }
     bool IsSettingsPanelHidden() const { return m_bSettingsPanelHidden; }
     bool IsStayOnTop() const { return m_bStayOnTop; }
@@ -79,9 +81,10 @@ public:
     // The widget in the list area (the file grid).
     QWidget* FileListWidget() const { return m_ListWidget; }
     TFileGrid* Grid() const { return m_Grid; }
-    // The progress and error log windows.
-    TFormProgress* ProgressWindow() const { return m_ProgressWindow; }
-    TFormErrors* ErrorWindow() const { return m_ErrorWindow; }
+    // The secondary windows, and the progress and error log windows among them.
+    TSecondaryWindows& Windows() const { return *m_Windows; }
+    TFormProgress* ProgressWindow() const;
+    TFormErrors* ErrorWindow() const;
     // What a conversion run reports to (the progress and error windows).
     TRunReporter* RunReporter() const;
 
@@ -101,7 +104,9 @@ protected:
 private:
     // Building.
     void CreateActions();
-    QAction* NewAction(const QString& name, const QKeySequence& shortcut = QKeySequence());
+    void ConnectCommands();
+    // The commands that show or drive the secondary windows, one block per window.
+    void ConnectWindowCommands();
     void CreateMenus();
     void CreateToolBar();
     QWidget* CreateSettingsPanel();
@@ -111,6 +116,12 @@ private:
     void ConnectPanels();
     void ApplyWindowSettings();
     void CollectWindowSettings();
+
+    // A command by its object name (the core's control states name them), nullptr when none.
+    QAction* ActionByName(const QString& name) const;
+    static TMainAction PanelAction(int index);
+    // Options were applied through the core: the grid and the states follow.
+    void OnOptionsChanged();
 
     // States.
     TListState ListState() const;
@@ -159,8 +170,7 @@ private:
     void AddDroppedPaths(const QStringList& paths);
 
     TAppCore& m_Core;
-    QHash<QString, QAction*> m_Actions;
-    QList<QAction*> m_DisabledDuringRun;
+    std::array<QAction*, kMainActionCount> m_Actions {};
     QMenu* mnuFile = nullptr;
     QMenu* mnuFileList = nullptr;
     QMenu* mnuEncoder = nullptr;
@@ -173,11 +183,11 @@ private:
     QWidget* pnNav = nullptr;
     QWidget* pnExpander = nullptr;
     QToolButton* btnExpander = nullptr;
-    std::array<QToolButton*, PanelCount> m_PanelButtons{};
+    std::array<QToolButton*, PanelCount> m_PanelButtons {};
     QToolButton* btnPanelsCollapse = nullptr;
     QToolButton* btnPanelsExpand = nullptr;
     QScrollArea* m_PanelScroll = nullptr;
-    std::array<TCollapsiblePanel*, PanelCount> m_Panels{};
+    std::array<TCollapsiblePanel*, PanelCount> m_Panels {};
     TOutputPanel* m_OutputPanel = nullptr;
     TProfilePanel* m_ProfilePanel = nullptr;
     TVideoPanel* m_VideoPanel = nullptr;
@@ -186,8 +196,7 @@ private:
     QList<TEncoderPanel*> m_EncoderPanels;
     QWidget* m_ListWidget = nullptr;
     TFileGrid* m_Grid = nullptr;
-    TFormProgress* m_ProgressWindow = nullptr;
-    TFormErrors* m_ErrorWindow = nullptr;
+    TSecondaryWindows* m_Windows = nullptr;
     QString m_Caption;
     TControlLists m_Lists;
     QSystemTrayIcon* m_TrayIcon = nullptr;

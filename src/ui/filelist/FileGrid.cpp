@@ -29,6 +29,8 @@
 #include "app/SettingsFile.h"
 #include "lang/AppStrings.h"
 #include "ui/controls/GridFooter.h"
+#include "ui/filelist/FileGridDelegate.h"
+#include "ui/filelist/FileGridView.h"
 
 using namespace FileList;
 
@@ -44,9 +46,9 @@ QString StyleFirstWord(const QString& styleName)
 
 bool IsDarkStyleName(const QString& styleName)
 {
-    static const QStringList dark{QStringLiteral("AURIC"),      QStringLiteral("CARBON"), QStringLiteral("CHARCOAL"),
-                                  QStringLiteral("TABLETDARK"), QStringLiteral("COBALT"), QStringLiteral("GLOSSY"),
-                                  QStringLiteral("GLOW"),       QStringLiteral("ONYX"),   QStringLiteral("JET")};
+    static const QStringList dark {QStringLiteral("AURIC"), QStringLiteral("CARBON"), QStringLiteral("CHARCOAL"),
+        QStringLiteral("TABLETDARK"), QStringLiteral("COBALT"), QStringLiteral("GLOSSY"), QStringLiteral("GLOW"),
+        QStringLiteral("ONYX"), QStringLiteral("JET")};
     return dark.contains(StyleFirstWord(styleName));
 }
 
@@ -59,10 +61,14 @@ TFileGridColors GridColorsForStyle(const QString& styleName)
         QRgb Unchecked, Footer, FooterNumeric, FooterBorder;
     };
     static const TEntry entries[] = {
-        {"AURIC", 0x2F2F2F, 0x5E5E5E, 0x3C3C3C, 0x2D2D2D},    {"CARBON", 0x2C2C2C, 0x3C3C3C, 0x1E1E1E, 0x2D2D2D},
-        {"CHARCOAL", 0x3A3A3A, 0x3A3A3A, 0x232323, 0x2D2D2D}, {"COBALT", 0x040404, 0x13171E, 0x0B1224, 0x000000},
-        {"ICEBERG", 0xD9E4ED, 0xCBDAE7, 0xFFFFFF, 0xABC4D8},  {"LUNA", 0xD9E4ED, 0xE9F2FE, 0xFFFFFF, 0xDAE2EA},
-        {"SILVER", 0xD6D6D6, 0xE5E5E5, 0xFFFFFF, 0xCECFD0},   {"SLATE", 0xE2E2E2, 0xE5E5E5, 0xFFFFFF, 0xCECFD0},
+        {"AURIC", 0x2F2F2F, 0x5E5E5E, 0x3C3C3C, 0x2D2D2D},
+        {"CARBON", 0x2C2C2C, 0x3C3C3C, 0x1E1E1E, 0x2D2D2D},
+        {"CHARCOAL", 0x3A3A3A, 0x3A3A3A, 0x232323, 0x2D2D2D},
+        {"COBALT", 0x040404, 0x13171E, 0x0B1224, 0x000000},
+        {"ICEBERG", 0xD9E4ED, 0xCBDAE7, 0xFFFFFF, 0xABC4D8},
+        {"LUNA", 0xD9E4ED, 0xE9F2FE, 0xFFFFFF, 0xDAE2EA},
+        {"SILVER", 0xD6D6D6, 0xE5E5E5, 0xFFFFFF, 0xCECFD0},
+        {"SLATE", 0xE2E2E2, 0xE5E5E5, 0xFFFFFF, 0xCECFD0},
         {"TABLETDARK", 0x353344, 0x2B2937, 0x394264, 0x1F1D28},
     };
     TFileGridColors c;
@@ -113,7 +119,9 @@ QIcon FileTypeIcon(const QString& filePath, const QString& key)
     }
     if (icon.isNull()) {
         static QMimeDatabase db;
-        const QMimeType mime = fi.exists() ? db.mimeTypeForFile(fi) : db.mimeTypeForFile(QStringLiteral("x") + key.toLower(), QMimeDatabase::MatchExtension);
+        const QMimeType mime = fi.exists()
+            ? db.mimeTypeForFile(fi)
+            : db.mimeTypeForFile(QStringLiteral("x") + key.toLower(), QMimeDatabase::MatchExtension);
         if (mime.isValid())
             icon = QIcon::fromTheme(mime.iconName(), QIcon::fromTheme(mime.genericIconName()));
     }
@@ -122,217 +130,13 @@ QIcon FileTypeIcon(const QString& filePath, const QString& key)
     return icon;
 }
 
-QList<QUrl> LocalUrls(const QMimeData* mime)
-{
-    QList<QUrl> urls;
-    if (!mime || !mime->hasUrls())
-        return urls;
-    for (const QUrl& u : mime->urls())
-        if (u.isLocalFile())
-            urls << u;
-    return urls;
-}
-
-Qt::Alignment AlignmentOf(const QVariant& v)
-{
-    if (v.canConvert<Qt::Alignment>())
-        return v.value<Qt::Alignment>();
-    return Qt::Alignment(v.toInt());
-}
-
 }  // namespace
-
-// ---- The view ------------------------------------------------------------------------------------
-
-class TFileGridView : public QTableView {
-public:
-    explicit TFileGridView(TFileGrid* grid) : QTableView(grid), m_grid(grid)
-    {
-        setAcceptDrops(true);
-        viewport()->setAcceptDrops(true);
-        setDropIndicatorShown(true);
-        setDragDropMode(QAbstractItemView::DragDrop);
-        setDefaultDropAction(Qt::MoveAction);
-        setDragEnabled(false);
-    }
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* e) override
-    {
-        if (!LocalUrls(e->mimeData()).isEmpty()) {
-            e->setDropAction(Qt::CopyAction);
-            e->accept();
-        } else if (IsInternalMove(e)) {
-            QTableView::dragEnterEvent(e);
-            e->accept();
-        } else {
-            e->ignore();
-        }
-    }
-
-    void dragMoveEvent(QDragMoveEvent* e) override
-    {
-        if (!LocalUrls(e->mimeData()).isEmpty()) {
-            e->setDropAction(Qt::CopyAction);
-            e->accept();
-        } else if (IsInternalMove(e)) {
-            QTableView::dragMoveEvent(e);  // scrolling and the drop indicator
-            e->accept();
-        } else {
-            e->ignore();
-        }
-    }
-
-    void dropEvent(QDropEvent* e) override
-    {
-        const QList<QUrl> urls = LocalUrls(e->mimeData());
-        if (!urls.isEmpty()) {
-            QStringList paths;
-            for (const QUrl& u : urls)
-                paths << QFileInfo(u.toLocalFile()).absoluteFilePath();
-            e->setDropAction(Qt::CopyAction);
-            e->accept();
-            m_grid->HandleDrop(paths);
-            return;
-        }
-        if (!IsInternalMove(e)) {
-            e->ignore();
-            return;
-        }
-        const QModelIndex at = indexAt(e->position().toPoint());
-        int dest = model()->rowCount();
-        if (at.isValid()) {
-            dest = at.row();
-            if (dropIndicatorPosition() == QAbstractItemView::BelowItem)
-                ++dest;
-        }
-        // Not a move action: the view would otherwise remove the dragged rows.
-        e->setDropAction(Qt::CopyAction);
-        e->accept();
-        stopAutoScroll();
-        setState(NoState);
-        viewport()->update();
-        m_grid->HandleInternalMove(dest);
-    }
-
-    void contextMenuEvent(QContextMenuEvent* e) override
-    {
-        if (m_grid->ContextMenu())
-            m_grid->ContextMenu()->popup(e->globalPos());
-    }
-
-private:
-    bool IsInternalMove(const QDropEvent* e) const { return e->source() == this && m_grid->AllowRowMoving(); }
-
-    TFileGrid* m_grid;
-};
-
-// ---- The cell painting -----------------------------------------------------------------------------
-
-class TFileGridDelegate : public QStyledItemDelegate {
-public:
-    TFileGridDelegate(TFileGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (index.column() != colActive) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        // The check box centred in its cell.
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QWidget* w = option.widget;
-        QStyle* style = w ? w->style() : QApplication::style();
-        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
-        opt.text.clear();
-        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, w);
-        QStyleOptionViewItem check = opt;
-        const QRect box = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, w);
-        const QSize size = box.isValid() ? box.size() : QSize(13, 13);
-        check.rect = QStyle::alignedRect(option.direction, Qt::AlignCenter, size, option.rect);
-        check.state &= ~QStyle::State_HasFocus;
-        check.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
-        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, w);
-    }
-
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override
-    {
-        if (index.column() != colActive || !(index.flags() & Qt::ItemIsUserCheckable))
-            return QStyledItemDelegate::editorEvent(event, model, option, index);
-        switch (event->type()) {
-        case QEvent::MouseButtonRelease: {
-            auto* me = static_cast<QMouseEvent*>(event);
-            if (me->button() != Qt::LeftButton || !option.rect.contains(me->position().toPoint()))
-                return false;
-            const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-            if (!model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole))
-                return false;
-            emit m_grid->ListChanged();
-            return true;
-        }
-        case QEvent::MouseButtonDblClick:
-            return true;  // a double click would toggle twice
-        default: {
-            const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
-            if (handled && event->type() == QEvent::KeyPress)
-                emit m_grid->ListChanged();  // the space bar toggled the check mark
-            return handled;
-        }
-        }
-    }
-
-    QStyleOptionViewItem OptionFor(const QModelIndex& index, const QWidget* widget) const
-    {
-        QStyleOptionViewItem opt;
-        opt.initFrom(widget);
-        opt.widget = widget;
-        opt.font = widget->font();
-        opt.state &= ~QStyle::State_Selected;
-        initStyleOption(&opt, index);
-        return opt;
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const QVariant align = index.data(Qt::TextAlignmentRole);
-        if (align.isValid())
-            option->displayAlignment = AlignmentOf(align) | Qt::AlignVCenter;
-        if (index.data(TFileListModel::BoldRole).toBool())
-            option->font.setBold(true);
-        if (index.column() == colIcon) {
-            option->text.clear();
-            const QIcon icon = m_grid->IconForRow(index);
-            if (!icon.isNull()) {
-                option->icon = icon;
-                option->features |= QStyleOptionViewItem::HasDecoration;
-                option->decorationAlignment = Qt::AlignCenter;
-                option->decorationPosition = QStyleOptionViewItem::Top;
-                option->decorationSize = QSize(16, 16);
-            }
-        }
-        const bool selected = option->state & QStyle::State_Selected;
-        if (!selected && !index.data(TFileListModel::RowCheckedRole).toBool()) {
-            const TFileGridColors& c = m_grid->Colors();
-            option->backgroundBrush = c.UncheckedBackground;
-            const QColor text = c.UncheckedText.isValid()
-                                    ? c.UncheckedText
-                                    : option->palette.color(QPalette::Disabled, QPalette::Text);
-            option->palette.setColor(QPalette::Text, text);
-            option->palette.setColor(QPalette::WindowText, text);
-        }
-    }
-
-private:
-    TFileGrid* m_grid;
-};
 
 // ---- The grid --------------------------------------------------------------------------------------------
 
-TFileGrid::TFileGrid(TFileListModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+TFileGrid::TFileGrid(TFileListModel& model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
 {
     setObjectName(QStringLiteral("ng"));
     m_view = new TFileGridView(this);
@@ -367,7 +171,7 @@ TFileGrid::TFileGrid(TFileListModel& model, QWidget* parent) : QWidget(parent), 
     m_footer = new TGridFooter(m_view, TFileListModel::FooterRole, this);
     m_footer->setObjectName(QStringLiteral("ngFooter"));
     m_footer->SetNumericColumns({colNo, colActive, colSize, colDuration, colVideoBitrate, colVideoFPS, colVideoBpp,
-                                 colVideoStreamSize, colAudioBitrate, colAudioStreamSize});
+        colVideoStreamSize, colAudioBitrate, colAudioStreamSize});
     m_footer->setVisible(false);
 
     auto* layout = new QVBoxLayout(this);
@@ -382,20 +186,20 @@ TFileGrid::TFileGrid(TFileListModel& model, QWidget* parent) : QWidget(parent), 
     CreateColumnsMenu();
 
     connect(m_view, &QAbstractItemView::clicked, this, &TFileGrid::OnClicked);
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { emit SelectionChanged(); });
+    connect(
+        m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { emit SelectionChanged(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { emit CurrentRowChanged(current.isValid() ? current.row() : -1); });
+        [this](const QModelIndex& current) { emit CurrentRowChanged(current.isValid() ? current.row() : -1); });
 
     // The footer follows every change of the rows and their check marks.
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, &TFileGrid::ScheduleFooter);
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &TFileGrid::ScheduleFooter);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &TFileGrid::ScheduleFooter);
     connect(&m_model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-                if (roles.isEmpty() || roles.contains(TFileListModel::RowCheckedRole)
-                    || roles.contains(Qt::EditRole))
-                    ScheduleFooter();
-            });
+        [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+            if (roles.isEmpty() || roles.contains(TFileListModel::RowCheckedRole) || roles.contains(Qt::EditRole))
+                ScheduleFooter();
+        });
     connect(&m_model, &TFileListModel::footerChanged, m_footer, qOverload<>(&QWidget::update));
 
     SetLang();
@@ -429,7 +233,8 @@ void TFileGrid::InstallIconProvider()
     const QIcon chapter = MakeChapterIcon();
     m_chapterIcon = m_model.Icons().AddIcon(ChapterIconKey, [this, chapter] { return AddImage(chapter); });
     // An index registered before this grid existed points into no list of ours.
-    if (m_chapterIcon < 0 || m_chapterIcon >= m_images.size() || m_images.at(m_chapterIcon).cacheKey() != chapter.cacheKey())
+    if (m_chapterIcon < 0 || m_chapterIcon >= m_images.size()
+        || m_images.at(m_chapterIcon).cacheKey() != chapter.cacheKey())
         m_chapterIcon = AddImage(chapter);
     m_keyImage.insert(ChapterIconKey, m_chapterIcon);
 }
@@ -749,7 +554,8 @@ void TFileGrid::HandleInternalMove(int destinationRow)
     const QList<int> rows = SelectedRows();
     if (rows.isEmpty())
         return;
-    const int before = static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](int r) { return r < destinationRow; }));
+    const int before
+        = static_cast<int>(std::count_if(rows.begin(), rows.end(), [&](int r) { return r < destinationRow; }));
     if (!m_model.MoveRowsTo(rows, destinationRow))
         return;
     const int first = destinationRow - before;
@@ -840,6 +646,12 @@ void TFileGrid::SetRowHeight(int pixels)
 
 void TFileGrid::ApplySettings(const TMainWindowSettings& s)
 {
+    ApplyListOptions(s);
+    ApplyColumns(s);
+}
+
+void TFileGrid::ApplyListOptions(const TMainWindowSettings& s)
+{
     SetGridLines(s.GridLines);
     SetRowIndicator(s.RowIndicator);
     SetFooterVisible(s.GridFooter);
@@ -857,7 +669,10 @@ void TFileGrid::ApplySettings(const TMainWindowSettings& s)
     SetRowHeight(qMax(s.RowHeight, m_view->fontMetrics().height() + 2));
     if (s.HeaderHeight > 0)
         m_view->horizontalHeader()->setMinimumHeight(s.HeaderHeight);
+}
 
+void TFileGrid::ApplyColumns(const TMainWindowSettings& s)
+{
     // Columns: a width of 0 means the file said nothing about the column,
     // which keeps its defaults.
     const QStringList& names = SettingsColumnNames();
@@ -876,8 +691,8 @@ void TFileGrid::ApplySettings(const TMainWindowSettings& s)
         }
         positions.append({c.Position, col});
     }
-    std::stable_sort(positions.begin(), positions.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(
+        positions.begin(), positions.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QHeaderView* header = m_view->horizontalHeader();
     for (const auto& [pos, col] : positions) {
         const int target = qBound(0, pos, header->count() - 1);

@@ -27,11 +27,11 @@ struct TMainWindowSettings;
 
 // The colours the grid paints itself (the rest follows the widget style).
 struct TFileGridColors {
-    QColor UncheckedBackground{0xF0, 0xF0, 0xF0};  // cells of unchecked rows
-    QColor UncheckedText;                          // invalid: the disabled text colour of the palette
-    QColor FooterBackground{0xE2, 0xE2, 0xE2};
-    QColor FooterNumericBackground{0xFF, 0xFF, 0xFF};
-    QColor FooterBorder{0xD2, 0xD2, 0xD2};
+    QColor UncheckedBackground {0xF0, 0xF0, 0xF0};  // cells of unchecked rows
+    QColor UncheckedText;                           // invalid: the disabled text colour of the palette
+    QColor FooterBackground {0xE2, 0xE2, 0xE2};
+    QColor FooterNumericBackground {0xFF, 0xFF, 0xFF};
+    QColor FooterBorder {0xD2, 0xD2, 0xD2};
 };
 
 // How a cell is painted (text, font, colours, icon), as the grid's painting
@@ -39,7 +39,7 @@ struct TFileGridColors {
 struct TGridCellLook {
     QString Text;
     bool Bold = false;
-    QColor Background;   // invalid: the normal cell background
+    QColor Background;  // invalid: the normal cell background
     QColor TextColor;
     bool HasIcon = false;
 };
@@ -49,15 +49,15 @@ class TFileGrid : public QWidget {
 public:
     // The list commands the grid offers as actions (shortcuts set).
     enum TListCommand {
-        lcCheckAll,          // Ctrl+A
+        lcCheckAll,  // Ctrl+A
         lcUncheckAll,
-        lcInvertSelection,   // Ctrl+I: inverts the check marks of all rows
+        lcInvertSelection,  // Ctrl+I: inverts the check marks of all rows
         lcCheckSelected,
         lcUncheckSelected,
         lcRemoveChecked,
         lcClearFileList,
-        lcMoveUp,            // Ctrl+Up while the grid has the focus: selected rows one up
-        lcMoveDown,          // Ctrl+Down while the grid has the focus: selected rows one down
+        lcMoveUp,    // Ctrl+Up while the grid has the focus: selected rows one up
+        lcMoveDown,  // Ctrl+Down while the grid has the focus: selected rows one down
         lcCommandCount
     };
 
@@ -127,6 +127,10 @@ public:
     // and visibility, grid lines, row indicator, footer, row and column
     // moving, row height, list font.
     void ApplySettings(const TMainWindowSettings& settings);
+    // The list options alone (lines, indicator, footer, moving, font, row
+    // height), and the column widths, positions and visibility alone.
+    void ApplyListOptions(const TMainWindowSettings& s);
+    void ApplyColumns(const TMainWindowSettings& s);
     void CollectSettings(TMainWindowSettings& settings) const;
 
     // ---- Icons -----------------------------------------------------------------------
@@ -180,8 +184,8 @@ private:
     QAction* m_actions[lcCommandCount] = {};
     QList<QAction*> m_columnActions;  // by model column, nullptr when none
     QList<QIcon> m_images;
-    QHash<QString, int> m_keyImage;    // icon key -> image index (-1: none)
-    QHash<int, int> m_hiddenWidths;    // width of a column before it was hidden
+    QHash<QString, int> m_keyImage;  // icon key -> image index (-1: none)
+    QHash<int, int> m_hiddenWidths;  // width of a column before it was hidden
     int m_chapterIcon = -1;
     TFileGridColors m_colors;
     bool m_allowRowMoving = false;

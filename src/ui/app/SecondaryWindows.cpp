@@ -1,0 +1,58 @@
+#include "ui/app/SecondaryWindows.h"
+
+#include "app/AppCore.h"
+#include "ui/run/FormErrors.h"
+#include "ui/run/FormProgress.h"
+
+#include <QWidget>
+
+TSecondaryWindows::TSecondaryWindows(TAppCore& Core, QWidget* Owner)
+    : QObject(Owner)
+    , m_Core(Core)
+    , m_Owner(Owner)
+{
+    Create();
+}
+
+TSecondaryWindows::~TSecondaryWindows() = default;
+
+template <class TWindow> TWindow* TSecondaryWindows::Add(TWindow* Window, const char* ObjectName)
+{
+    Window->setObjectName(QLatin1String(ObjectName));
+    m_All.append(Window);
+    return Window;
+}
+
+void TSecondaryWindows::Create()
+{
+    // In the order of the start sequence.
+    m_Progress = Add(new TFormProgress(m_Owner), "FormProgress");
+    m_Progress->SetJob(&m_Core.Job());
+    m_Progress->LoadSettings(m_Core.Params().IniName);
+    m_Errors = Add(new TFormErrors(m_Core.ErrorLog(), m_Owner), "FormErrors");
+    m_Progress->SetNextReporter(m_Errors);
+
+    // The two run windows take no core object: connected to the change signals here.
+    connect(&m_Core, &TAppCore::LanguageChanged, m_Progress, &TFormProgress::SetLang);
+    connect(&m_Core, &TAppCore::LanguageChanged, m_Errors, &TFormErrors::SetLang);
+    connect(&m_Core, &TAppCore::StyleChanged, m_Progress, &TFormProgress::SetStyleColors);
+    connect(&m_Core, &TAppCore::StyleChanged, m_Errors, &TFormErrors::SetStyleColors);
+}
+
+void TSecondaryWindows::HideAll()
+{
+    for (QWidget* w : std::as_const(m_All))
+        if (w->isVisible())
+            w->hide();
+}
+
+void TSecondaryWindows::RaiseAboveOwner()
+{
+    for (QWidget* w : std::as_const(m_All)) {
+        const bool visible = w->isVisible();
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (visible)
+            w->show();
+    }
+}

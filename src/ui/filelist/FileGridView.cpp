@@ -1,0 +1,108 @@
+#include "ui/filelist/FileGridView.h"
+
+#include "ui/filelist/FileGrid.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+QList<QUrl> LocalUrls(const QMimeData* mime)
+{
+    QList<QUrl> urls;
+    if (!mime || !mime->hasUrls())
+        return urls;
+    for (const QUrl& u : mime->urls())
+        if (u.isLocalFile())
+            urls << u;
+    return urls;
+}
+
+}  // namespace
+
+TFileGridView::TFileGridView(TFileGrid* grid)
+    : QTableView(grid)
+    , m_grid(grid)
+{
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+    setDragEnabled(false);
+}
+
+void TFileGridView::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!LocalUrls(e->mimeData()).isEmpty()) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    } else if (IsInternalMove(e)) {
+        QTableView::dragEnterEvent(e);
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void TFileGridView::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!LocalUrls(e->mimeData()).isEmpty()) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    } else if (IsInternalMove(e)) {
+        QTableView::dragMoveEvent(e);  // scrolling and the drop indicator
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void TFileGridView::dropEvent(QDropEvent* e)
+{
+    const QList<QUrl> urls = LocalUrls(e->mimeData());
+    if (!urls.isEmpty()) {
+        QStringList paths;
+        for (const QUrl& u : urls)
+            paths << QFileInfo(u.toLocalFile()).absoluteFilePath();
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        m_grid->HandleDrop(paths);
+        return;
+    }
+    if (!IsInternalMove(e)) {
+        e->ignore();
+        return;
+    }
+    const QModelIndex at = indexAt(e->position().toPoint());
+    int dest = model()->rowCount();
+    if (at.isValid()) {
+        dest = at.row();
+        if (dropIndicatorPosition() == QAbstractItemView::BelowItem)
+            ++dest;
+    }
+    // Not a move action: the view would otherwise remove the dragged rows.
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+    m_grid->HandleInternalMove(dest);
+}
+
+void TFileGridView::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (m_grid->ContextMenu())
+        m_grid->ContextMenu()->popup(e->globalPos());
+}
+
+bool TFileGridView::IsInternalMove(const QDropEvent* e) const
+{
+    return e->source() == this && m_grid->AllowRowMoving();
+}

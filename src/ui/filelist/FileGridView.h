@@ -1,0 +1,23 @@
+#pragma once
+// The table view inside the file grid: files and folders dropped from the
+// file manager, rows moved by dragging (when the grid allows it) and the
+// context menu. What a drop means is decided by the grid.
+#include <QTableView>
+
+class TFileGrid;
+
+class TFileGridView : public QTableView {
+public:
+    explicit TFileGridView(TFileGrid* grid);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    bool IsInternalMove(const QDropEvent* e) const;
+
+    TFileGrid* m_grid;
+};
