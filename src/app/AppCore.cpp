@@ -224,7 +224,7 @@ void TAppCore::SetStyle(const QString& StyleName)
 void TAppCore::RefreshProfiles()
 {
     const TAppParams& params = AppParams();
-    m_Profiles = GetProfiles(params.ProfilesDir, params.LastProfileFile);
+    m_Profiles = GetProfiles(params.ProfilesDir, params.LastProfileFile, params.ShippedProfilesDir);
 }
 
 bool TAppCore::IsAutomaticRun() const

@@ -47,26 +47,56 @@ QString WritableDataDir(const QString& appDir)
     return userDir;
 }
 
+QString ShippedDataDir(const QString& appDir)
+{
+    if (appDir.isEmpty())
+        return appDir;
+    for (const char* sub : {"lang", "styles", "data", "profiles"})
+        if (QFileInfo(appDir + QLatin1Char('/') + QLatin1String(sub)).isDir())
+            return appDir;
+    if (QFileInfo(appDir).fileName() == QLatin1String("bin"))
+        return QDir::cleanPath(appDir + QStringLiteral("/../share/vexlor"));
+    return appDir;
+}
+
+TUserFolders UserFolders(const QString& appDir, const QString& shareDir)
+{
+    if (QDir::cleanPath(shareDir) == QDir::cleanPath(appDir) && CanCreateFileIn(appDir))
+        return {appDir, appDir};
+    QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (config.isEmpty())
+        config = data;
+    if (data.isEmpty())
+        data = config;
+    if (data.isEmpty())
+        return {appDir, appDir};
+    return {config, data};
+}
+
 void InitAppParams(TAppParams& params, const QString& appDir)
 {
     params = TAppParams{};
     params.AppDir = appDir;
-    // Shipped, read-only folders stay beside the program; the files the
-    // program writes go where they can be written.
-    const QString writeDir = WritableDataDir(appDir);
+    params.ShareDir = ShippedDataDir(appDir);
+    // Shipped, read-only folders stay where they were installed; the files
+    // the program writes go where they can be written.
+    const TUserFolders user = UserFolders(appDir, params.ShareDir);
+    const QString writeDir = user.Data;
     const QString writeDataDir = writeDir + QStringLiteral("/data");
 
     params.ToolsDir = appDir + QStringLiteral("/tools");
-    params.LangDir = appDir + QStringLiteral("/lang");
-    params.DataDir = appDir + QStringLiteral("/data");
-    params.StylesDir = appDir + QStringLiteral("/styles");
+    params.LangDir = params.ShareDir + QStringLiteral("/lang");
+    params.DataDir = params.ShareDir + QStringLiteral("/data");
+    params.StylesDir = params.ShareDir + QStringLiteral("/styles");
+    params.ShippedProfilesDir = params.ShareDir + QStringLiteral("/profiles");
     params.ffmpeg = DefaultToolPath(params.ToolsDir, QStringLiteral("ffmpeg"));
     params.ffplay = DefaultToolPath(params.ToolsDir, QStringLiteral("ffplay"));
     params.ffprobe = DefaultToolPath(params.ToolsDir, QStringLiteral("ffprobe"));
     params.MediaInfoDll = DefaultToolPath(params.ToolsDir, QStringLiteral("MediaInfo"));
     params.DirListFile = writeDir + QStringLiteral("/directories.txt");
     params.LastDir = appDir;
-    params.IniName = writeDir + QStringLiteral("/Vexlor.ini");
+    params.IniName = user.Config + QStringLiteral("/Vexlor.ini");
     params.AudioBitratesTxt = params.DataDir + QStringLiteral("/audio_bitrates.txt");
     params.AudioBitratesHtml = params.DataDir + QStringLiteral("/audio_bitrates.html");
     params.ResolutionTxt = params.DataDir + QStringLiteral("/resolutions.txt");

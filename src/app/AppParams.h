@@ -75,20 +75,50 @@ struct TAppParams {
     QList<TListFileRec> ArrListOutputDirectories;
     bool ScrollProgressToBottom = false;
     bool KeepFileDates = false;
-    // The program folder all shipped folders derive from (kept here so that
-    // routines can take the record instead of reading a global).
+    // The program folder (kept here so that routines can take the record
+    // instead of reading a global). The tools search starts from it.
     QString AppDir;
+    // The folder of the shipped, read-only data: lang, styles, data and the
+    // shipped profiles (see ShippedDataDir).
+    QString ShareDir;
+    // The shipped profiles (ShareDir/profiles); the profile list offers them
+    // beside the user's own in ProfilesDir. Equal to ProfilesDir when the
+    // program keeps its files beside itself.
+    QString ShippedProfilesDir;
 };
 
 // The program folder (where the executable lives) without a trailing separator.
 QString ProgramDir();
 
+// The folder of the shipped data for a program in appDir. A program that
+// carries any of the folders "lang", "styles", "data" or "profiles" beside
+// itself (a build tree, a portable copy) uses appDir. An installed program,
+// one in a folder named "bin", uses "../share/vexlor" beside that folder
+// (whether or not it exists: start-up reports a missing one). Anything else
+// uses appDir.
+QString ShippedDataDir(const QString& appDir);
+
 // The folder for the files the program writes (settings, profiles, lists):
 // appDir when it can be written, else the user's application data folder.
 QString WritableDataDir(const QString& appDir);
 
-// Resets params and sets every default, deriving all folders from appDir.
-// The tool fields get their tools-folder defaults; the tool search is separate.
+// Where the files the program writes go.
+struct TUserFolders {
+    QString Config;  // the settings file
+    QString Data;    // profiles, the previous-run profile, list files
+};
+
+// Beside the program (appDir for both) when the program keeps its data
+// beside itself (shareDir equal to appDir) and appDir can be written;
+// otherwise the user's XDG folders: the application's folder in the config
+// home (XDG_CONFIG_HOME, ~/.config) and in the data home (XDG_DATA_HOME,
+// ~/.local/share). An installed program never writes beside itself, also
+// when run by an administrator who could.
+TUserFolders UserFolders(const QString& appDir, const QString& shareDir);
+
+// Resets params and sets every default, deriving the shipped folders from
+// ShippedDataDir(appDir) and the written files from UserFolders. The tool
+// fields get their tools-folder defaults; the tool search is separate.
 void InitAppParams(TAppParams& params, const QString& appDir);
 
 // The one record of the process. Initialised from the program folder on first use.

@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "encoding/Profiles.h"
+
 #include "app/ToolSearch.h"
 #include "support/FileUtils.h"
 
@@ -79,7 +81,7 @@ void TakeProfile(const QString& value, const TAppParams& params, QList<TRunParam
     if (QFileInfo(name).suffix().toUpper() != QStringLiteral("INI"))
         name += QStringLiteral(".ini");
     if (!IsFile(name) && !HasFolderPart(name))
-        name = params.ProfilesDir + QLatin1Char('/') + name;
+        name = FindProfileFile(name, params.ProfilesDir, params.ShippedProfilesDir);
     if (IsFile(name))
         actions.append({rpaLoadProfile, QFileInfo(name).absoluteFilePath(), false});
 }

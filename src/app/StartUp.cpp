@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 bool CheckIniFile(const QString& iniName)
 {
     if (iniName.isEmpty() || !QFileInfo(iniName).isFile())
@@ -37,6 +39,11 @@ QString GetPreviewBatName()
 void PrepareAppParams(TAppParams& params, const QString& appDir)
 {
     InitAppParams(params, appDir);
+    for (const QString& folder : UnreadableShippedFolders(params)) {
+        const QByteArray line = (UnreadableFolderMessage(folder) + QLatin1Char('\n')).toUtf8();
+        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    }
+    std::fflush(stderr);
     FindFFmpeg(params);
     FindFFplay(params);
     FindFFprobe(params);
@@ -46,21 +53,36 @@ void PrepareAppParams(TAppParams& params, const QString& appDir)
     params.BatPreview = GetPreviewBatName();
 }
 
+QStringList UnreadableShippedFolders(const TAppParams& params)
+{
+    const auto listable = [](const QString& dir) {
+        const QFileInfo fi(dir);
+        return fi.isDir() && fi.isReadable() && fi.isExecutable();
+    };
+    const bool installed = QDir::cleanPath(params.ShareDir) != QDir::cleanPath(params.AppDir);
+    QStringList bad;
+    if (installed && !listable(params.ShareDir))
+        return {QDir::toNativeSeparators(params.ShareDir)};
+    for (const QString& dir : {params.LangDir, params.StylesDir, params.DataDir, params.ShippedProfilesDir}) {
+        if (dir.isEmpty())
+            continue;
+        if (listable(dir) || (!installed && !QFileInfo::exists(dir)))
+            continue;
+        bad << QDir::toNativeSeparators(dir);
+    }
+    return bad;
+}
+
+QString UnreadableFolderMessage(const QString& folder)
+{
+    return QStringLiteral("Vexlor: cannot read the folder %1; built-in defaults are used instead").arg(folder);
+}
+
 void PrepareProfilesDir(const TAppParams& params)
 {
     if (params.ProfilesDir.isEmpty() || QFileInfo(params.ProfilesDir).isDir())
         return;
-    if (!QDir().mkpath(params.ProfilesDir))
-        return;
-    const QString shipped = params.AppDir + QStringLiteral("/profiles");
-    if (params.AppDir.isEmpty() || QDir(shipped) == QDir(params.ProfilesDir))
-        return;
-    const QFileInfoList files = QDir(shipped).entryInfoList({QStringLiteral("*.ini")}, QDir::Files);
-    for (const QFileInfo& fi : files) {
-        if (fi.fileName().compare(QStringLiteral("__Last.ini"), Qt::CaseInsensitive) == 0)
-            continue;
-        QFile::copy(fi.absoluteFilePath(), params.ProfilesDir + QLatin1Char('/') + fi.fileName());
-    }
+    QDir().mkpath(params.ProfilesDir);
 }
 
 TFontParams ChooseMonospaceFont(const QStringList& families, const QString& systemFixedFamily)

@@ -20,11 +20,24 @@ QString GetPreviewBatName();
 // Start-up steps that fill the parameter record: defaults from appDir, then
 // the tool search for ffmpeg, ffplay, ffprobe and MediaInfo in that order,
 // then the progress scroll flag, the style name and the preview script name.
+// Shipped folders that cannot be read are named on standard error
+// (UnreadableShippedFolders); the program goes on with its built-in
+// defaults for them.
 void PrepareAppParams(TAppParams& params, const QString& appDir);
 
-// Creates ProfilesDir when missing (failure ignored). When the profiles live
-// apart from the program (program folder not writable), the shipped profiles
-// of appDir/profiles that the user folder lacks are copied there first time.
+// The shipped folders the program cannot read. An installed program (its
+// shipped data apart from the program folder) expects ShareDir and its
+// "lang", "styles", "data" and "profiles" folders: a missing ShareDir is
+// reported alone, else each folder that is missing or cannot be listed. A
+// program with its data beside itself reports only folders that exist but
+// cannot be listed (a missing one there just means nothing is shipped).
+QStringList UnreadableShippedFolders(const TAppParams& params);
+
+// The line start-up prints for one such folder.
+QString UnreadableFolderMessage(const QString& folder);
+
+// Creates ProfilesDir when missing (failure ignored). Shipped profiles are
+// not copied: the profile list reads them from ShippedProfilesDir.
 void PrepareProfilesDir(const TAppParams& params);
 
 // The monospace font for the text areas, from the font families the system

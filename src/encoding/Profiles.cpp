@@ -462,6 +462,7 @@ bool AP_AddProfile(const QString& fName, QList<TProfileInfo>& profiles)
         return false;
     TProfileInfo info;
     info.ShortFileName = fi.fileName();
+    info.FileName = fi.absoluteFilePath();
     info.DisplayName = ini.ReadString(SecMain, QStringLiteral("DisplayName"));
     if (info.DisplayName.trimmed().isEmpty())
         info.DisplayName = fi.completeBaseName();
@@ -472,14 +473,31 @@ bool AP_AddProfile(const QString& fName, QList<TProfileInfo>& profiles)
     return true;
 }
 
-QList<TProfileInfo> GetProfiles(const QString& profilesDir, const QString& lastProfileFile)
+QList<TProfileInfo> GetProfiles(const QString& profilesDir, const QString& lastProfileFile,
+                                const QString& shippedDir)
 {
     QStringList files;
     if (!profilesDir.isEmpty())
         FindFiles(QStringLiteral("*.ini"), profilesDir, files, 0, true, true);
-    std::sort(files.begin(), files.end(), [](const QString& x, const QString& y) {
-        const int c = x.compare(y, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : x < y;
+    if (!shippedDir.isEmpty() && !profilesDir.isEmpty() && QDir(shippedDir) != QDir(profilesDir)) {
+        QStringList shipped;
+        FindFiles(QStringLiteral("*.ini"), shippedDir, shipped, 0, true, true);
+        for (const QString& f : shipped) {
+            const QString name = QFileInfo(f).fileName();
+            const bool own = std::any_of(files.cbegin(), files.cend(), [&name](const QString& u) {
+                return QFileInfo(u).fileName().compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (!own)
+                files << f;
+        }
+    }
+    const auto nameOf = [](const QString& f) { return QFileInfo(f).fileName(); };
+    std::sort(files.begin(), files.end(), [&nameOf](const QString& x, const QString& y) {
+        const QString a = nameOf(x), b = nameOf(y);
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        if (c != 0)
+            return c < 0;
+        return a != b ? a < b : x < y;
     });
     QList<TProfileInfo> profiles;
     for (const QString& f : files)
@@ -488,6 +506,15 @@ QList<TProfileInfo> GetProfiles(const QString& profilesDir, const QString& lastP
     std::stable_sort(profiles.begin(), profiles.end(),
                      [](const TProfileInfo& x, const TProfileInfo& y) { return x.SortIndex < y.SortIndex; });
     return profiles;
+}
+
+QString FindProfileFile(const QString& name, const QString& profilesDir, const QString& shippedDir)
+{
+    const QString own = QDir(profilesDir).filePath(name);
+    if (QFileInfo(own).isFile() || shippedDir.isEmpty())
+        return own;
+    const QString shipped = QDir(shippedDir).filePath(name);
+    return QFileInfo(shipped).isFile() ? shipped : own;
 }
 
 QString ExpandProfileDisplayName(const QString& displayName)
@@ -516,6 +543,8 @@ QString ProfileFileForBoxIndex(int itemIndex, const QList<TProfileInfo>& profile
     if (itemIndex < 2 || profiles.isEmpty())
         return QString();
     const int entry = itemIndex - 2 < profiles.size() ? itemIndex - 2 : 0;
+    if (!profiles[entry].FileName.isEmpty())
+        return profiles[entry].FileName;
     return QDir(profilesDir).filePath(profiles[entry].ShortFileName);
 }
 

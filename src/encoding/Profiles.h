@@ -65,9 +65,18 @@ bool AP_AddProfile(const QString& fName, QList<TProfileInfo>& profiles);
 // The profiles of the folder: every "*.ini" directly in profilesDir (no
 // sub-folders) except the previous-run file (lastProfileFile, and any
 // "__Last.ini"), read with AP_AddProfile in the alphabetical order of their
-// paths and then ordered by SortIndex, ascending; equal keys keep the
-// alphabetical order.
-QList<TProfileInfo> GetProfiles(const QString& profilesDir, const QString& lastProfileFile);
+// file names and then ordered by SortIndex, ascending; equal keys keep the
+// alphabetical order. With shippedDir (the read-only shipped profiles, when
+// they live apart from the user's), its profiles are listed too, except
+// those whose file name (without regard to case) the user's folder also
+// has: the user's own copy wins.
+QList<TProfileInfo> GetProfiles(const QString& profilesDir, const QString& lastProfileFile,
+                                const QString& shippedDir = QString());
+
+// The file of a profile named without folder (".ini" included): the user's
+// profilesDir/name when it exists, else shippedDir/name when that exists,
+// else profilesDir/name.
+QString FindProfileFile(const QString& name, const QString& profilesDir, const QString& shippedDir);
 
 // The items of the profile box: "The last session settings", "Encoder
 // default settings", then each DisplayName with "\n" and "\t" expanded.
@@ -79,7 +88,8 @@ QString ExpandProfileDisplayName(const QString& displayName);
 // The file a profile box item loads: item 0 the previous-run file, item 1
 // none (the encoder defaults are applied instead: empty result), item k >= 2
 // the file of entry k - 2 (entry 0 when past the end; empty when the list is
-// empty).
+// empty): its FileName, or the file of that name in profilesDir when it has
+// none.
 QString ProfileFileForBoxIndex(int itemIndex, const QList<TProfileInfo>& profiles, const QString& profilesDir,
                                const QString& lastProfileFile);
 

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace {
 
@@ -93,22 +96,111 @@ TEST(AppParams, WrittenFilesMoveToTheUserFolderWhenTheProgramFolderCannotBeWritt
 {
     QStandardPaths::setTestModeEnabled(true);
     const QString userDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     // A folder that does not exist cannot be written; the same holds for a
     // read-only install, which a test run as root cannot imitate.
-    const QString app = "/nonexistent-vexlor-dir/bin";
+    const QString app = "/nonexistent-vexlor-dir/tools";
     EXPECT_EQ(WritableDataDir(app), userDir);
 
     TAppParams p;
     InitAppParams(p, app);
-    EXPECT_EQ(p.IniName, userDir + "/Vexlor.ini");
+    EXPECT_EQ(p.IniName, configDir + "/Vexlor.ini");
     EXPECT_EQ(p.ProfilesDir, userDir + "/profiles");
     EXPECT_EQ(p.LastProfileFile, userDir + "/profiles/__Last.ini");
     EXPECT_EQ(p.ListFile_Directories, userDir + "/data/directories.ini");
     // Shipped folders stay beside the program.
+    EXPECT_EQ(p.ShareDir, app);
     EXPECT_EQ(p.LangDir, app + "/lang");
     EXPECT_EQ(p.DataDir, app + "/data");
+    EXPECT_EQ(p.ShippedProfilesDir, app + "/profiles");
     EXPECT_EQ(p.ToolsDir, app + "/tools");
     QStandardPaths::setTestModeEnabled(false);
+}
+
+TEST(AppParams, InstalledProgramReadsShareAndWritesToTheXdgFolders)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString prefix = tmp.path() + "/usr";
+    const QString bin = prefix + "/bin";
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(prefix + "/share/vexlor/lang"));
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME"), data = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_CONFIG_HOME", (tmp.path() + "/home/cfg").toUtf8());
+    qputenv("XDG_DATA_HOME", (tmp.path() + "/home/dat").toUtf8());
+
+    // The bin folder is writable here (as it is for an administrator): an
+    // installed program still never writes beside itself.
+    TAppParams p;
+    InitAppParams(p, bin);
+    EXPECT_EQ(p.AppDir, bin);
+    EXPECT_EQ(p.ShareDir, prefix + "/share/vexlor");
+    EXPECT_EQ(p.LangDir, prefix + "/share/vexlor/lang");
+    EXPECT_EQ(p.StylesDir, prefix + "/share/vexlor/styles");
+    EXPECT_EQ(p.DataDir, prefix + "/share/vexlor/data");
+    EXPECT_EQ(p.ResolutionTxt, prefix + "/share/vexlor/data/resolutions.txt");
+    EXPECT_EQ(p.ShippedProfilesDir, prefix + "/share/vexlor/profiles");
+    EXPECT_EQ(p.ToolsDir, bin + "/tools");
+    const QString app = QCoreApplication::applicationName();
+    EXPECT_EQ(p.IniName, tmp.path() + "/home/cfg/" + app + "/Vexlor.ini");
+    EXPECT_EQ(p.ProfilesDir, tmp.path() + "/home/dat/" + app + "/profiles");
+    EXPECT_EQ(p.LastProfileFile, p.ProfilesDir + "/__Last.ini");
+    EXPECT_EQ(p.ListFile_Directories, tmp.path() + "/home/dat/" + app + "/data/directories.ini");
+
+    // A copy that carries its data beside itself (a build tree, a portable
+    // copy) keeps everything there, also when its folder is named bin.
+    ASSERT_TRUE(QDir().mkpath(bin + "/profiles"));
+    InitAppParams(p, bin);
+    EXPECT_EQ(p.ShareDir, bin);
+    EXPECT_EQ(p.LangDir, bin + "/lang");
+    EXPECT_EQ(p.IniName, bin + "/Vexlor.ini");
+    EXPECT_EQ(p.ProfilesDir, bin + "/profiles");
+    EXPECT_EQ(p.ShippedProfilesDir, bin + "/profiles");
+    // Any other folder name: beside the program as well.
+    EXPECT_EQ(ShippedDataDir(tmp.path() + "/opt/vexlor"), tmp.path() + "/opt/vexlor");
+
+    qputenv("XDG_CONFIG_HOME", config);
+    qputenv("XDG_DATA_HOME", data);
+}
+
+TEST(StartUp, UnreadableShippedFoldersAreNamed)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString prefix = tmp.path() + "/usr";
+    const QString share = prefix + "/share/vexlor";
+    ASSERT_TRUE(QDir().mkpath(prefix + "/bin"));
+    TAppParams p;
+
+    // Installed, share folder missing: that folder alone is named.
+    InitAppParams(p, prefix + "/bin");
+    EXPECT_EQ(UnreadableShippedFolders(p), QStringList{share});
+
+    // Partly there: each missing or unlistable folder.
+    ASSERT_TRUE(QDir().mkpath(share + "/lang"));
+    ASSERT_TRUE(QDir().mkpath(share + "/profiles"));
+    WriteText(share + "/styles", "not a folder");
+    InitAppParams(p, prefix + "/bin");
+    EXPECT_EQ(UnreadableShippedFolders(p), (QStringList{share + "/styles", share + "/data"}));
+    ASSERT_TRUE(QDir().mkpath(share + "/data"));
+    if (getuid() != 0) {  // root reads every folder whatever its mode
+        ASSERT_TRUE(QFile::setPermissions(share + "/lang", QFile::WriteOwner));
+        EXPECT_EQ(UnreadableShippedFolders(p), (QStringList{share + "/lang", share + "/styles"}));
+        QFile::setPermissions(share + "/lang", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QFile::remove(share + "/styles");
+    ASSERT_TRUE(QDir().mkpath(share + "/styles"));
+    EXPECT_TRUE(UnreadableShippedFolders(p).isEmpty());
+
+    // Data beside the program: a missing folder is no fault, a file in the
+    // place of one is.
+    const QString app = tmp.path() + "/portable";
+    WriteText(app + "/lang", "x");
+    ASSERT_TRUE(QDir().mkpath(app + "/profiles"));
+    InitAppParams(p, app);
+    EXPECT_EQ(UnreadableShippedFolders(p), QStringList{app + "/lang"});
+    EXPECT_EQ(UnreadableFolderMessage("/x/lang"),
+              "Vexlor: cannot read the folder /x/lang; built-in defaults are used instead");
 }
 
 TEST(AppParams, ProcessWideRecordIsInitialisedFromTheProgramFolder)
@@ -171,30 +263,24 @@ TEST(StartUp, PrepareFindsToolsAndSetsStartValues)
     EXPECT_EQ(p.BatPreview, GetPreviewBatName());
 }
 
-TEST(StartUp, ProfilesFolderIsCreatedAndSeededFromTheShippedOne)
+TEST(StartUp, ProfilesFolderIsCreatedWithoutCopies)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     TAppParams p;
     InitAppParams(p, tmp.path() + "/app");
     WriteText(p.AppDir + "/profiles/HQ.ini", "[MAIN]\n");
-    WriteText(p.AppDir + "/profiles/__Last.ini", "[MAIN]\n");
 
-    // Profiles beside the program: only created, nothing to copy.
     PrepareProfilesDir(p);
     EXPECT_TRUE(QFileInfo(p.ProfilesDir).isDir());
 
-    // Profiles in a user folder: the shipped ones come along, the previous
-    // run's settings do not.
+    // Profiles in a user folder: the shipped ones are listed from where
+    // they were installed, never copied (a later update of the program
+    // would not reach a copy).
     p.ProfilesDir = tmp.path() + "/user/profiles";
     PrepareProfilesDir(p);
-    EXPECT_TRUE(QFileInfo::exists(p.ProfilesDir + "/HQ.ini"));
-    EXPECT_FALSE(QFileInfo::exists(p.ProfilesDir + "/__Last.ini"));
-
-    // An existing folder is left as it is.
-    QFile::remove(p.ProfilesDir + "/HQ.ini");
-    PrepareProfilesDir(p);
-    EXPECT_FALSE(QFileInfo::exists(p.ProfilesDir + "/HQ.ini"));
+    EXPECT_TRUE(QFileInfo(p.ProfilesDir).isDir());
+    EXPECT_TRUE(QDir(p.ProfilesDir).isEmpty());
 }
 
 TEST(StartUp, MonospaceFontChoice)

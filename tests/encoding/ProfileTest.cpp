@@ -406,6 +406,41 @@ TEST(ProfileList, UserProfilesSortAfterEarlierOnesAndBeforeShippedOnes)
     EXPECT_EQ(list[1].SortIndex, -996);
 }
 
+TEST(ProfileList, ShippedAndUserFoldersMerge)
+{
+    QTemporaryDir tmp;
+    const QString user = tmp.path() + "/user";
+    const QString shipped = tmp.path() + "/share/profiles";
+    ASSERT_TRUE(QDir().mkpath(user) && QDir().mkpath(shipped));
+    const QByteArray head = "[MAIN]\nAppName=Vexlor\nAppVer=1.2\n";
+    WriteFile(shipped + "/remux_copy.ini", head + "SortIndex=1\n");
+    WriteFile(shipped + "/h264_aac.ini", head + "SortIndex=0\nDisplayName=Shipped H.264\n");
+    WriteFile(shipped + "/__Last.ini", head);
+    WriteFile(user + "/H264_AAC.ini", head + "SortIndex=0\nDisplayName=My H.264\n");  // the user's copy wins
+    WriteFile(user + "/mine.ini", head + "SortIndex=-1000\n");
+    WriteFile(user + "/__Last.ini", head);
+
+    const QList<TProfileInfo> list = GetProfiles(user, user + "/__Last.ini", shipped);
+    QStringList names, files;
+    for (const TProfileInfo& p : list) {
+        names << p.DisplayName;
+        files << p.FileName;
+    }
+    EXPECT_EQ(names, (QStringList{"mine", "My H.264", "remux_copy"}));
+    EXPECT_EQ(files, (QStringList{user + "/mine.ini", user + "/H264_AAC.ini", shipped + "/remux_copy.ini"}));
+    // The box loads each from its own folder.
+    EXPECT_EQ(ProfileFileForBoxIndex(4, list, user, user + "/__Last.ini"), shipped + "/remux_copy.ini");
+    EXPECT_EQ(ProfileFileForBoxIndex(2, list, user, user + "/__Last.ini"), user + "/mine.ini");
+    // The same folder twice lists each file once.
+    EXPECT_EQ(GetProfiles(shipped, "", shipped).size(), 2);
+
+    // A name on the command line: the user's file, else the shipped one.
+    EXPECT_EQ(FindProfileFile("mine.ini", user, shipped), user + "/mine.ini");
+    EXPECT_EQ(FindProfileFile("remux_copy.ini", user, shipped), shipped + "/remux_copy.ini");
+    EXPECT_EQ(FindProfileFile("none.ini", user, shipped), user + "/none.ini");
+    EXPECT_EQ(FindProfileFile("remux_copy.ini", user, ""), user + "/remux_copy.ini");
+}
+
 TEST(ProfileList, AddProfileRejectsFilesOfOtherPrograms)
 {
     QTemporaryDir tmp;
