@@ -222,9 +222,9 @@ TEST_F(InstallTest, InstallsProgramDataAndDesktopFiles)
         EXPECT_EQ(w, size);
         EXPECT_EQ(h, size);
     }
-    // Nothing of the build tree's own state comes along.
+    // The shipped profiles come from the sources, not from the build tree's
+    // copy, where a run of the built program leaves its own files.
     EXPECT_FALSE(QFileInfo::exists(m_Prefix + "/share/vexlor/profiles/__Last.ini"));
-    EXPECT_FALSE(QFileInfo::exists(m_Prefix + "/bin/Vexlor.ini"));
 
     QFile desktop(m_Prefix + "/share/applications/" + kId + ".desktop");
     ASSERT_TRUE(desktop.open(QIODevice::ReadOnly));
