@@ -85,14 +85,14 @@ TLauncherEntry ProgramLauncherEntry(const QString& programPath, const QString& s
     e.Program = QFileInfo(programPath).absoluteFilePath();
     e.WorkingDir = QFileInfo(e.Program).absolutePath();
     const QString svg = LauncherId() + QStringLiteral(".svg");
-    if (!QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                QStringLiteral("icons/hicolor/scalable/apps/") + svg)
+    if (!QStandardPaths::locate(
+            QStandardPaths::GenericDataLocation, QStringLiteral("icons/hicolor/scalable/apps/") + svg)
              .isEmpty()) {
         e.Icon = LauncherId();
         return e;
     }
-    const QStringList files{shareDir + QStringLiteral("/../icons/hicolor/scalable/apps/") + svg,
-                            shareDir + QStringLiteral("/icons/") + svg};
+    const QStringList files {shareDir + QStringLiteral("/../icons/hicolor/scalable/apps/") + svg,
+        shareDir + QStringLiteral("/icons/") + svg};
     for (const QString& f : files) {
         if (!shareDir.isEmpty() && QFileInfo(f).isFile()) {
             e.Icon = QFileInfo(f).canonicalFilePath();
@@ -138,8 +138,7 @@ QString DesktopLauncherText(const TLauncherEntry& entry)
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-bool WriteDesktopLauncher(const QString& folder, const QString& fileName, const TLauncherEntry& entry,
-                          bool bExecutable)
+bool WriteDesktopLauncher(const QString& folder, const QString& fileName, const TLauncherEntry& entry, bool bExecutable)
 {
     if (folder.isEmpty() || fileName.isEmpty() || entry.Program.isEmpty())
         return false;
@@ -165,8 +164,8 @@ bool WriteDesktopLauncher(const QString& folder, const QString& fileName, const 
     return true;
 }
 
-bool CreateProgramLaunchers(const TLauncherEntry& entry, const QString& applicationsDir, bool bOnDesktop,
-                            const QString& desktopDir)
+bool CreateProgramLaunchers(
+    const TLauncherEntry& entry, const QString& applicationsDir, bool bOnDesktop, const QString& desktopDir)
 {
     bool ok = WriteDesktopLauncher(applicationsDir, LauncherId() + QStringLiteral(".desktop"), entry);
     if (bOnDesktop)
@@ -176,6 +175,6 @@ bool CreateProgramLaunchers(const TLauncherEntry& entry, const QString& applicat
 
 bool CreateProgramLaunchers(const TLauncherEntry& entry, bool bOnDesktop)
 {
-    return CreateProgramLaunchers(entry, QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation),
-                                  bOnDesktop, DesktopDir());
+    return CreateProgramLaunchers(
+        entry, QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation), bOnDesktop, DesktopDir());
 }

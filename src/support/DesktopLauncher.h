@@ -39,14 +39,14 @@ QString DesktopLauncherText(const TLauncherEntry& entry);
 // is written whole (temporary file, then rename); with bExecutable it is
 // made executable (desktops trust only executable launchers on the desktop).
 // True when the file was written or was already there; false on any error.
-bool WriteDesktopLauncher(const QString& folder, const QString& fileName, const TLauncherEntry& entry,
-                          bool bExecutable = false);
+bool WriteDesktopLauncher(
+    const QString& folder, const QString& fileName, const TLauncherEntry& entry, bool bExecutable = false);
 
 // The shortcut command: writes "<id>.desktop" into applicationsDir and, when
 // bOnDesktop, "Vexlor.desktop" (executable) into desktopDir. Empty folders
 // count as errors. True when every asked launcher is there afterwards.
-bool CreateProgramLaunchers(const TLauncherEntry& entry, const QString& applicationsDir, bool bOnDesktop,
-                            const QString& desktopDir);
+bool CreateProgramLaunchers(
+    const TLauncherEntry& entry, const QString& applicationsDir, bool bOnDesktop, const QString& desktopDir);
 
 // The same into the user's folders: the applications folder of the XDG data
 // home and the Desktop folder.

@@ -40,8 +40,7 @@ struct TRun {
 };
 
 TRun RunTool(const QString& program, const QStringList& args,
-             const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-         int timeoutMs = 180000)
+    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(), int timeoutMs = 180000)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -67,11 +66,11 @@ TRun RunTool(const QString& program, const QStringList& args,
 QStringList Listing(const QString& root)
 {
     QStringList rows;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(
+        root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        struct stat st {};
+        struct stat st { };
         if (lstat(QFile::encodeName(path).constData(), &st) != 0)
             continue;
         rows << QStringLiteral("%1 %2 %3.%4 %5")
@@ -88,12 +87,12 @@ QStringList Listing(const QString& root)
 // Clears or restores the write bits of everything under root.
 void SetWritable(const QString& root, bool bWritable)
 {
-    QStringList paths{root};
+    QStringList paths {root};
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext())
         paths << it.next();
     for (const QString& path : paths) {
-        struct stat st {};
+        struct stat st { };
         const QByteArray p = QFile::encodeName(path);
         if (lstat(p.constData(), &st) != 0 || S_ISLNK(st.st_mode))
             continue;
@@ -128,7 +127,8 @@ bool PngSize(const QString& path, int& width, int& height)
     if (h.size() < 24 || !h.startsWith("\x89PNG\r\n\x1a\n") || h.mid(12, 4) != "IHDR")
         return false;
     const auto be32 = [&h](int at) {
-        return (int(uchar(h[at])) << 24) | (int(uchar(h[at + 1])) << 16) | (int(uchar(h[at + 2])) << 8) | int(uchar(h[at + 3]));
+        return (int(uchar(h[at])) << 24) | (int(uchar(h[at + 1])) << 16) | (int(uchar(h[at + 2])) << 8)
+            | int(uchar(h[at + 3]));
     };
     width = be32(16);
     height = be32(20);
@@ -137,10 +137,10 @@ bool PngSize(const QString& path, int& width, int& height)
 
 // A tool the tests need; the test is skipped with a message when it is
 // missing (scripts/deps.sh installs every one of them).
-#define REQUIRE_TOOL(var, name)                                                         \
-    const QString var = QStandardPaths::findExecutable(name);                          \
-    if (var.isEmpty())                                                                  \
-        GTEST_SKIP() << name << " is not installed (scripts/deps.sh installs it)"
+#define REQUIRE_TOOL(var, name)                                                                                        \
+    const QString var = QStandardPaths::findExecutable(name);                                                          \
+    if (var.isEmpty())                                                                                                 \
+    GTEST_SKIP() << name << " is not installed (scripts/deps.sh installs it)"
 
 class InstallTest : public ::testing::Test {
 protected:
@@ -150,8 +150,8 @@ protected:
         // Other users (the unprivileged runs below) must reach the files.
         chmod(QFile::encodeName(m_Tmp.path()).constData(), 0755);
         m_Prefix = m_Tmp.path() + "/prefix";
-        const TRun r = RunTool(QStringLiteral(VEXLOR_CMAKE),
-                           {"--install", QStringLiteral(VEXLOR_BINARY_DIR), "--prefix", m_Prefix});
+        const TRun r = RunTool(
+            QStringLiteral(VEXLOR_CMAKE), {"--install", QStringLiteral(VEXLOR_BINARY_DIR), "--prefix", m_Prefix});
         ASSERT_EQ(r.Code, 0) << r.Out.toStdString() << r.Err.toStdString();
         ASSERT_TRUE(QFileInfo(m_Prefix + "/bin/vexlor").isExecutable());
     }
@@ -167,11 +167,12 @@ protected:
         if (getuid() != 0 || !ReadOnlyMountWorks())
             return RunTool(program, args, env, timeoutMs);
         m_bReadOnlyMount = true;
-        const QString script = QStringLiteral(
-            "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && shift && exec \"$@\"");
+        const QString script
+            = QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && shift && exec \"$@\"");
         return RunTool(QStringLiteral("unshare"),
-                   QStringList{"--mount", "--propagation", "private", "--", "sh", "-c", script, "sh", m_Prefix, program} + args,
-                   env, timeoutMs);
+            QStringList {"--mount", "--propagation", "private", "--", "sh", "-c", script, "sh", m_Prefix, program}
+                + args,
+            env, timeoutMs);
     }
 
     bool ReadOnlyMountWorks()
@@ -179,9 +180,9 @@ protected:
         const QString dir = m_Tmp.path() + "/probe";
         QDir().mkpath(dir);
         const TRun r = RunTool(QStringLiteral("unshare"),
-                           {"--mount", "--propagation", "private", "--", "sh", "-c",
-                            "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && ! touch \"$1/x\" 2>/dev/null",
-                            "sh", dir});
+            {"--mount", "--propagation", "private", "--", "sh", "-c",
+                "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && ! touch \"$1/x\" 2>/dev/null", "sh",
+                dir});
         return r.bStarted && r.Code == 0 && !QFileInfo::exists(dir + "/x");
     }
 
@@ -202,7 +203,7 @@ protected:
 
 TEST_F(InstallTest, InstallsProgramDataAndDesktopFiles)
 {
-    const QStringList expected{
+    const QStringList expected {
         "bin/vexlor",
         "share/vexlor/profiles/remux_copy.ini",
         "share/vexlor/profiles/h264_aac.ini",
@@ -246,10 +247,11 @@ TEST_F(InstallTest, LauncherAndMetadataPassTheirValidators)
     // The launchers the program writes for itself (menu entry, desktop
     // shortcut), here for a path that needs quoting.
     const TLauncherEntry entry = ProgramLauncherEntry(m_Prefix + "/bin/vexlor", m_Prefix + "/share/vexlor");
-    EXPECT_EQ(entry.Icon, QFileInfo(m_Prefix + "/share/icons/hicolor/scalable/apps/" + kId + ".svg").canonicalFilePath());
+    EXPECT_EQ(
+        entry.Icon, QFileInfo(m_Prefix + "/share/icons/hicolor/scalable/apps/" + kId + ".svg").canonicalFilePath());
     const QString odd = m_Tmp.path() + "/odd dir $x";
-    ASSERT_TRUE(CreateProgramLaunchers({odd + "/vexlor", odd, entry.Icon}, m_Tmp.path() + "/apps", true,
-                                       m_Tmp.path() + "/Desktop"));
+    ASSERT_TRUE(CreateProgramLaunchers(
+        {odd + "/vexlor", odd, entry.Icon}, m_Tmp.path() + "/apps", true, m_Tmp.path() + "/Desktop"));
     for (const QString& f : {m_Tmp.path() + "/apps/" + kId + ".desktop", m_Tmp.path() + "/Desktop/Vexlor.desktop"}) {
         r = RunTool(desktopValidate, {f});
         EXPECT_EQ(r.Code, 0) << f.toStdString() << r.Out.toStdString() << r.Err.toStdString();
@@ -274,9 +276,9 @@ TEST_F(InstallTest, ManualPageRendersWithoutWarnings)
     const TRun r = RunTool(man, {"--warnings", "-l", m_Prefix + "/share/man/man1/vexlor.1"}, env);
     EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
     EXPECT_TRUE(r.Err.isEmpty()) << r.Err.toStdString();
-    for (const char* part : {"VEXLOR(1)", "SYNOPSIS", "OPTIONS", "EXIT STATUS", "FILES", "-profile=name",
-                             "-autoconvert", "-silent=2", "-savebat=script", "--help", "--version", "--info",
-                             "--tools-info", "--check-update", "Vexlor.ini"})
+    for (const char* part :
+        {"VEXLOR(1)", "SYNOPSIS", "OPTIONS", "EXIT STATUS", "FILES", "-profile=name", "-autoconvert", "-silent=2",
+            "-savebat=script", "--help", "--version", "--info", "--tools-info", "--check-update", "Vexlor.ini"})
         EXPECT_TRUE(r.Out.contains(QLatin1String(part))) << part;
     for (const QString& line : r.Out.split('\n'))
         EXPECT_LE(line.size(), 80) << line.toStdString();
@@ -294,19 +296,20 @@ TEST_F(InstallTest, ConvertsUnattendedFromAReadOnlyPrefixIntoTheUsersFolders)
     const QStringList before = Listing(m_Prefix);
 
     const QProcessEnvironment env = FreshUserEnv(home, tmp);
-    TRun r = RunInstalled({"-profile=remux_copy", "-autoconvert", "-autoclose", "-silent=2", "-outdir=" + out, input},
-                          env);
+    TRun r = RunInstalled(
+        {"-profile=remux_copy", "-autoconvert", "-autoclose", "-silent=2", "-outdir=" + out, input}, env);
     ASSERT_TRUE(r.bStarted) << r.Err.toStdString();
     EXPECT_EQ(r.Code, 0) << r.Out.toStdString() << r.Err.toStdString();
     EXPECT_FALSE(r.Err.contains("cannot read")) << r.Err.toStdString();
     if (getuid() == 0)
-        std::printf("prefix bound read-only in a mount namespace: %s\n", m_bReadOnlyMount ? "yes" : "no (listing compared)");
+        std::printf(
+            "prefix bound read-only in a mount namespace: %s\n", m_bReadOnlyMount ? "yes" : "no (listing compared)");
 
     // The shipped profile copied both streams: same codecs, same length.
     const QString output = out + "/movie one.mp4";
     ASSERT_TRUE(QFileInfo(output).isFile()) << r.Out.toStdString();
     const TRun probe = RunTool(TestMedia::Tool("ffprobe"),
-                           {"-v", "error", "-show_entries", "stream=codec_name:format=duration", "-of", "csv=p=0", output});
+        {"-v", "error", "-show_entries", "stream=codec_name:format=duration", "-of", "csv=p=0", output});
     const QStringList lines = probe.Out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << probe.Out.toStdString();
     EXPECT_EQ(lines[0].trimmed(), "h264");
@@ -362,8 +365,8 @@ TEST_F(InstallTest, MissingOrUnreadableShareFolderFallsBackToBuiltInDefaults)
     // No share folder: the built-in encoder defaults still convert.
     const QProcessEnvironment env = FreshUserEnv(home, tmp);
     TRun r = RunTool(m_Prefix + "/bin/vexlor",
-                 {"-profile=default", "-autoconvert", "-autoclose", "-silent=2", "-outdir=" + m_Tmp.path() + "/out1", input},
-                 env);
+        {"-profile=default", "-autoconvert", "-autoclose", "-silent=2", "-outdir=" + m_Tmp.path() + "/out1", input},
+        env);
     EXPECT_EQ(r.Code, 0) << r.Out.toStdString() << r.Err.toStdString();
     EXPECT_FALSE(r.bCrashed);
     EXPECT_TRUE(r.Err.contains("Vexlor: cannot read the folder " + share + ";")) << r.Err.toStdString();
@@ -382,12 +385,12 @@ TEST_F(InstallTest, MissingOrUnreadableShareFolderFallsBackToBuiltInDefaults)
     const QString home2 = m_Tmp.path() + "/home2", tmp2 = m_Tmp.path() + "/tmp2";
     const QString out2 = m_Tmp.path() + "/out2";
     ASSERT_TRUE(QDir().mkpath(out2) && QDir().mkpath(home2) && QDir().mkpath(tmp2));
-    QStringList args{"-profile=remux_copy", "-autoconvert", "-autoclose", "-silent=2", "-outdir=" + out2, input};
+    QStringList args {"-profile=remux_copy", "-autoconvert", "-autoclose", "-silent=2", "-outdir=" + out2, input};
     QString program = m_Prefix + "/bin/vexlor";
     if (asRoot) {
         for (const QString& dir : {home2, tmp2, out2})
             ASSERT_EQ(chown(QFile::encodeName(dir).constData(), kNobody, kNobody), 0);
-        args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--", program} + args;
+        args = QStringList {"--reuid=65534", "--regid=65534", "--clear-groups", "--", program} + args;
         program = QStandardPaths::findExecutable("setpriv");
     }
     r = RunTool(program, args, FreshUserEnv(home2, tmp2));
@@ -414,13 +417,11 @@ TEST_F(InstallTest, DebianPackageDeclaresItsDependenciesAndInstallsIntoUsr)
     const TRun list = RunTool(dpkgDeb, {"-c", deb});
     ASSERT_EQ(list.Code, 0) << list.Err.toStdString();
     for (const QString& f : {QString("./usr/bin/vexlor"), "./usr/share/applications/" + kId + ".desktop",
-                             "./usr/share/metainfo/" + kId + ".metainfo.xml",
-                             "./usr/share/icons/hicolor/48x48/apps/" + kId + ".png",
-                             "./usr/share/icons/hicolor/128x128/apps/" + kId + ".png",
-                             "./usr/share/icons/hicolor/256x256/apps/" + kId + ".png",
-                             "./usr/share/icons/hicolor/scalable/apps/" + kId + ".svg",
-                             QString("./usr/share/man/man1/vexlor.1"),
-                             QString("./usr/share/vexlor/profiles/remux_copy.ini"), QString("./usr/share/vexlor/lang/")})
+             "./usr/share/metainfo/" + kId + ".metainfo.xml", "./usr/share/icons/hicolor/48x48/apps/" + kId + ".png",
+             "./usr/share/icons/hicolor/128x128/apps/" + kId + ".png",
+             "./usr/share/icons/hicolor/256x256/apps/" + kId + ".png",
+             "./usr/share/icons/hicolor/scalable/apps/" + kId + ".svg", QString("./usr/share/man/man1/vexlor.1"),
+             QString("./usr/share/vexlor/profiles/remux_copy.ini"), QString("./usr/share/vexlor/lang/")})
         EXPECT_TRUE(list.Out.contains(" " + f + "\n")) << f.toStdString();
     EXPECT_FALSE(list.Out.contains("/usr/local/"));
 

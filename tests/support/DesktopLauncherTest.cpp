@@ -72,7 +72,7 @@ TEST(DesktopLauncher, WritesOnceAndLeavesAnExistingFileAlone)
     ASSERT_TRUE(tmp.isValid());
     const QString apps = tmp.path() + "/share/applications";  // created on demand
     const QString desk = tmp.path() + "/Desktop";
-    const TLauncherEntry entry{"/opt/v/vexlor", "/opt/v", ""};
+    const TLauncherEntry entry {"/opt/v/vexlor", "/opt/v", ""};
 
     ASSERT_TRUE(CreateProgramLaunchers(entry, apps, true, desk));
     const QString menuFile = apps + "/" + LauncherId() + ".desktop";
@@ -100,7 +100,7 @@ TEST(DesktopLauncher, ErrorsAreReportedAsFalseOnly)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    const TLauncherEntry entry{"/opt/v/vexlor", "", ""};
+    const TLauncherEntry entry {"/opt/v/vexlor", "", ""};
     // A file where the folder should be: the folder cannot be created.
     QFile blocker(tmp.path() + "/Desktop");
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
