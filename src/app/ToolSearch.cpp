@@ -117,7 +117,12 @@ QString FindTool(TAppParams& params, QString& field, const QString& toolName, co
     }
     if (result.isEmpty() && !params.AppDir.isEmpty()) {
         QString found;
-        if (FindToolByVerFile(params.AppDir, toolName, BuildBits(), found, version))
+        // An installed program (its data apart from its folder) lives in a
+        // system tree such as /usr: searching that whole tree for version
+        // files costs seconds at every start and finds nothing of ours.
+        const bool installed = !params.ShareDir.isEmpty()
+            && QDir::cleanPath(params.ShareDir) != QDir::cleanPath(params.AppDir);
+        if (FindToolByVerFile(params.AppDir, toolName, BuildBits(), found, version, !installed))
             result = found;
     }
     if (result.isEmpty())
@@ -171,7 +176,7 @@ QString DefaultToolPath(const QString& toolsDir, const QString& toolName)
 }
 
 bool FindToolByVerFile(const QString& appDir, const QString& toolName, const QString& bits,
-                       QString& path, const QString& version)
+                       QString& path, const QString& version, bool bSearchParent)
 {
     path.clear();
     if (ToolVersionFileName(toolName).isEmpty())
@@ -181,7 +186,7 @@ bool FindToolByVerFile(const QString& appDir, const QString& toolName, const QSt
                                                          : parent + QStringLiteral("/_common");
     if (SearchVersionFiles(common, toolName, bits, version, path))
         return true;
-    return SearchVersionFiles(parent, toolName, bits, version, path);
+    return bSearchParent && SearchVersionFiles(parent, toolName, bits, version, path);
 }
 
 QString FindToolOnPath(const QString& toolName)

@@ -34,8 +34,11 @@ QString DefaultToolPath(const QString& toolsDir, const QString& toolName);
 // order). The first version file whose [MAIN] "tool", "bits" and "ver" match
 // (any letter case) decides that tree: the tool file beside it is the result
 // when it exists. True and path set when found; path is empty otherwise.
+// Without bSearchParent only the "_common" folder is searched (the Find
+// routines below pass false for an installed program, whose parent folder is
+// a system tree such as /usr).
 bool FindToolByVerFile(const QString& appDir, const QString& toolName, const QString& bits,
-                       QString& path, const QString& version);
+                       QString& path, const QString& version, bool bSearchParent = true);
 
 // The system's copy of a program found on PATH; empty when there is none.
 QString FindToolOnPath(const QString& toolName);

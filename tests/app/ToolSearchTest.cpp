@@ -153,6 +153,28 @@ TEST_F(ToolSearchTest, FindFFmpegTriesFieldThenToolsFolderThenVersionFilesThenPa
     QDir::setCurrent(saved);
 }
 
+TEST_F(ToolSearchTest, InstalledProgramSearchesOnlyCommonNotItsWholeParentTree)
+{
+    // An installed layout: <root>/bin/vexlor with <root>/share/vexlor.
+    QDir().mkpath(m_root + "/bin");
+    QDir().mkpath(m_root + "/share/vexlor/profiles");
+    TAppParams p;
+    InitAppParams(p, m_root + "/bin");
+    ASSERT_NE(p.ShareDir, p.AppDir);
+    WriteVer("lib/x", kGood);  // somewhere in the system tree
+    WriteExe("lib/x");
+    QString path;
+    EXPECT_TRUE(FindToolByVerFile(p.AppDir, "ffmpeg", "64", path, kFFmpegToolsVersion));
+    EXPECT_FALSE(FindToolByVerFile(p.AppDir, "ffmpeg", "64", path, kFFmpegToolsVersion, false));
+    EXPECT_EQ(FindFFmpeg(p), QStandardPaths::findExecutable("ffmpeg"));
+
+    // The shared "_common" folder still counts.
+    WriteVer("_common/ff", kGood);
+    WriteExe("_common/ff");
+    p.ffmpeg.clear();
+    EXPECT_EQ(FindFFmpeg(p), Path("_common/ff/ffmpeg"));
+}
+
 TEST(ToolSearchSystem, FindsTheInstalledToolsWithNoConfiguration)
 {
     QTemporaryDir tmp;
