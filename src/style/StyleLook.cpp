@@ -1,0 +1,96 @@
+#include "style/StyleLook.h"
+
+#include "style/ColorContrast.h"
+#include "style/StyleName.h"
+#include "support/ColorUtils.h"
+
+namespace {
+
+// The background of the two that gives the text the least contrast.
+quint32 WorseBackground(quint32 text, quint32 a, quint32 b)
+{
+    return ContrastRatio(text, a) <= ContrastRatio(text, b) ? a : b;
+}
+
+// A text colour readable on both backgrounds.
+quint32 ReadableOnBoth(quint32 preferred, quint32 a, quint32 b)
+{
+    quint32 c = ReadableTextColor(preferred, a);
+    c = ReadableTextColor(c, WorseBackground(c, a, b));
+    return ReadableTextColor(c, WorseBackground(c, a, b));
+}
+
+}  // namespace
+
+TStyleLook StyleLookFromSet(const TStyleColorSet& s, bool bDark)
+{
+    TStyleLook l;
+    l.bDark = bDark;
+    l.Window = s[slPanelBackground];
+    l.WindowText = ReadableTextColor(s[slPanelHeaderFont], l.Window);
+    l.Base = s[slCellBackground];
+    l.AlternateBase = s[slGridBackground];
+    l.Text = ReadableTextColor(s[slCellFont], l.Base);
+    l.DisabledText = MixColors(l.WindowText, l.Window);
+
+    l.ButtonTop = s[slPanelHeaderStart];
+    l.ButtonBottom = s[slPanelHeaderEnd];
+    l.ButtonText = ReadableOnBoth(l.WindowText, l.ButtonTop, l.ButtonBottom);
+    l.ButtonBorder = s[slPanelBorder];
+    l.ButtonHot = s[slPanelHeaderHot];
+
+    l.Highlight = s[slSelection];
+    l.HighlightedText = ReadableTextColor(s[slSelectedText], l.Highlight);
+    l.InactiveHighlight = s[slInactiveSelection];
+
+    l.GridBackground = s[slGridBackground];
+    l.GridLines = s[slGridLines];
+    l.HeaderBackground = s[slHeaderBackground];
+    l.HeaderText = ReadableTextColor(s[slHeaderFont], l.HeaderBackground);
+    l.HeaderLines = s[slHeaderGridLines];
+    l.FooterBackground = s[slFooterBackground];
+    l.FooterNumericBackground = s[slFooterNumericBackground];
+    l.FooterText = ReadableOnBoth(l.Text, l.FooterBackground, l.FooterNumericBackground);
+    l.FooterBorder = s[slFooterBorder];
+    l.UncheckedBackground = s[slUncheckedRowBackground];
+    // Dimmed: grey 130 on dark styles, a darker grey on light ones; pushed
+    // just far enough from the background to stay readable.
+    l.UncheckedText = ReadableTextColor(bDark ? GrayColor(130) : GrayColor(110), l.UncheckedBackground);
+
+    l.MenuBackground = s[slHeaderPanelBackground];
+    l.MenuText = ReadableTextColor(l.WindowText, l.MenuBackground);
+    l.MenuBorder = s[slHeaderPanelBorder];
+
+    l.PanelHeaderTop = s[slPanelHeaderStart];
+    l.PanelHeaderBottom = s[slPanelHeaderEnd];
+    l.PanelHeaderText = ReadableOnBoth(s[slPanelHeaderFont], l.PanelHeaderTop, l.PanelHeaderBottom);
+    l.PanelBorder = s[slPanelBorder];
+
+    l.ScrollGroove = s[slSplitter];
+    l.ScrollHandle = s[slPanelHeaderEnd] == l.ScrollGroove ? s[slPanelHeaderStart] : s[slPanelHeaderEnd];
+    l.ScrollHandleHot = s[slPanelHeaderHot];
+    l.Splitter = s[slSplitter];
+    l.ProgressBackground = s[slProgressBackground];
+    l.ProgressBorder = s[slProgressBorder];
+    l.ProgressChunkStart = s[slLevel0Start];
+    l.ProgressChunkEnd = s[slLevel0End];
+    l.ProgressText = ReadableOnBoth(s[slProgressFont], l.ProgressBackground, l.ProgressChunkEnd);
+    l.Link = ReadableTextColor(s[slLinkNormal], l.Window, 3.0);
+    l.LinkVisited = ReadableTextColor(s[slLinkVisited], l.Window, 3.0);
+    return l;
+}
+
+TStyleLook GetStyleLook(const QString& styleName)
+{
+    return StyleLookFromSet(GetStyleColorSet(styleName), IsDarkStyle(styleName));
+}
+
+QString ColorToHexText(quint32 color)
+{
+    int r = 0, g = 0, b = 0;
+    SplitRGB(color, r, g, b);
+    return QStringLiteral("#%1%2%3")
+        .arg(r, 2, 16, QLatin1Char('0'))
+        .arg(g, 2, 16, QLatin1Char('0'))
+        .arg(b, 2, 16, QLatin1Char('0'));
+}
