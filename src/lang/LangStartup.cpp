@@ -1,9 +1,12 @@
 #include "lang/LangStartup.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSet>
 #include <QFileInfo>
 
 #include "lang/AppStrings.h"
+#include "lang/LangFileReader.h"
 
 #include <algorithm>
 
@@ -123,9 +126,80 @@ TLangChoice ChooseStartupLanguage(const QStringList& langDirListing, const QStri
     return choice;
 }
 
-void LoadLanguage(TAppStrings& strings, const QString& fullPath)
+QByteArray WithUtf16MarkIfMissing(const QByteArray& bytes)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    if (n < 4 || (p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) || (p[0] == 0xFF && p[1] == 0xFE)
+        || (p[0] == 0xFE && p[1] == 0xFF))
+        return bytes;
+    // Count zero bytes at even and odd positions over the first 256 bytes.
+    const qsizetype probe = std::min<qsizetype>(n - n % 2, 256);
+    int zeroEven = 0, zeroOdd = 0;
+    for (qsizetype i = 0; i < probe; ++i)
+        if (p[i] == 0)
+            ++(i % 2 == 0 ? zeroEven : zeroOdd);
+    const int pairs = static_cast<int>(probe / 2);
+    // Text in UTF-16 of mostly Latin letters: one byte of (nearly) every pair is zero.
+    if (zeroOdd * 10 >= pairs * 8 && zeroEven * 10 < pairs)
+        return QByteArray("\xFF\xFE", 2) + bytes;  // little-endian
+    if (zeroEven * 10 >= pairs * 8 && zeroOdd * 10 < pairs)
+        return QByteArray("\xFE\xFF", 2) + bytes;  // big-endian
+    return bytes;
+}
+
+TLangLoadReport LoadLanguage(TAppStrings& strings, const QString& fullPath)
+{
+    TLangLoadReport report;
+    report.FileName = fullPath;
     strings.SetEN();
-    if (!fullPath.isEmpty())
-        strings.LoadFromFile(fullPath);
+    if (fullPath.isEmpty())
+        return report;
+    QFile f(fullPath);
+    if (!QFileInfo(fullPath).isFile() || !f.open(QIODevice::ReadOnly))
+        return report;
+    report.bRead = true;
+    const TLangFileReader file(WithUtf16MarkIfMissing(f.readAll()));
+
+    QSet<QString> known;
+    strings.ForEachText([&](const char* section, const char* key, QString&) {
+        const QString id = QString::fromLatin1(section).toUpper() + u'/' + QString::fromLatin1(key).toUpper();
+        known.insert(id);
+        if (file.ValueExists(QLatin1String(section), QLatin1String(key)))
+            ++report.KnownKeys;
+        else
+            ++report.MissingKeys;
+    });
+    for (const QString& section : file.Sections()) {
+        if (section.compare(QLatin1String("INFO"), Qt::CaseInsensitive) == 0)
+            continue;
+        for (const QString& key : file.Keys(section))
+            if (!known.contains(section.toUpper() + u'/' + key.toUpper()))
+                report.UnknownKeys << section + u'/' + key;
+    }
+    if (report.KnownKeys == 0) {
+        report.bFellBackToEnglish = true;
+        return report;
+    }
+    strings.Apply(file);
+    return report;
+}
+
+QString LangLoadProblem(const TLangLoadReport& r)
+{
+    if (!r.bRead)
+        return QString();
+    const QString name = QDir::toNativeSeparators(r.FileName);
+    if (r.bFellBackToEnglish)
+        return QStringLiteral("Language file \"%1\" holds no interface texts (damaged or not a language file); "
+                              "English is used.")
+            .arg(name);
+    QStringList parts;
+    if (!r.UnknownKeys.isEmpty())
+        parts << QStringLiteral("%1 unknown key(s) ignored (first: %2)").arg(r.UnknownKeys.size()).arg(r.UnknownKeys.first());
+    if (r.MissingKeys > 0)
+        parts << QStringLiteral("%1 text(s) missing, shown in English").arg(r.MissingKeys);
+    if (parts.isEmpty())
+        return QString();
+    return QStringLiteral("Language file \"%1\": %2.").arg(name, parts.join(QStringLiteral("; ")));
 }

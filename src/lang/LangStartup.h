@@ -4,6 +4,7 @@
 // saved settings and the system language.
 #include <QLocale>
 #include <QString>
+#include <QByteArray>
 #include <QStringList>
 
 class TAppStrings;
@@ -50,7 +51,30 @@ struct TLangChoice {
 TLangChoice ChooseStartupLanguage(const QStringList& langDirListing, const QString& savedLanguageIni,
                                   bool bFirstRun, QLocale::Language systemLanguage);
 
+// What loading a language file found.
+struct TLangLoadReport {
+    QString FileName;          // the file asked for (full path)
+    bool bRead = false;        // it existed and could be read
+    int KnownKeys = 0;         // keys of the table the file gave
+    int MissingKeys = 0;       // keys of the table it lacks (English shown for them)
+    QStringList UnknownKeys;   // "Section/Key" of entries the table does not know ([INFO] aside)
+    bool bFellBackToEnglish = false;  // read, but it gave no text of the table: English kept
+};
+
 // Switches the table to a language: English first, then the file on top (a
 // missing key shows English, not the previous language). An empty or missing
-// file leaves English.
-void LoadLanguage(TAppStrings& strings, const QString& fullPath);
+// file leaves English. A file that gives no key of the table at all (garbled,
+// not a language file) leaves English too, LanguageName included. A file in
+// UTF-16 without a byte-order mark is recognised by its zero bytes and read
+// as UTF-16.
+TLangLoadReport LoadLanguage(TAppStrings& strings, const QString& fullPath);
+
+// One line for standard error describing what was wrong with a loaded file
+// (no texts, unknown keys, missing keys); empty when nothing was wrong or the
+// file did not exist (a missing file is silent).
+QString LangLoadProblem(const TLangLoadReport& report);
+
+// The bytes of a language file ready for the reader: a file in UTF-16
+// without a byte-order mark (every second byte zero in its first line) gets
+// the mark it lacks; every other file is returned as it is.
+QByteArray WithUtf16MarkIfMissing(const QByteArray& bytes);
