@@ -1,6 +1,7 @@
 #include "ui/encoding/ProfileItemDelegate.h"
 
 #include "encoding/Profiles.h"
+#include "style/StyleName.h"
 #include "support/ColorUtils.h"
 
 #include <QLinearGradient>
@@ -10,7 +11,7 @@ namespace {
 
 QString StyleKey(const QString& styleName)
 {
-    return styleName.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    return StyleFirstWord(styleName);
 }
 
 }  // namespace
@@ -73,9 +74,7 @@ TProfileItemColors ProfileItemColors(const QString& styleName, int itemIndex, co
         quint32 selected = MakeRGB(0, 128, 255);
         if (key == QLatin1String("COBALT") || key == QLatin1String("TABLETDARK"))
             selected = ScaleColor(selected, 26, false);
-        else if (key == QLatin1String("AURIC") || key == QLatin1String("CARBON") || key == QLatin1String("CHARCOAL")
-                 || key == QLatin1String("GLOSSY") || key == QLatin1String("GLOW") || key == QLatin1String("ONYX")
-                 || key == QLatin1String("JET"))
+        else if (IsDarkStyle(styleName))
             selected = ScaleColor(selected, 10, false);
         c.Background = ColorFromBGR(selected);
         c.Text = Qt::white;

@@ -31,61 +31,11 @@
 #include "ui/controls/GridFooter.h"
 #include "ui/filelist/FileGridDelegate.h"
 #include "ui/filelist/FileGridView.h"
+#include "ui/style/StyleColors.h"
 
 using namespace FileList;
 
 namespace {
-
-// First word of a style name, upper-cased ("Charcoal Dark Slate" -> "CHARCOAL").
-QString StyleFirstWord(const QString& styleName)
-{
-    const QString t = styleName.trimmed().toUpper();
-    const qsizetype blank = t.indexOf(QLatin1Char(' '));
-    return blank < 0 ? t : t.left(blank);
-}
-
-bool IsDarkStyleName(const QString& styleName)
-{
-    static const QStringList dark {QStringLiteral("AURIC"), QStringLiteral("CARBON"), QStringLiteral("CHARCOAL"),
-        QStringLiteral("TABLETDARK"), QStringLiteral("COBALT"), QStringLiteral("GLOSSY"), QStringLiteral("GLOW"),
-        QStringLiteral("ONYX"), QStringLiteral("JET")};
-    return dark.contains(StyleFirstWord(styleName));
-}
-
-// The grid colours of the colour sets (unchecked row background, footer
-// background, footer of the numeric columns, footer border), by first word.
-TFileGridColors GridColorsForStyle(const QString& styleName)
-{
-    struct TEntry {
-        const char* Name;
-        QRgb Unchecked, Footer, FooterNumeric, FooterBorder;
-    };
-    static const TEntry entries[] = {
-        {"AURIC", 0x2F2F2F, 0x5E5E5E, 0x3C3C3C, 0x2D2D2D},
-        {"CARBON", 0x2C2C2C, 0x3C3C3C, 0x1E1E1E, 0x2D2D2D},
-        {"CHARCOAL", 0x3A3A3A, 0x3A3A3A, 0x232323, 0x2D2D2D},
-        {"COBALT", 0x040404, 0x13171E, 0x0B1224, 0x000000},
-        {"ICEBERG", 0xD9E4ED, 0xCBDAE7, 0xFFFFFF, 0xABC4D8},
-        {"LUNA", 0xD9E4ED, 0xE9F2FE, 0xFFFFFF, 0xDAE2EA},
-        {"SILVER", 0xD6D6D6, 0xE5E5E5, 0xFFFFFF, 0xCECFD0},
-        {"SLATE", 0xE2E2E2, 0xE5E5E5, 0xFFFFFF, 0xCECFD0},
-        {"TABLETDARK", 0x353344, 0x2B2937, 0x394264, 0x1F1D28},
-    };
-    TFileGridColors c;
-    const QString word = StyleFirstWord(styleName);
-    for (const TEntry& e : entries) {
-        if (word == QLatin1String(e.Name)) {
-            c.UncheckedBackground = QColor(e.Unchecked);
-            c.FooterBackground = QColor(e.Footer);
-            c.FooterNumericBackground = QColor(e.FooterNumeric);
-            c.FooterBorder = QColor(e.FooterBorder);
-            break;
-        }
-    }
-    if (IsDarkStyleName(styleName))
-        c.UncheckedText = QColor(130, 130, 130);
-    return c;
-}
 
 // A small picture for chapter rows: a page with a bookmark ribbon.
 QIcon MakeChapterIcon()
@@ -668,7 +618,7 @@ void TFileGrid::ApplyListOptions(const TMainWindowSettings& s)
     }
     SetRowHeight(qMax(s.RowHeight, m_view->fontMetrics().height() + 2));
     if (s.HeaderHeight > 0)
-        m_view->horizontalHeader()->setMinimumHeight(s.HeaderHeight);
+        m_view->horizontalHeader()->setFixedHeight(s.HeaderHeight);
 }
 
 void TFileGrid::ApplyColumns(const TMainWindowSettings& s)
@@ -759,6 +709,6 @@ void TFileGrid::SetStyleColors(const QString& styleName)
 void TFileGrid::SetColors(const TFileGridColors& colors)
 {
     m_colors = colors;
-    m_footer->SetColors(colors.FooterBackground, colors.FooterNumericBackground, colors.FooterBorder, QColor());
+    m_footer->SetColors(colors.FooterBackground, colors.FooterNumericBackground, colors.FooterBorder, colors.FooterText);
     m_view->viewport()->update();
 }

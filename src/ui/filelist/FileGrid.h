@@ -32,6 +32,7 @@ struct TFileGridColors {
     QColor FooterBackground {0xE2, 0xE2, 0xE2};
     QColor FooterNumericBackground {0xFF, 0xFF, 0xFF};
     QColor FooterBorder {0xD2, 0xD2, 0xD2};
+    QColor FooterText;  // invalid: the text colour of the palette
 };
 
 // How a cell is painted (text, font, colours, icon), as the grid's painting

@@ -17,6 +17,7 @@
 #include "app/AppParams.h"
 #include "lang/AppStrings.h"
 #include "run/ErrorLog.h"
+#include "style/StyleName.h"
 #include "support/Desktop.h"
 
 namespace {
@@ -208,9 +209,7 @@ void TFormErrors::SetLang()
 
 void TFormErrors::SetStyleColors(const QString& styleName)
 {
-    const QString t = styleName.trimmed().toUpper();
-    const bool windows = t.isEmpty() || t.section(QLatin1Char(' '), 0, 0) == QLatin1String("WINDOWS");
-    pnBottom->setFrameShape(windows ? QFrame::StyledPanel : QFrame::NoFrame);
+    pnBottom->setFrameShape(IsWindowsStyle(styleName) ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
 void TFormErrors::RunStarted(int CheckedCount, bool bBatchMode)

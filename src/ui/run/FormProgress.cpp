@@ -23,7 +23,9 @@
 #include "lang/AppStrings.h"
 #include "run/ConsoleNoise.h"
 #include "run/ConversionJob.h"
+#include "style/StyleName.h"
 #include "ui/controls/StackedProgressBar.h"
+#include "ui/style/StyleColors.h"
 
 namespace {
 
@@ -38,53 +40,6 @@ constexpr int kOutputRefreshMs = 50;
 QColor FromColorValue(quint32 value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
-
-QString FirstWord(const QString& styleName)
-{
-    const QString t = styleName.trimmed().toUpper();
-    const qsizetype blank = t.indexOf(QLatin1Char(' '));
-    return blank < 0 ? t : t.left(blank);
-}
-
-// The bar colours of the colour sets, by the first word of the style name;
-// every other name gets the plain look.
-TStackedProgressBarColors BarColorsForStyle(const QString& styleName)
-{
-    struct TEntry {
-        const char* Name;
-        QRgb Back, Border, Font, L0a, L0b, L1a, L1b, L2a, L2b;
-    };
-    static const TEntry entries[] = {
-        {"AURIC", 0x4B4B4B, 0x141414, 0x000000, 0xF3CC65, 0xEFBC34, 0xEEB726, 0xE3AA11, 0xDCA410, 0xC4920F},
-        {"CARBON", 0x4B4B4B, 0x141414, 0x000000, 0x2E7898, 0x245F79, 0x225A73, 0x1E4F64, 0x1B4456, 0x173C4A},
-        {"CHARCOAL", 0x313131, 0x292929, 0xC8C8C8, 0x787878, 0x696969, 0x646464, 0x5C5C5C, 0x505050, 0x464646},
-        {"COBALT", 0x0E427C, 0x072443, 0xFFFFFF, 0x0A2D54, 0x092548, 0x092242, 0x071D36, 0x061A2F, 0x041424},
-        {"ICEBERG", 0xD3DBE1, 0x7CAAC9, 0x0A0A0A, 0xBCD3E2, 0xB1CCDE, 0xA7C6DA, 0x92B8D1, 0x87B1CD, 0x7CAAC9},
-        {"LUNA", 0xD5E4F4, 0x759BC1, 0x191919, 0xADCAE9, 0xA3C2E7, 0x9ABCE4, 0x89B0E0, 0x7DA9DD, 0x6F9ED9},
-        {"SILVER", 0xC2C2C2, 0xA0A0A0, 0x191919, 0xF8E7AB, 0xF7E093, 0xF7DB7D, 0xF4D25B, 0xF2CC48, 0xF0C52F},
-        {"SLATE", 0xCECECE, 0xAFAFAF, 0x191919, 0xF7E293, 0xF3DA71, 0xF2D662, 0xF0CF4D, 0xEEC935, 0xECC420},
-        {"TABLETDARK", 0x14121B, 0x1A1822, 0x394264, 0x1ABC9C, 0x17AE91, 0x13957B, 0x118A72, 0x0E7460, 0x0C6352},
-    };
-    TStackedProgressBarColors c;
-    const QString word = FirstWord(styleName);
-    for (const TEntry& e : entries) {
-        if (word != QLatin1String(e.Name))
-            continue;
-        c.Background = QColor(e.Back);
-        c.Border = QColor(e.Border);
-        c.Font = QColor(e.Font);
-        c.LevelStart = {QColor(e.L0a), QColor(e.L1a), QColor(e.L2a)};
-        c.LevelEnd = {QColor(e.L0b), QColor(e.L1b), QColor(e.L2b)};
-        break;
-    }
-    return c;
-}
-
-bool IsWindowsStyleName(const QString& styleName)
-{
-    const QString w = FirstWord(styleName);
-    return w.isEmpty() || w == QLatin1String("WINDOWS");
 }
 
 QLabel* MakeDescLabel(QWidget* parent)
@@ -341,8 +296,8 @@ void TFormProgress::SetLang()
 
 void TFormProgress::SetStyleColors(const QString& styleName)
 {
-    pbFile->SetColors(BarColorsForStyle(styleName));
-    const bool framed = IsWindowsStyleName(styleName);
+    pbFile->SetColors(ProgressBarColorsForStyle(styleName));
+    const bool framed = IsWindowsStyle(styleName);
     for (QFrame* f : {pnTop, pnBottom}) {
         f->setFrameShape(framed ? QFrame::StyledPanel : QFrame::NoFrame);
         f->setFrameShadow(QFrame::Plain);
