@@ -76,6 +76,20 @@ TAfterRunAction AfterRunAction(const TRunSummary& Summary, const TRunParams& Run
     return a;
 }
 
+namespace {
+
+// One line on standard error (nothing for an empty text).
+void ReportLine(const QString& Line)
+{
+    if (Line.isEmpty())
+        return;
+    const QByteArray text = (QStringLiteral("Vexlor: ") + Line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
 TAppCore::TAppCore(QObject* Parent)
     : QObject(Parent)
     , m_Model(std::make_unique<TFileListModel>())
@@ -107,8 +121,12 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
         = ChooseStartupLanguage(ListLangDir(params.LangDir), params.LanguageIni, m_bFirstRun, Options.SystemLanguage);
     if (lang.bSetLanguageIni)
         params.LanguageIni = lang.FileName;
+    m_LangList = PrepareLangIniList(params.LangDir);
+    TLangLoadReport langReport;
     if (!lang.FileName.isEmpty())
-        LoadLanguage(Lang(), params.LangDir + QLatin1Char('/') + lang.FileName);
+        langReport = LoadLanguage(Lang(), params.LangDir + QLatin1Char('/') + lang.FileName);
+    // The styles folder in effect now (a StylesDir read later does not list again).
+    m_Styles = TVisualStyles(params.StylesDir);
 
     // The output folder list, the value lists and the encoder defaults.
     LoadListFiles(params);
@@ -128,9 +146,14 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
         ApplySettingsToControls();
         if (!params.LanguageIni.isEmpty() || languageBefore != params.LanguageIni) {
             const QString file = ResolveLangFile(params.LangDir, params.LanguageIni);
-            LoadLanguage(Lang(), file);
+            langReport = LoadLanguage(Lang(), file);
         }
     }
+    ReportLine(LangLoadProblem(langReport));
+    if (m_Styles.FolderFound())
+        for (const QString& problem : m_Styles.Problems())
+            ReportLine(problem);
+    ActivateStyle(params.StyleName);
     RefreshProfiles();
 
     // Last the command line: it overrides everything above. The file list
@@ -210,7 +233,7 @@ void TAppCore::SetLanguage(const QString& LangFile)
     params.LanguageIni = LangFile;
     Lang().SetEN();
     if (!LangFile.isEmpty())
-        LoadLanguage(Lang(), ResolveLangFile(params.LangDir, LangFile));
+        ReportLine(LangLoadProblem(LoadLanguage(Lang(), ResolveLangFile(params.LangDir, LangFile))));
     m_Model->SetStrings(&Lang());
     emit LanguageChanged();
 }
@@ -218,7 +241,22 @@ void TAppCore::SetLanguage(const QString& LangFile)
 void TAppCore::SetStyle(const QString& StyleName)
 {
     AppParams().StyleName = StyleName;
+    ActivateStyle(StyleName);
     emit StyleChanged(StyleName);
+}
+
+void TAppCore::ActivateStyle(const QString& StyleName)
+{
+    if (m_Styles.SetStyle(StyleName))
+        return;
+    m_Styles.SetWindowsStyle();
+    if (StyleName.trimmed().isEmpty())
+        return;
+    if (!m_Styles.FolderFound())
+        ReportLine(m_Styles.Problems().value(0) + QStringLiteral(" (asked for \"%1\")").arg(StyleName.trimmed()));
+    else
+        ReportLine(QStringLiteral("the visual style \"%1\" is not in the styles folder; the platform look is used.")
+                       .arg(StyleName.trimmed()));
 }
 
 void TAppCore::RefreshProfiles()

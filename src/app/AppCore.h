@@ -21,7 +21,9 @@
 #include "app/SettingsFile.h"
 #include "encoding/EncoderControls.h"
 #include "encoding/ProfileInfo.h"
+#include "lang/LangIniList.h"
 #include "run/RunReporter.h"
+#include "style/VisualStyles.h"
 
 #include <QList>
 #include <QLocale>
@@ -125,8 +127,15 @@ public:
     // Switches the string table to the language file LangFile (a name in the
     // language folder; empty: English) and emits LanguageChanged.
     void SetLanguage(const QString& LangFile);
-    // Makes StyleName the active visual style and emits StyleChanged.
+    // Makes StyleName the active visual style and emits StyleChanged. A name
+    // that is not in the style list leaves the platform look ("Windows"
+    // active; the windows still take the colours of the name's first word)
+    // and says so on standard error.
     void SetStyle(const QString& StyleName);
+    // The language files of the language folder and the visual styles of the
+    // styles folder, both listed at start.
+    const TLangIniList& LangList() const { return m_LangList; }
+    const TVisualStyles& Styles() const { return m_Styles; }
 
     // Copies the choices kept in the settings file into the controls record
     // and back (the main window calls them around its own apply/collect).
@@ -149,6 +158,9 @@ signals:
 
 private:
     void OnJobFinished(const TRunSummary& Summary);
+    // Makes the style of that name active in the style list (Windows when
+    // there is none, with a line on standard error).
+    void ActivateStyle(const QString& StyleName);
     // Derives the file list's add parameters and analyser from Params().
     void DeriveFromParams();
 
@@ -159,6 +171,8 @@ private:
     TSettingsFile m_Settings;
     QList<TProfileInfo> m_Profiles;
     TAppStartOptions m_Options;
+    TLangIniList m_LangList;
+    TVisualStyles m_Styles;
     bool m_bSettingsLoaded = false;
     bool m_bFirstRun = true;
     bool m_bStarted = false;

@@ -35,7 +35,8 @@ void TVisualStyles::GetStyles()
     m_activeIndex = 0;
     m_problems.clear();
     const QDir dir(m_directory);
-    if (m_directory.isEmpty() || !dir.exists()) {
+    m_bFolderFound = !m_directory.isEmpty() && dir.exists();
+    if (!m_bFolderFound) {
         m_problems << QStringLiteral("Styles folder \"%1\" not found; only the Windows style is available.")
                           .arg(QDir::toNativeSeparators(m_directory));
         return;

@@ -50,10 +50,13 @@ public:
     const TVisualStyle& ActiveStyle() const { return m_styles.at(m_activeIndex); }
     // One line per skipped file or missing folder, from the last GetStyles.
     const QStringList& Problems() const { return m_problems; }
+    // The styles folder existed at the last GetStyles.
+    bool FolderFound() const { return m_bFolderFound; }
 
 private:
     QString m_directory;
     QList<TVisualStyle> m_styles;
     int m_activeIndex = 0;
     QStringList m_problems;
+    bool m_bFolderFound = false;
 };

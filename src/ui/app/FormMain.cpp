@@ -14,6 +14,8 @@
 #include "lang/LangText.h"
 #include "media/FFmpegInfo.h"
 #include "run/HtmlReport.h"
+#include "style/StyleLook.h"
+#include "style/StyleName.h"
 #include "support/Desktop.h"
 #include "support/FileUtils.h"
 #include "ui/app/MainActions.h"
@@ -28,6 +30,9 @@
 #include "ui/filelist/FileGrid.h"
 #include "ui/run/FormErrors.h"
 #include "ui/run/FormProgress.h"
+#include "ui/style/StyleApplier.h"
+#include "ui/style/StyleColors.h"
+#include "ui/windows/FormOptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,6 +121,11 @@ TFormMain::TFormMain(TAppCore& core, QWidget* parent)
 {
     setObjectName(QStringLiteral("FormMain"));
     TMessageBoxPresenter::InstallIfInteractive();
+    // The visual style first, so that every window starts in it; a style
+    // change puts the new one on the screen before the windows re-colour.
+    m_StyleApplier = std::make_unique<TStyleApplier>();
+    m_StyleApplier->Apply(m_Core.Styles());
+    connect(&m_Core, &TAppCore::StyleChanged, this, [this] { m_StyleApplier->Apply(m_Core.Styles()); });
     setWindowIcon(QIcon(QStringLiteral(":/icons/vexlor.png")));
     setMinimumSize(600, 400);
     resize(1045, 676);
@@ -254,6 +264,14 @@ void TFormMain::ConnectWindowCommands()
     m_Windows->Errors()->addAction(Action(TMainAction::ShowHideFormErrors));
     connect(m_Windows->Progress(), &TFormProgress::AppTitleChanged, this,
         [this](const QString& title) { setWindowTitle(title.isEmpty() ? m_Caption : title); });
+    // Options: its command shows it; the same shortcut closes it again.
+    m_Windows->Options()->SetCloseShortcut(Action(TMainAction::ShowOptions)->shortcut());
+    connect(Action(TMainAction::ShowOptions), &QAction::triggered, this, [this] {
+        TFormOptions* options = m_Windows->Options();
+        options->show();
+        options->raise();
+        options->activateWindow();
+    });
 }
 
 void TFormMain::CreateMenus()
@@ -837,6 +855,13 @@ void TFormMain::SetStyleColors(const QString& styleName)
     m_StyleName = styleName.isEmpty() ? QStringLiteral("Windows") : styleName;
     m_ProfilePanel->SetStyleName(m_StyleName);
     m_Grid->SetStyleColors(m_StyleName);
+    // The settings panel headers: the platform look on Windows, else the set's.
+    const TStyleLook look = GetStyleLook(m_StyleName);
+    for (TCollapsiblePanel* p : m_Panels)
+        if (IsWindowsStyle(m_StyleName))
+            p->SetHeaderColors(QColor(), QColor());
+        else
+            p->SetHeaderColors(ToQColor(look.PanelHeaderTop), ToQColor(look.PanelHeaderText));
 }
 
 // ---------------------------------------------------------------------------

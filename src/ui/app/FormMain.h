@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 #include "encoding/ControlLists.h"
 #include "ui/app/MainActions.h"
@@ -35,6 +36,7 @@ class TOutputPanel;
 class TProfilePanel;
 class TRunReporter;
 class TSecondaryWindows;
+class TStyleApplier;
 class TVideoPanel;
 struct TControlStates;
 struct TEncoderControls;
@@ -197,6 +199,7 @@ private:
     QWidget* m_ListWidget = nullptr;
     TFileGrid* m_Grid = nullptr;
     TSecondaryWindows* m_Windows = nullptr;
+    std::unique_ptr<TStyleApplier> m_StyleApplier;  // the style on the screen
     QString m_Caption;
     TControlLists m_Lists;
     QSystemTrayIcon* m_TrayIcon = nullptr;

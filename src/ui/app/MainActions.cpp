@@ -131,7 +131,6 @@ const QList<TMainAction>& DisabledCommands()
         TMainAction::ShowCmdLine,
         TMainAction::Preview_Filters,
         TMainAction::Preview_Encoding,
-        TMainAction::ShowOptions,
         TMainAction::ToolsInfo,
         TMainAction::CheckUpdate,
         TMainAction::About,

@@ -3,6 +3,7 @@
 #include "app/AppCore.h"
 #include "ui/run/FormErrors.h"
 #include "ui/run/FormProgress.h"
+#include "ui/windows/FormOptions.h"
 
 #include <QWidget>
 
@@ -26,6 +27,7 @@ template <class TWindow> TWindow* TSecondaryWindows::Add(TWindow* Window, const 
 void TSecondaryWindows::Create()
 {
     // In the order of the start sequence.
+    m_Options = Add(new TFormOptions(m_Core, m_Owner), "FormOptions");
     m_Progress = Add(new TFormProgress(m_Owner), "FormProgress");
     m_Progress->SetJob(&m_Core.Job());
     m_Progress->LoadSettings(m_Core.Params().IniName);

@@ -12,6 +12,7 @@
 class QWidget;
 class TAppCore;
 class TFormErrors;
+class TFormOptions;
 class TFormProgress;
 
 class TSecondaryWindows : public QObject {
@@ -21,6 +22,7 @@ public:
     TSecondaryWindows(TAppCore& Core, QWidget* Owner);
     ~TSecondaryWindows() override;
 
+    TFormOptions* Options() const { return m_Options; }
     TFormProgress* Progress() const { return m_Progress; }
     TFormErrors* Errors() const { return m_Errors; }
 
@@ -39,6 +41,7 @@ private:
     TAppCore& m_Core;
     QWidget* m_Owner;
     QList<QWidget*> m_All;
+    TFormOptions* m_Options = nullptr;
     TFormProgress* m_Progress = nullptr;
     TFormErrors* m_Errors = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ui/style/StyleApplier.h"
 
 #include <QApplication>
+#include <QVariant>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -8,11 +9,27 @@
 #include "style/VisualStyles.h"
 #include "ui/style/StyleColors.h"
 
+namespace {
+
+// The platform look is recorded on the application object the first time an
+// applier is made, so that a later applier (a new main window in the same
+// process) does not take a styled look for the platform's.
+constexpr const char* kPlatformStyleProperty = "vexlorPlatformStyle";
+constexpr const char* kPlatformPaletteProperty = "vexlorPlatformPalette";
+
+}  // namespace
+
 TStyleApplier::TStyleApplier()
 {
-    if (QStyle* style = QApplication::style())
-        m_platformStyle = style->name();
-    m_platformPalette = QApplication::palette();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (!app->property(kPlatformStyleProperty).isValid()) {
+        app->setProperty(kPlatformStyleProperty, QApplication::style() ? QApplication::style()->name() : QString());
+        app->setProperty(kPlatformPaletteProperty, QApplication::palette());
+    }
+    m_platformStyle = app->property(kPlatformStyleProperty).toString();
+    m_platformPalette = app->property(kPlatformPaletteProperty).value<QPalette>();
 }
 
 void TStyleApplier::Apply(const TVisualStyles& styles)
