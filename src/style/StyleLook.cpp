@@ -67,8 +67,9 @@ TStyleLook StyleLookFromSet(const TStyleColorSet& s, bool bDark)
     l.PanelBorder = s[slPanelBorder];
 
     l.ScrollGroove = s[slSplitter];
-    l.ScrollHandle = s[slPanelHeaderEnd] == l.ScrollGroove ? s[slPanelHeaderStart] : s[slPanelHeaderEnd];
-    l.ScrollHandleHot = s[slPanelHeaderHot];
+    // The handle must be seen on its groove (a ratio of 2 is plenty for a shape).
+    l.ScrollHandle = ReadableTextColor(s[slPanelHeaderEnd], l.ScrollGroove, 2.0);
+    l.ScrollHandleHot = ReadableTextColor(s[slPanelHeaderHot], l.ScrollGroove, 2.5);
     l.Splitter = s[slSplitter];
     l.ProgressBackground = s[slProgressBackground];
     l.ProgressBorder = s[slProgressBorder];

@@ -66,20 +66,23 @@ QToolBar::separator {
     width: 1px;
     margin: 4px 3px;
 }
-QToolButton {
+QToolBar QToolButton {
     background: transparent;
     color: @MenuText@;
     border: 1px solid transparent;
     border-radius: 3px;
     padding: 3px;
 }
-QToolButton:hover {
+QToolBar QToolButton:hover {
     background-color: @ButtonHot@;
     border-color: @ButtonBorder@;
 }
-QToolButton:pressed, QToolButton:checked {
+QToolBar QToolButton:pressed, QToolBar QToolButton:checked {
     background-color: @Highlight@;
     color: @HighlightedText@;
+}
+QToolBar QToolButton:disabled {
+    color: @DisabledText@;
 }
 QStatusBar {
     background-color: @MenuBackground@;
@@ -146,7 +149,7 @@ QSplitter::handle {
 }
 
 /* Buttons, boxes, check boxes */
-QPushButton {
+QPushButton, QToolButton {
     background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @ButtonTop@, stop:1 @ButtonBottom@);
     color: @ButtonText@;
     border: 1px solid @ButtonBorder@;
@@ -154,40 +157,42 @@ QPushButton {
     padding: 4px 12px;
     min-height: 16px;
 }
-QPushButton:hover {
+QToolButton {
+    padding: 2px 6px;
+    min-height: 14px;
+}
+QPushButton:hover, QToolButton:hover {
     background-color: @ButtonHot@;
 }
-QPushButton:pressed, QPushButton:checked {
+QPushButton:pressed, QPushButton:checked, QToolButton:pressed, QToolButton:checked {
     background-color: @Highlight@;
     color: @HighlightedText@;
 }
 QPushButton:default {
     border-color: @Highlight@;
 }
-QPushButton:disabled {
+QPushButton:disabled, QToolButton:disabled {
     color: @DisabledText@;
 }
-QLineEdit, QComboBox, QAbstractSpinBox, QPlainTextEdit, QTextEdit {
+QLineEdit, QPlainTextEdit, QTextEdit {
     background-color: @Base@;
     color: @Text@;
     border: 1px solid @ButtonBorder@;
     border-radius: 2px;
 }
-QLineEdit, QComboBox, QAbstractSpinBox {
+QLineEdit {
     padding: 1px 4px;
     min-height: 18px;
 }
-QLineEdit:focus, QComboBox:focus, QAbstractSpinBox:focus, QPlainTextEdit:focus, QTextEdit:focus {
+QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus {
     border-color: @Highlight@;
 }
-QLineEdit:disabled, QComboBox:disabled, QAbstractSpinBox:disabled {
+QLineEdit:disabled {
     color: @DisabledText@;
     background-color: @Window@;
 }
-QComboBox::drop-down {
-    border: none;
-    width: 18px;
-}
+/* Combo and spin boxes are drawn by Fusion in the palette's colours (their
+   arrows need the style's own drawing); only their pop-up list is styled. */
 QComboBox QAbstractItemView {
     background-color: @Base@;
     color: @Text@;

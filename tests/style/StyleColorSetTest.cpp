@@ -112,6 +112,7 @@ TEST(StyleLook, EveryTextIsReadableOnItsBackgroundInEverySet)
         };
         for (const auto& [text, back] : pairs)
             EXPECT_GE(ContrastRatio(text, back), 4.5) << std::hex << text << " on " << back;
+        EXPECT_GE(ContrastRatio(l.ScrollHandle, l.ScrollGroove), 2.0);
         const double window = RelativeLuminance(l.Window);
         const double base = RelativeLuminance(l.Base);
         if (l.bDark) {
