@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 
+#include "app/AppCore.h"
 #include "lang/AppStrings.h"
 #include "lang/LangFileReader.h"
 #include "lang/LangIniList.h"
 #include "support/FileUtils.h"
+#include "support/IniFile.h"
 
 namespace {
 
@@ -166,6 +169,42 @@ TEST(ShippedLanguages, TheLanguageListOffersBothFilesAndLoadsPolish)
     EXPECT_EQ(strings.Main.Done, QString::fromUtf8("Gotowe"));
     EXPECT_EQ(strings.Options.pnFileList, QString::fromUtf8("Lista plików"));
     EXPECT_EQ(strings.Main.chKeepDates, QString::fromUtf8("Zachowaj daty plików źródłowych"));
+}
+
+}  // namespace
+
+namespace {
+
+// A first run on a Polish system starts in Polish with the shipped files; a
+// settings file that names English keeps English whatever the system.
+TEST(ShippedLanguages, FirstRunOnAPolishSystemStartsInPolish)
+{
+    QTemporaryDir appDir;
+    ASSERT_TRUE(QDir().mkpath(QDir(appDir.path()).filePath("lang")));
+    for (const char* name : {"English.ini", "Polish.ini"})
+        ASSERT_TRUE(QFile::copy(QDir(ShippedLangDir()).filePath(name),
+                                QDir(appDir.path()).filePath(QStringLiteral("lang/") + name)));
+    TAppStartOptions options;
+    options.AppDir = appDir.path();
+    options.SystemLanguage = QLocale::Polish;
+    {
+        TAppCore core;
+        core.Start({QStringLiteral("vexlor")}, options);
+        EXPECT_EQ(core.Params().LanguageIni, "Polish.ini");
+        EXPECT_EQ(Lang().Main.Done, QString::fromUtf8("Gotowe"));
+        EXPECT_EQ(core.LangList().Count(), 2);
+    }
+    TIniFile ini;
+    ini.WriteString("MAIN", "Left", "10");
+    ini.WriteString("MAIN", "LanguageIni", "English.ini");
+    ASSERT_TRUE(ini.Save(QDir(appDir.path()).filePath("Vexlor.ini")));
+    {
+        TAppCore core;
+        core.Start({QStringLiteral("vexlor")}, options);
+        EXPECT_EQ(Lang().Main.Done, "Done");
+        EXPECT_EQ(Lang().LanguageName, "English");
+    }
+    Lang().SetEN();
 }
 
 }  // namespace

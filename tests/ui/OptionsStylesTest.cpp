@@ -225,6 +225,13 @@ TEST_F(OptionsStylesTest, ChangesTakeEffectAtOnceInEveryWindowAndSurviveARestart
     m_Form->Action(TMainAction::ShowOptions)->trigger();
     EXPECT_EQ(O<QSpinBox>("edFileListFontSize")->value(), 15);
     EXPECT_EQ(O<QComboBox>("cbFileListFileAnalysis")->currentIndex(), 1);
+    // A change made elsewhere shows in the open window.
+    TMainWindowSettings main = m_Core->Settings().Main;
+    main.ListFontSize = 11;
+    m_Core->ApplyOptions(m_Core->Params(), main);
+    EXPECT_EQ(O<QSpinBox>("edFileListFontSize")->value(), 11);
+    EXPECT_EQ(view->font().pointSize(), 11);
+    O<QSpinBox>("edFileListFontSize")->setValue(15);
 
     // A restart keeps everything.
     const QString family = view->font().family();
@@ -367,6 +374,11 @@ TEST_F(OptionsStylesTest, PolishSwitchReTextsEveryWindowIncludingHiddenOnesAndBa
     EXPECT_GT(walked, 300);
     EXPECT_TRUE(left.isEmpty()) << left.join(u'\n').toStdString();
     EXPECT_EQ(Options()->windowTitle(), "Opcje");
+    const QString grabDir = qEnvironmentVariable("VEXLOR_GRAB_DIR");
+    if (!grabDir.isEmpty()) {
+        Options()->grab().save(QDir(grabDir).filePath("FormOptions-Polish.png"));
+        m_Form->grab().save(QDir(grabDir).filePath("FormMain-Polish.png"));
+    }
     EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), "Konwertuj");
 
     // Back to English: the same walk finds the English texts again.
