@@ -12,7 +12,18 @@ constexpr quint32 kSysButtonShadow = 0xA0A0A0;
 constexpr quint32 kUnused = 0xB6B6B6;
 
 // Columns of the table below.
-enum TColumn { colWindows, colAuric, colCarbon, colCharcoal, colCobalt, colIceberg, colLuna, colSilver, colSlate, colTabletDark };
+enum TColumn {
+    colWindows,
+    colAuric,
+    colCarbon,
+    colCharcoal,
+    colCobalt,
+    colIceberg,
+    colLuna,
+    colSilver,
+    colSlate,
+    colTabletDark
+};
 
 struct TSlotRow {
     int Slot;
@@ -106,11 +117,16 @@ struct TNamedSet {
 };
 
 constexpr TNamedSet kNames[] = {
-    {"AURIC", "Auric", csAuric},       {"CARBON", "Carbon", csCarbon},
-    {"CHARCOAL", "Charcoal", csCharcoal}, {"ICEBERG", "Iceberg", csIceberg},
-    {"LUNA", "Luna", csLuna},          {"SILVER", "Silver", csSilver},
-    {"SLATE", "Slate", csSlate},       {"TABLETDARK", "TabletDark", csTabletDark},
-    {"WINDOWS", "Windows", csWindows}, {"COBALT", "Cobalt", csCobalt},
+    {"AURIC", "Auric", csAuric},
+    {"CARBON", "Carbon", csCarbon},
+    {"CHARCOAL", "Charcoal", csCharcoal},
+    {"ICEBERG", "Iceberg", csIceberg},
+    {"LUNA", "Luna", csLuna},
+    {"SILVER", "Silver", csSilver},
+    {"SLATE", "Slate", csSlate},
+    {"TABLETDARK", "TabletDark", csTabletDark},
+    {"WINDOWS", "Windows", csWindows},
+    {"COBALT", "Cobalt", csCobalt},
 };
 
 }  // namespace
@@ -130,8 +146,8 @@ TStyleColorSet ColorSetById(TColorSetId id)
     const TColumn column = ColumnOf(id);
     for (const TSlotRow& row : kTable) {
         const qint64 v = row.Values[column];
-        set.Slots[static_cast<size_t>(row.Slot)] =
-            row.Slot == slHotGradientPercent ? static_cast<quint32>(static_cast<qint32>(v)) : FromHex(v);
+        set.Slots[static_cast<size_t>(row.Slot)]
+            = row.Slot == slHotGradientPercent ? static_cast<quint32>(static_cast<qint32>(v)) : FromHex(v);
     }
     return set;
 }

@@ -39,10 +39,10 @@ struct TStyleLook {
     quint32 HeaderLines = 0;
     quint32 FooterBackground = 0;
     quint32 FooterNumericBackground = 0;
-    quint32 FooterText = 0;       // readable on both footer backgrounds
+    quint32 FooterText = 0;  // readable on both footer backgrounds
     quint32 FooterBorder = 0;
     quint32 UncheckedBackground = 0;
-    quint32 UncheckedText = 0;    // dimmed, still readable
+    quint32 UncheckedText = 0;  // dimmed, still readable
     // Menus and tool bars.
     quint32 MenuBackground = 0;
     quint32 MenuText = 0;

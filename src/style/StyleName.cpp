@@ -32,8 +32,8 @@ bool IsWindowsStyle(const QString& styleName)
 
 bool IsDarkStyle(const QString& styleName)
 {
-    static const char* const dark[] = {"AURIC",  "CARBON", "CHARCOAL", "TABLETDARK", "COBALT",
-                                       "GLOSSY", "GLOW",   "ONYX",     "JET"};
+    static const char* const dark[]
+        = {"AURIC", "CARBON", "CHARCOAL", "TABLETDARK", "COBALT", "GLOSSY", "GLOW", "ONYX", "JET"};
     const QString word = StyleFirstWord(styleName);
     for (const char* d : dark)
         if (word == QLatin1String(d))

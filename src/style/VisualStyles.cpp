@@ -41,8 +41,8 @@ void TVisualStyles::GetStyles()
                           .arg(QDir::toNativeSeparators(m_directory));
         return;
     }
-    QStringList names = dir.entryList({QStringLiteral("*.qss")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive,
-                                      QDir::NoSort);
+    QStringList names
+        = dir.entryList({QStringLiteral("*.qss")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive, QDir::NoSort);
     // The pattern above is case-sensitive on some systems; take every case.
     for (const QString& n : dir.entryList(QDir::Files | QDir::Hidden, QDir::NoSort))
         if (n.endsWith(QLatin1String(".qss"), Qt::CaseInsensitive) && !names.contains(n))
@@ -63,7 +63,8 @@ void TVisualStyles::GetStyles()
         QString error;
         const QString text = DecodeTextBytes(bytes);
         if (!CheckStyleSheet(text, &error)) {
-            m_problems << QStringLiteral("Style file \"%1\" is not a valid style sheet (%2); skipped.").arg(shown, error);
+            m_problems
+                << QStringLiteral("Style file \"%1\" is not a valid style sheet (%2); skipped.").arg(shown, error);
             continue;
         }
         TVisualStyle s;

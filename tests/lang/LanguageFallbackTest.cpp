@@ -22,17 +22,17 @@ QByteArray ShippedPolish()
 
 QByteArray Utf16WithoutMark(const QString& text, bool bigEndian)
 {
-    QByteArray withMark =
-        LangFileBytes(text, bigEndian ? TLangTestEncoding::Utf16BEBom : TLangTestEncoding::Utf16LEBom);
+    QByteArray withMark
+        = LangFileBytes(text, bigEndian ? TLangTestEncoding::Utf16BEBom : TLangTestEncoding::Utf16LEBom);
     return withMark.mid(2);
 }
 
 struct TBadFile {
     const char* Name;
     QByteArray Bytes;
-    const char* ExpectedDone;     // Main.Done afterwards
-    const char* ExpectedLanguage; // LanguageName afterwards
-    const char* ProblemPart;      // part of the problem line ("" = no line)
+    const char* ExpectedDone;      // Main.Done afterwards
+    const char* ExpectedLanguage;  // LanguageName afterwards
+    const char* ProblemPart;       // part of the problem line ("" = no line)
 };
 
 TEST(LanguageFallback, DamagedFilesLeaveEnglishWhereTheyGiveNothingAndSayWhy)
@@ -53,8 +53,8 @@ TEST(LanguageFallback, DamagedFilesLeaveEnglishWhereTheyGiveNothingAndSayWhy)
         {"utf16le-nomark", Utf16WithoutMark(polishText, false), "Gotowe", "Polish", ""},
         {"utf16be-nomark", Utf16WithoutMark(polishText, true), "Gotowe", "Polish", ""},
         {"utf16le-mark", LangFileBytes(polishText, TLangTestEncoding::Utf16LEBom), "Gotowe", "Polish", ""},
-        {"unknown-keys", polish + "\n[MAIN]\nDone=x\n[Bogus]\nKey=1\nOther=2\n", "Gotowe",
-         "Polish", "2 unknown key(s) ignored (first: Bogus/Key)"},
+        {"unknown-keys", polish + "\n[MAIN]\nDone=x\n[Bogus]\nKey=1\nOther=2\n", "Gotowe", "Polish",
+            "2 unknown key(s) ignored (first: Bogus/Key)"},
         {"only-info", "[INFO]\nLangName_InEnglish=Klingon\n", "Done", "English", "holds no interface texts"},
     };
     QTemporaryDir dir;
@@ -94,7 +94,7 @@ TEST(LanguageFallback, Utf16MarkIsAddedOnlyToUtf16Text)
     EXPECT_TRUE(WithUtf16MarkIfMissing(Utf16WithoutMark(text, false)).startsWith("\xFF\xFE"));
     EXPECT_TRUE(WithUtf16MarkIfMissing(Utf16WithoutMark(text, true)).startsWith("\xFE\xFF"));
     for (const QByteArray& same : {text.toUtf8(), LangFileBytes(text, TLangTestEncoding::Utf8Bom),
-                                   LangFileBytes(text, TLangTestEncoding::Utf16BEBom), QByteArray("ab")})
+             LangFileBytes(text, TLangTestEncoding::Utf16BEBom), QByteArray("ab")})
         EXPECT_EQ(WithUtf16MarkIfMissing(same), same);
 }
 

@@ -44,10 +44,9 @@ QList<TTableKey> TableKeys()
 // The text of English.ini as the table gives it.
 QString EnglishFileText()
 {
-    QString t = QStringLiteral(
-        "; Vexlor - English interface texts (UTF-8).\n"
-        "; Written from the string table by scripts/regen-data.sh; do not edit by hand.\n"
-        "[INFO]\nLangName_InEnglish=English\nLangName_Native=English\n");
+    QString t = QStringLiteral("; Vexlor - English interface texts (UTF-8).\n"
+                               "; Written from the string table by scripts/regen-data.sh; do not edit by hand.\n"
+                               "[INFO]\nLangName_InEnglish=English\nLangName_Native=English\n");
     QString section;
     for (const TTableKey& k : TableKeys()) {
         if (k.Section != section) {
@@ -97,11 +96,13 @@ TEST(ShippedLanguages, EnglishFileHoldsEveryKeyOfTheTableWithItsEnglishText)
     ASSERT_TRUE(file.LoadFromFile(path)) << path.toStdString();
     const QSet<QString> inFile = FileKeys(file);
     const QSet<QString> inTable = TableKeySet();
-    EXPECT_TRUE((inTable - inFile).isEmpty()) << "missing in English.ini (run scripts/regen-data.sh): "
-                                              << Describe(inTable - inFile).toStdString();
-    EXPECT_TRUE((inFile - inTable).isEmpty()) << "not in the string table: " << Describe(inFile - inTable).toStdString();
+    EXPECT_TRUE((inTable - inFile).isEmpty())
+        << "missing in English.ini (run scripts/regen-data.sh): " << Describe(inTable - inFile).toStdString();
+    EXPECT_TRUE((inFile - inTable).isEmpty())
+        << "not in the string table: " << Describe(inFile - inTable).toStdString();
     for (const TTableKey& k : TableKeys())
-        EXPECT_EQ(file.ReadString(k.Section, k.Key), k.English) << k.Section.toStdString() << "/" << k.Key.toStdString();
+        EXPECT_EQ(file.ReadString(k.Section, k.Key), k.English)
+            << k.Section.toStdString() << "/" << k.Key.toStdString();
     EXPECT_EQ(file.ReadString("INFO", "LangName_InEnglish"), "English");
     EXPECT_EQ(file.ReadString("INFO", "LangName_Native"), "English");
 }
@@ -110,9 +111,15 @@ TEST(ShippedLanguages, EnglishFileHoldsEveryKeyOfTheTableWithItsEnglishText)
 // languages use, units, abbreviations).
 const QSet<QString>& SameInPolish()
 {
-    static const QSet<QString> keys{
-        "MAIN/Auto",     "MAIN/colMenu",     "MAIN/lblTimeS",  "MAIN/lblTimeMs", "MAIN/btnStayOnTop",
-        "FileInfo/lblFormat", "DirectoryList/actOk", "DirectoryList/colActive",
+    static const QSet<QString> keys {
+        "MAIN/Auto",
+        "MAIN/colMenu",
+        "MAIN/lblTimeS",
+        "MAIN/lblTimeMs",
+        "MAIN/btnStayOnTop",
+        "FileInfo/lblFormat",
+        "DirectoryList/actOk",
+        "DirectoryList/colActive",
     };
     return keys;
 }
@@ -133,7 +140,8 @@ TEST(ShippedLanguages, PolishFileTranslatesEveryKeyKeepingPlaceholdersAndBreaks)
     const QSet<QString> inFile = FileKeys(file);
     const QSet<QString> inTable = TableKeySet();
     EXPECT_TRUE((inTable - inFile).isEmpty()) << "not translated yet: " << Describe(inTable - inFile).toStdString();
-    EXPECT_TRUE((inFile - inTable).isEmpty()) << "not in the string table: " << Describe(inFile - inTable).toStdString();
+    EXPECT_TRUE((inFile - inTable).isEmpty())
+        << "not in the string table: " << Describe(inFile - inTable).toStdString();
     EXPECT_EQ(file.ReadString("INFO", "LangName_InEnglish"), "Polish");
     EXPECT_EQ(file.ReadString("INFO", "LangName_Native"), "Polski");
 
@@ -182,8 +190,8 @@ TEST(ShippedLanguages, FirstRunOnAPolishSystemStartsInPolish)
     QTemporaryDir appDir;
     ASSERT_TRUE(QDir().mkpath(QDir(appDir.path()).filePath("lang")));
     for (const char* name : {"English.ini", "Polish.ini"})
-        ASSERT_TRUE(QFile::copy(QDir(ShippedLangDir()).filePath(name),
-                                QDir(appDir.path()).filePath(QStringLiteral("lang/") + name)));
+        ASSERT_TRUE(QFile::copy(
+            QDir(ShippedLangDir()).filePath(name), QDir(appDir.path()).filePath(QStringLiteral("lang/") + name)));
     TAppStartOptions options;
     options.AppDir = appDir.path();
     options.SystemLanguage = QLocale::Polish;

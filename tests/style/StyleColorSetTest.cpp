@@ -79,11 +79,10 @@ TEST(ColorContrast, ReadableTextKeepsAGoodColourAndMendsABadOneJustEnough)
     struct TCase {
         quint32 Text, Back;
     } const bad[] = {
-        {0xC8C8C8, 0xD1DEE9},  // Iceberg header font on its header: lighter text on light
-        {0x000000, 0x13171E},  // Cobalt header font on its header: black on near black
-        {0x394264, 0x14121B},  // TabletDark progress font on its bar
-        {0xFFFFFF, 0xFFFFFF},
-        {0x808080, 0x808080},  // mid grey on itself: either way works
+        {0xC8C8C8, 0xD1DEE9},                        // Iceberg header font on its header: lighter text on light
+        {0x000000, 0x13171E},                        // Cobalt header font on its header: black on near black
+        {0x394264, 0x14121B},                        // TabletDark progress font on its bar
+        {0xFFFFFF, 0xFFFFFF}, {0x808080, 0x808080},  // mid grey on itself: either way works
     };
     for (const auto& c : bad) {
         const quint32 mended = ReadableTextColor(Hex(c.Text), Hex(c.Back));
@@ -96,18 +95,24 @@ TEST(ColorContrast, ReadableTextKeepsAGoodColourAndMendsABadOneJustEnough)
 // on, in every set; dark styles are dark and light ones light.
 TEST(StyleLook, EveryTextIsReadableOnItsBackgroundInEverySet)
 {
-    const char* const styles[] = {"Windows", "Auric", "Carbon", "Charcoal", "Cobalt", "Iceberg",
-                                  "Luna",    "Silver", "Slate", "TabletDark"};
+    const char* const styles[]
+        = {"Windows", "Auric", "Carbon", "Charcoal", "Cobalt", "Iceberg", "Luna", "Silver", "Slate", "TabletDark"};
     for (const char* style : styles) {
         SCOPED_TRACE(style);
         const TStyleLook l = GetStyleLook(QString::fromLatin1(style));
         const std::pair<quint32, quint32> pairs[] = {
-            {l.WindowText, l.Window},          {l.Text, l.Base},
-            {l.ButtonText, l.ButtonTop},       {l.ButtonText, l.ButtonBottom},
-            {l.HighlightedText, l.Highlight},  {l.HeaderText, l.HeaderBackground},
-            {l.FooterText, l.FooterBackground}, {l.FooterText, l.FooterNumericBackground},
-            {l.UncheckedText, l.UncheckedBackground}, {l.MenuText, l.MenuBackground},
-            {l.PanelHeaderText, l.PanelHeaderTop}, {l.PanelHeaderText, l.PanelHeaderBottom},
+            {l.WindowText, l.Window},
+            {l.Text, l.Base},
+            {l.ButtonText, l.ButtonTop},
+            {l.ButtonText, l.ButtonBottom},
+            {l.HighlightedText, l.Highlight},
+            {l.HeaderText, l.HeaderBackground},
+            {l.FooterText, l.FooterBackground},
+            {l.FooterText, l.FooterNumericBackground},
+            {l.UncheckedText, l.UncheckedBackground},
+            {l.MenuText, l.MenuBackground},
+            {l.PanelHeaderText, l.PanelHeaderTop},
+            {l.PanelHeaderText, l.PanelHeaderBottom},
             {l.ProgressText, l.ProgressBackground},
         };
         for (const auto& [text, back] : pairs)

@@ -130,9 +130,10 @@ TEST_F(StylesFolder, ActivatesByNameWithoutRegardToCaseAndCyclesThroughTheList)
     styles.SetWindowsStyle();
     EXPECT_EQ(styles.ActiveStyle().Index, 0);
 
-    EXPECT_EQ(styles.AsText(), QStringLiteral("Windows\r\nCarbon\r\nLuna\r\n\r\n"
-                                              "Index: 0 / Name: Windows\r\nIndex: 1 / Name: Carbon\r\n"
-                                              "Index: 2 / Name: Luna\r\n\r\nActive style index: 0"));
+    EXPECT_EQ(styles.AsText(),
+        QStringLiteral("Windows\r\nCarbon\r\nLuna\r\n\r\n"
+                       "Index: 0 / Name: Windows\r\nIndex: 1 / Name: Carbon\r\n"
+                       "Index: 2 / Name: Luna\r\n\r\nActive style index: 0"));
 }
 
 // The folder of the shipped style sheets in the source tree.

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryFile>
@@ -256,6 +257,25 @@ TEST_F(OptionsStylesTest, ChangesTakeEffectAtOnceInEveryWindowAndSurviveARestart
     EXPECT_FALSE(O<QCheckBox>("chFileListGridLines")->isChecked());
 }
 
+TEST_F(OptionsStylesTest, EscCloseAndTheOpeningShortcutCloseTheWindow)
+{
+    StartCore();
+    for (const auto& [key, name] : {std::pair{int(Qt::Key_Escape), "Esc"}, std::pair{int(Qt::Key_F12), "F12"}}) {
+        SCOPED_TRACE(name);
+        OpenOptions();
+        QApplication::setActiveWindow(Options());
+        PressKey(Options(), key);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Options()->isVisible());
+    }
+    OpenOptions();
+    O<QPushButton>("btnOK")->click();
+    EXPECT_FALSE(Options()->isVisible());
+    // Never larger than designed.
+    EXPECT_LE(Options()->maximumWidth(), std::max(TFormOptions::kDesignedWidth, Options()->minimumSizeHint().width()));
+    EXPECT_TRUE(Options()->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
 TEST_F(OptionsStylesTest, LanguageAndStyleListsComeFromTheFolders)
 {
     WriteSettings({{"LanguageIni", "Missing.ini"}, {"StyleName", "luna"}});
@@ -274,8 +294,9 @@ TEST_F(OptionsStylesTest, LanguageAndStyleListsComeFromTheFolders)
     QStringList styleNames;
     for (int i = 0; i < styles->count(); ++i)
         styleNames << styles->itemText(i);
-    EXPECT_EQ(styleNames, QStringList({"Auric", "Carbon", "Charcoal", "Cobalt", "Iceberg", "Luna", "Silver", "Slate",
-                                       "TabletDark", "Windows"}));
+    EXPECT_EQ(styleNames,
+        QStringList(
+            {"Auric", "Carbon", "Charcoal", "Cobalt", "Iceberg", "Luna", "Silver", "Slate", "TabletDark", "Windows"}));
     EXPECT_EQ(styles->currentText(), "Luna");
     EXPECT_FALSE(qApp->styleSheet().isEmpty());
 }
@@ -358,7 +379,7 @@ TEST_F(OptionsStylesTest, PolishSwitchReTextsEveryWindowIncludingHiddenOnesAndBa
 
     const QHash<QString, QString> englishOnly = EnglishOnlyTexts();
     ASSERT_GT(englishOnly.size(), 250);
-    QList<QWidget*> windows{m_Form.get()};
+    QList<QWidget*> windows {m_Form.get()};
     windows += m_Form->Windows().All();
     QStringList left;
     int walked = 0;
@@ -526,7 +547,7 @@ TEST_F(OptionsStylesTest, StyleChosenInOptionsRecoloursEveryWindowLive)
     if (!grabDir.isEmpty()) {
         for (const char* style : {"Windows", "Luna", "Carbon", "TabletDark"}) {
             Choose(O<QComboBox>("cbVisualStyles"), QString::fromLatin1(style));
-            QList<QWidget*> windows{m_Form.get()};
+            QList<QWidget*> windows {m_Form.get()};
             windows += m_Form->Windows().All();
             for (QWidget* w : windows)
                 w->grab().save(QDir(grabDir).filePath(QStringLiteral("%1-%2.png").arg(w->objectName(), style)));
@@ -545,10 +566,10 @@ TEST_F(OptionsStylesTest, BadStyleInputFallsBackToThePlatformLookWithOneLine)
     struct TCase {
         const char* Name;
         const char* StyleName;
-        QByteArray BrokenSheet;    // written as "Broken.qss" when not empty
+        QByteArray BrokenSheet;  // written as "Broken.qss" when not empty
         bool bRemoveFolder;
-        const char* Expected;      // part of the one line on standard error
-        bool bStyleList;           // the Options window offers styles
+        const char* Expected;  // part of the one line on standard error
+        bool bStyleList;       // the Options window offers styles
     } const cases[] = {
         {"unknown name", "Sepia Deluxe", {}, false, "\"Sepia Deluxe\" is not in the styles folder", true},
         {"broken sheet", "Broken", "QWidget { color: #fff;\n", false, "Broken.qss", true},

@@ -1,9 +1,9 @@
 #include "ui/style/StyleApplier.h"
 
 #include <QApplication>
-#include <QVariant>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QVariant>
 
 #include "style/StyleLook.h"
 #include "style/VisualStyles.h"

@@ -37,8 +37,7 @@ QPalette PaletteFromLook(const TStyleLook& l)
     set(QPalette::Dark, LightenColor(l.ButtonBorder, -30));
     set(QPalette::Shadow, 0x000000);
     p.setColor(QPalette::Inactive, QPalette::Highlight, ToQColor(l.InactiveHighlight));
-    p.setColor(QPalette::Inactive, QPalette::HighlightedText,
-               ToQColor(l.bDark ? l.Text : l.HighlightedText));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, ToQColor(l.bDark ? l.Text : l.HighlightedText));
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, ToQColor(l.DisabledText));
     return p;

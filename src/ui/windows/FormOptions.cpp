@@ -21,8 +21,8 @@
 #include "app/SettingsFile.h"
 #include "lang/AppStrings.h"
 #include "lang/LangIniList.h"
-#include "style/StyleColorSet.h"
 #include "style/ColorContrast.h"
+#include "style/StyleColorSet.h"
 #include "style/StyleLook.h"
 #include "style/VisualStyles.h"
 #include "ui/style/StyleColors.h"
@@ -34,7 +34,8 @@ namespace {
 class TUpdatingControls {
 public:
     explicit TUpdatingControls(bool& flag)
-        : m_flag(flag), m_previous(flag)
+        : m_flag(flag)
+        , m_previous(flag)
     {
         m_flag = true;
     }
@@ -153,7 +154,7 @@ void TFormOptions::CreateControls()
     body->addWidget(cbFileListFont);
     body->addLayout(sizes);
     for (QCheckBox* c : {chFileListAllowRowMoving, chFileListAllowColumnMoving, chFileListGridLines, chFileListFooter,
-                         chFileListRowIndicator, chFileListIconClickOpen})
+             chFileListRowIndicator, chFileListIconClickOpen})
         body->addWidget(c);
     body->addSpacing(4);
     body->addWidget(lblFileAnalysis);
@@ -224,11 +225,10 @@ void TFormOptions::ConnectHandlers()
     connect(edFileListFontSize, &QSpinBox::valueChanged, this, &TFormOptions::udFileListFontSizeClick);
     connect(edFileListRowHeight, &QSpinBox::valueChanged, this, &TFormOptions::udFileListRowHeightClick);
     for (QCheckBox* c : {chFileListAllowRowMoving, chFileListAllowColumnMoving, chFileListGridLines, chFileListFooter,
-                         chFileListRowIndicator})
+             chFileListRowIndicator})
         connect(c, &QCheckBox::toggled, this, &TFormOptions::chFileListOptionClick);
     connect(chFileListIconClickOpen, &QCheckBox::toggled, this, &TFormOptions::chFileListIconClickOpenClick);
-    connect(cbFileListFileAnalysis, &QComboBox::currentIndexChanged, this,
-            &TFormOptions::cbFileListFileAnalysisChange);
+    connect(cbFileListFileAnalysis, &QComboBox::currentIndexChanged, this, &TFormOptions::cbFileListFileAnalysisChange);
     connect(chSplitChapters, &QCheckBox::toggled, this, &TFormOptions::chSplitChaptersClick);
     connect(btnCreateShortcutOnDesktop, &QPushButton::clicked, this, &TFormOptions::btnCreateShortcutOnDesktopClick);
     connect(btnOK, &QPushButton::clicked, this, &QWidget::hide);
