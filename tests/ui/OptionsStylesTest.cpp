@@ -260,7 +260,7 @@ TEST_F(OptionsStylesTest, ChangesTakeEffectAtOnceInEveryWindowAndSurviveARestart
 TEST_F(OptionsStylesTest, EscCloseAndTheOpeningShortcutCloseTheWindow)
 {
     StartCore();
-    for (const auto& [key, name] : {std::pair{int(Qt::Key_Escape), "Esc"}, std::pair{int(Qt::Key_F12), "F12"}}) {
+    for (const auto& [key, name] : {std::pair {int(Qt::Key_Escape), "Esc"}, std::pair {int(Qt::Key_F12), "F12"}}) {
         SCOPED_TRACE(name);
         OpenOptions();
         QApplication::setActiveWindow(Options());
@@ -274,6 +274,44 @@ TEST_F(OptionsStylesTest, EscCloseAndTheOpeningShortcutCloseTheWindow)
     // Never larger than designed.
     EXPECT_LE(Options()->maximumWidth(), std::max(TFormOptions::kDesignedWidth, Options()->minimumSizeHint().width()));
     EXPECT_TRUE(Options()->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// The shortcut button writes the menu entry and the desktop launcher of this
+// program into the user's folders (here a temporary home), silently; a second
+// click leaves the existing launcher alone.
+TEST_F(OptionsStylesTest, ShortcutButtonWritesTheLaunchersOnceAndSilently)
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME"), oldData = qgetenv("XDG_DATA_HOME"),
+                     oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    StartCore();
+    OpenOptions();
+    TStderrCapture capture;
+    O<QPushButton>("btnCreateShortcutOnDesktop")->click();
+    const QString desktopFile = home.path() + "/Desktop/Vexlor.desktop";
+    QFile f(desktopFile);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << desktopFile.toStdString();
+    const QString text = QString::fromUtf8(f.readAll());
+    f.close();
+    EXPECT_TRUE(text.contains(QCoreApplication::applicationFilePath())) << text.toStdString();
+    EXPECT_FALSE(QDir(home.path() + "/data/applications").entryList({"*.desktop"}).isEmpty());
+    // A second click leaves the launcher as it is (a hand edit survives).
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("# mine\n");
+    f.close();
+    O<QPushButton>("btnCreateShortcutOnDesktop")->click();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().endsWith("# mine\n"));
+    EXPECT_TRUE(capture.Stop().isEmpty());
+    for (const auto& [name, value] :
+        {std::pair {"HOME", oldHome}, std::pair {"XDG_DATA_HOME", oldData}, std::pair {"XDG_CONFIG_HOME", oldConfig}})
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
 }
 
 TEST_F(OptionsStylesTest, LanguageAndStyleListsComeFromTheFolders)

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include "style/StyleColorSet.h"
 #include "style/StyleLook.h"
 #include "style/VisualStyles.h"
+#include "support/DesktopLauncher.h"
 #include "ui/style/StyleColors.h"
 
 namespace {
@@ -442,7 +444,12 @@ void TFormOptions::chSplitChaptersClick()
 
 void TFormOptions::btnCreateShortcutOnDesktopClick()
 {
-    // The launcher routine (support/DesktopLauncher) is wired in once it exists.
+    // The program's entry in the applications folder and the desktop
+    // shortcut; an existing shortcut is left alone and nothing is reported,
+    // neither success nor failure.
+    const TLauncherEntry entry
+        = ProgramLauncherEntry(QCoreApplication::applicationFilePath(), m_Core.Params().ShareDir);
+    CreateProgramLaunchers(entry, true);
 }
 
 // ---- Window events -------------------------------------------------------------------------
