@@ -246,7 +246,7 @@ QGroupBox* TFormFileInfo::MakeGroup(const char* name, QList<TRow>& rows, QComboB
     auto* box = new QGroupBox;
     box->setObjectName(QLatin1String(name));
     auto* grid = new QGridLayout(box);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(3);
     int r = 0;
     if (selector)
         grid->addWidget(selector, r++, 0, 1, 2, Qt::AlignLeft);
@@ -551,4 +551,10 @@ void TFormFileInfo::SetStyleColors(const QString& styleName)
     SetColor(ValueLabel(QStringLiteral("lblAudioLanguage")), ToColor(h.AudioLanguage));
     SetColor(ValueLabel(QStringLiteral("lblBitsPerPixel")), ToColor(h.BitsPerPixel));
     SetColor(lblMessage, ToColor(h.VideoCodec));
+    // The two links in the language colour, readable on light and dark styles.
+    for (QLabel* l : {lblFileName, lblDirectory}) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::Link, ToColor(h.AudioLanguage));
+        l->setPalette(pal);
+    }
 }
