@@ -57,3 +57,8 @@ QString FFmpegHelpFile(const QString& FFmpegExe, const QString& HelpDir, QString
         return SetError(Error, QStringLiteral("cannot write \"%1\".").arg(QDir::toNativeSeparators(made)));
     return made;
 }
+
+QString FFmpegHelpDir()
+{
+    return QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/Vexlor_help");
+}

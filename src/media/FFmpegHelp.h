@@ -15,3 +15,7 @@ inline const QString FFmpegHelpFileName = QStringLiteral("ffmpeg_HELP_long.txt")
 // Empty when ffmpeg is missing, prints no help or the file cannot be written;
 // Error (optional) then says why.
 QString FFmpegHelpFile(const QString& FFmpegExe, const QString& HelpDir, QString* Error = nullptr);
+
+// The folder for the help made from the tool: "Vexlor_help" in the temporary
+// folder (beside the per-run log folders, which are removed after each run).
+QString FFmpegHelpDir();

@@ -10,6 +10,7 @@
 #include "lang/AppStrings.h"
 #include "media/EncoderProbe.h"
 #include "media/FFmpegInfo.h"
+#include "media/VideoFileInfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,7 +81,7 @@ int PreviewStartOffsetMs(int Percent, double DurationMs)
 
 TEncodingParams PreviewParams(TPreviewKind Kind, const TEncoderControls& Controls, const TFileListModel& Model,
                               int Row, TAppParams& Params, const TEncoderList& Encoders, TPreviewStart Start,
-                              double* DurationMs)
+                              TVideoFileInfo* Analysis)
 {
     const int percent = Start.bFromPercent && Start.Percent >= 0 && Start.Percent <= 100 ? Start.Percent : 0;
     TEncodingParams ep;
@@ -90,14 +91,14 @@ TEncodingParams PreviewParams(TPreviewKind Kind, const TEncoderControls& Control
         ep.fIn = Model.GetNgFullFileName(Row);
         GetFileInfo_FFmpeg(ep.fIn, FindFFmpeg(Params), Params.MediaInfoDll, vfi);
     }
-    if (DurationMs)
-        *DurationMs = vfi.Duration;
     ep.StartOffsetMs = PreviewStartOffsetMs(percent, vfi.Duration);
     TEncodingOptions options;
     options.bPreviewFromPercent = Start.bFromPercent;
     (void)Kind;  // both previews build the same record; each reads its own lines
     GetEncodingParams(ep, false, validRow ? Row : -1, Controls, vfi,
                       validRow ? GetRowChapter(Model, Row) : TRowChapter(), Params, Encoders, options);
+    if (Analysis)
+        *Analysis = vfi;
     return ep;
 }
 

@@ -23,6 +23,7 @@ struct TAppParams;
 struct TEncoderControls;
 struct TEncoderList;
 struct TEncodingParams;
+struct TVideoFileInfo;
 class TFileListModel;
 
 enum class TPreviewKind { Filters, Encoding };
@@ -38,10 +39,10 @@ struct TPreviewStart {
 // commands): the row's file is analysed (its duration places a percentage
 // start), then the parameters are built with the preview's start. The
 // encoding preview builds them as a run would, the filter preview with the
-// row's chapter range. Analysis (optional) receives the duration in ms.
+// row's chapter range. Analysis (optional) receives the file's analysis.
 TEncodingParams PreviewParams(TPreviewKind Kind, const TEncoderControls& Controls, const TFileListModel& Model,
                               int Row, TAppParams& Params, const TEncoderList& Encoders, TPreviewStart Start,
-                              double* DurationMs = nullptr);
+                              TVideoFileInfo* Analysis = nullptr);
 
 // The start offset of a percentage of a file: round(Percent * DurationMs /
 // 100), half to even; 0 for a percentage of 0 or below, or outside 0..100.

@@ -6,6 +6,7 @@
 #include "encoding/EncodingParams.h"
 #include "encoding/PreviewParams.h"
 #include "lang/AppStrings.h"
+#include "media/VideoFileInfo.h"
 #include "run/PreviewRunner.h"
 #include "support/TimeText.h"
 
@@ -137,10 +138,10 @@ protected:
     TEncodingParams Params(TPreviewKind kind, int row = 0, TPreviewStart start = {})
     {
         return PreviewParams(kind, rig.Controls, rig.Model, row, rig.Params, EncodingFixtures::EncodersWithoutFdk(),
-                             start, &m_DurationMs);
+                             start, &m_Analysis);
     }
 
-    double m_DurationMs = 0;
+    TVideoFileInfo m_Analysis;
 
     ConversionFixtures::TJobRig rig;
     QString m_Media;
@@ -187,9 +188,9 @@ TEST_F(PreviewRunnerTest, PercentStart)
 {
     rig.AddRow(m_Media);
     const TEncodingParams ep = Params(TPreviewKind::Filters, 0, {true, 50});
-    ASSERT_GT(m_DurationMs, 5900.0);
-    ASSERT_LT(m_DurationMs, 6200.0);
-    const int half = PreviewStartOffsetMs(50, m_DurationMs);
+    ASSERT_GT(m_Analysis.Duration, 5900.0);
+    ASSERT_LT(m_Analysis.Duration, 6200.0);
+    const int half = PreviewStartOffsetMs(50, m_Analysis.Duration);
     EXPECT_EQ(ep.StartOffsetMs, half);
     const QStringList args = FFplayArgumentList(ep);
     const int ss = int(args.indexOf(QStringLiteral("-ss")));
@@ -207,7 +208,7 @@ TEST_F(PreviewRunnerTest, PercentStart)
     EXPECT_EQ(Params(TPreviewKind::Filters, 0, {false, 50}).StartOffsetMs, -1);
     // The encoding preview of 70 % (about 4.2 s) seeks exactly after the input.
     const TEncodingParams e = Params(TPreviewKind::Encoding, 0, {true, 70});
-    EXPECT_EQ(e.StartOffsetMs, PreviewStartOffsetMs(70, m_DurationMs));
+    EXPECT_EQ(e.StartOffsetMs, PreviewStartOffsetMs(70, m_Analysis.Duration));
     EXPECT_TRUE(e.ParamsPreviewEncoding.contains(QStringLiteral("\" -ss ") + MsToSecondsText(e.StartOffsetMs, 4) + QLatin1Char(' ')))
         << e.ParamsPreviewEncoding.toStdString();
 }

@@ -292,9 +292,13 @@ TEST(CmdLineWindowTest, ToggleRefreshEscAndColours)
     EXPECT_EQ(w.Text(), text);
 
     text = QStringLiteral("\"/usr/bin/ffmpeg\" -pass 1\r\n\r\n\"/usr/bin/ffmpeg\" -pass 2");
-    w.Refresh();  // another row selected
+    w.Refresh();  // another row selected, then a setting changed: built once, after the delay
+    w.Refresh();
+    EXPECT_EQ(built, 1);
+    const QString two = QStringLiteral("\"/usr/bin/ffmpeg\" -pass 1\n\n\"/usr/bin/ffmpeg\" -pass 2");
+    EXPECT_TRUE(WaitFor([&] { return w.Text() == two; }, 3000));
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.Text(), QStringLiteral("\"/usr/bin/ffmpeg\" -pass 1\n\n\"/usr/bin/ffmpeg\" -pass 2"));
+    EXPECT_EQ(built, 2);
 
     EXPECT_EQ(w.Memo()->palette().color(QPalette::Base), QColor(253, 250, 225));
     EXPECT_EQ(w.Memo()->palette().color(QPalette::Text), QColor(0, 0, 0));

@@ -11,7 +11,9 @@
 
 class QWidget;
 class TAppCore;
+class TFormCmdLine;
 class TFormErrors;
+class TFormFileInfo;
 class TFormProgress;
 
 class TSecondaryWindows : public QObject {
@@ -23,6 +25,8 @@ public:
 
     TFormProgress* Progress() const { return m_Progress; }
     TFormErrors* Errors() const { return m_Errors; }
+    TFormFileInfo* FileInfo() const { return m_FileInfo; }
+    TFormCmdLine* CmdLine() const { return m_CmdLine; }
 
     // Every window, in creation order.
     const QList<QWidget*>& All() const { return m_All; }
@@ -41,4 +45,6 @@ private:
     QList<QWidget*> m_All;
     TFormProgress* m_Progress = nullptr;
     TFormErrors* m_Errors = nullptr;
+    TFormFileInfo* m_FileInfo = nullptr;
+    TFormCmdLine* m_CmdLine = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/AppParams.h"
@@ -49,6 +50,11 @@ TFormCmdLine::TFormCmdLine(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(me);
 
+    tmRefresh = new QTimer(this);
+    tmRefresh->setSingleShot(true);
+    tmRefresh->setInterval(RefreshDelayMs);
+    connect(tmRefresh, &QTimer::timeout, this, &TFormCmdLine::Rebuild);
+
     SetLang();
     SetStyleColors(QString());
 }
@@ -56,6 +62,7 @@ TFormCmdLine::TFormCmdLine(QWidget* parent)
 void TFormCmdLine::ToggleVisible()
 {
     if (isVisible()) {
+        tmRefresh->stop();
         hide();
         return;
     }
@@ -65,14 +72,19 @@ void TFormCmdLine::ToggleVisible()
         move(owner.center() - QPoint(width() / 2, height() / 2));
     }
     show();
-    Refresh();
+    Rebuild();
 }
 
 void TFormCmdLine::Refresh()
 {
-    if (!isVisible() || !m_Source)
-        return;
-    SetText(m_Source());
+    if (isVisible())
+        tmRefresh->start();
+}
+
+void TFormCmdLine::Rebuild()
+{
+    if (isVisible() && m_Source)
+        SetText(m_Source());
 }
 
 void TFormCmdLine::SetText(const QString& text)

@@ -10,6 +10,7 @@
 
 class QAction;
 class QPlainTextEdit;
+class QTimer;
 
 class TFormCmdLine : public QDialog {
     Q_OBJECT
@@ -22,7 +23,11 @@ public:
 
     // F2: toggles the window; when it is now shown the text is built anew.
     void ToggleVisible();
-    // The selection or a setting changed: when shown, builds the text anew.
+    // How long a change waits before the text is built (a burst of changes,
+    // such as typing in a box, builds it once).
+    static constexpr int RefreshDelayMs = 150;
+    // The selection or a setting changed: when shown, builds the text anew
+    // after RefreshDelayMs.
     void Refresh();
     // Shows text as it is (without asking the source).
     void SetText(const QString& text);
@@ -34,6 +39,9 @@ public:
 
 private:
     QPlainTextEdit* me = nullptr;
+    void Rebuild();
+
     QAction* actEsc = nullptr;
+    QTimer* tmRefresh = nullptr;
     TTextSource m_Source;
 };
