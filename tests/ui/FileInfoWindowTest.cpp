@@ -105,7 +105,7 @@ TEST_F(FileInfoWindowTest, ShowsTheFileAndSwitchesStreams)
 {
     TFormFileInfo w(m_Params);
     EXPECT_EQ(w.minimumSize(), QSize(560, 620));
-    EXPECT_EQ(w.maximumWidth(), 640 + 300);
+    EXPECT_EQ(w.maximumWidth(), 720 + 300);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Video file properties"));
     w.show();
     w.ShowFile(m_Media);
@@ -142,9 +142,14 @@ TEST_F(FileInfoWindowTest, ShowsTheFileAndSwitchesStreams)
     EXPECT_EQ(tree->topLevelItemCount(), 3);
     EXPECT_EQ(LabelText(w, "lblResolution"), QStringLiteral("321 x 241"));
 
-    Grab(w, QStringLiteral("fileinfo"), [&w](bool dark) {
+    const auto restyle = [&w](bool dark) {
         w.SetStyleColors(dark ? QStringLiteral("Carbon") : QStringLiteral("Windows"));
-    });
+    };
+    Grab(w, QStringLiteral("fileinfo"), restyle);
+    w.Pages()->setCurrentIndex(2);
+    Grab(w, QStringLiteral("fileinfo_ffprobe"), restyle);
+    w.Pages()->setCurrentIndex(1);
+    Grab(w, QStringLiteral("fileinfo_mediainfo"), restyle);
 }
 
 // Save proposes <file>_info.txt and writes the report (CR LF); Copy puts the

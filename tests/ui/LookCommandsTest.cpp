@@ -94,6 +94,12 @@ TEST_F(LookCommandsTest, FileInfoAndCommandLineFollowTheCurrentRow)
     twoPass->setChecked(true);
     EXPECT_TRUE(WaitFor([&] { return cmd->Text().contains(QStringLiteral(" -pass 2 ")); }, 20000)) << cmd->Text().toStdString();
 
+    // With VEXLOR_GRAB_DIR set, the windows as the user sees them.
+    if (const QString dir = qEnvironmentVariable("VEXLOR_GRAB_DIR"); !dir.isEmpty()) {
+        cmd->grab().save(dir + QStringLiteral("/cmdline_two_pass.png"));
+        m_Form->grab().save(dir + QStringLiteral("/main_with_previews.png"));
+    }
+
     // F2 and F10 again hide them, also from the windows themselves.
     QApplication::setActiveWindow(cmd);
     PressKey(cmd, Qt::Key_F2);

@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr int kDesignWidth = 640;
-constexpr int kDesignHeight = 680;
+constexpr int kDesignWidth = 720;
+constexpr int kDesignHeight = 660;
 constexpr int kMinWidth = 560;
 constexpr int kMinHeight = 620;
 
@@ -48,10 +48,13 @@ QColor ToColor(quint32 rgb)
     return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
 }
 
-QString LinkText(const QString& text, const QString& target)
+// A link in the given colour (rich text takes its link colour when the text
+// is set, so the colour is written into it).
+QString LinkText(const QString& text, const QString& target, const QColor& color)
 {
-    return QStringLiteral("<a href=\"%1\">%2</a>")
-        .arg(QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded).toHtmlEscaped(), text.toHtmlEscaped());
+    return QStringLiteral("<a href=\"%1\" style=\"color:%2\">%3</a>")
+        .arg(QUrl::fromLocalFile(target).toString(QUrl::FullyEncoded).toHtmlEscaped(), color.name(),
+             text.toHtmlEscaped());
 }
 
 void SetColor(QLabel* label, const QColor& color)
@@ -152,22 +155,20 @@ TFormFileInfo::TFormFileInfo(const TAppParams& params, QWidget* parent)
     ng->horizontalHeader()->setStretchLastSection(true);
     ng->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ng->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ng->setColumnWidth(0, 130);
+    ng->setColumnWidth(0, 112);
     ng->setMinimumHeight(90);
+    ng->setWordWrap(true);
     auto* left = new QVBoxLayout;
     left->addWidget(pnGeneralInfo);
     left->addWidget(pnVideoStream);
     left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(pnAudioStream);
-    right->addStretch(1);
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
-    auto* basic = new QVBoxLayout(tsBasic);
-    basic->addLayout(columns);
-    basic->addWidget(lblDataStreams);
-    basic->addWidget(ng, 1);
+    right->addWidget(lblDataStreams);
+    right->addWidget(ng, 1);
+    auto* basic = new QHBoxLayout(tsBasic);
+    basic->addLayout(left, 1);
+    basic->addLayout(right, 1);
 
     tsMediaInfo = new QWidget;
     tsMediaInfo->setObjectName(QStringLiteral("tsMediaInfo"));
@@ -246,7 +247,7 @@ QGroupBox* TFormFileInfo::MakeGroup(const char* name, QList<TRow>& rows, QComboB
     auto* box = new QGroupBox;
     box->setObjectName(QLatin1String(name));
     auto* grid = new QGridLayout(box);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(2);
     int r = 0;
     if (selector)
         grid->addWidget(selector, r++, 0, 1, 2, Qt::AlignLeft);
@@ -348,16 +349,18 @@ void TFormFileInfo::SetLinks(const QString& fullPath)
 {
     const QFileInfo fi(fullPath);
     m_FilePath = fullPath;
-    lblFileName->setText(fullPath.isEmpty() ? QString() : LinkText(fi.fileName(), fi.absoluteFilePath()));
+    m_LinkPath = fullPath;
+    const QColor color = ToColor(FileInfoHighlightColors(m_StyleName).AudioLanguage);
+    lblFileName->setText(fullPath.isEmpty() ? QString() : LinkText(fi.fileName(), fi.absoluteFilePath(), color));
     const QString dir = QDir::toNativeSeparators(fi.absolutePath());
-    lblDirectory->setText(fullPath.isEmpty() ? QString() : LinkText(dir, fi.absolutePath()));
+    lblDirectory->setText(fullPath.isEmpty() ? QString() : LinkText(dir, fi.absolutePath(), color));
 }
 
 void TFormFileInfo::ClearAll()
 {
     m_FilePath.clear();
+    m_LinkPath.clear();
     m_General = TFileInfoGeneral();
-    m_DetailsText.clear();
     lblFileName->clear();
     lblDirectory->clear();
     SetMessage(QString());
@@ -366,7 +369,10 @@ void TFormFileInfo::ClearAll()
             row.Value->clear();
     meMediaInfo->clear();
     ng->setRowCount(0);
-    ngDetails->clear();
+    if (!m_bKeepDetails) {
+        ngDetails->clear();
+        m_DetailsText.clear();
+    }
 }
 
 void TFormFileInfo::UpdateList(const TVideoFileInfo& vfi, int AudioStreamNo, int VideoStreamNo)
@@ -417,7 +423,9 @@ void TFormFileInfo::UpdateList(const TVideoFileInfo& vfi, int AudioStreamNo, int
     for (int r = 0; r < rows.size(); ++r) {
         ng->setItem(r, 0, new QTableWidgetItem(rows[r].StreamNo));
         ng->setItem(r, 1, new QTableWidgetItem(rows[r].Details));
+        ng->item(r, 1)->setToolTip(rows[r].Details);
     }
+    ng->resizeRowsToContents();
 }
 
 void TFormFileInfo::FillDetailList(const QList<TInfoTreeNode>& tree, const QString& text)
@@ -443,16 +451,13 @@ void TFormFileInfo::OnStreamChosen()
     const int audioNo = cbAudioStreamNo->currentIndex() + 1;
     const int videoNo = cbVideoStreamNo->currentIndex() + 1;
     const QString path = m_FilePath;
-    const QString details = m_DetailsText;
     TVideoFileInfo vfi;
     GetFileInfo_FFmpeg(path, m_Params.ffmpeg, m_Params.MediaInfoDll, vfi);
-    // The ffprobe page stays as it is: only the chosen streams change.
-    QList<QTreeWidgetItem*> kept;
-    while (ngDetails->topLevelItemCount() > 0)
-        kept.append(ngDetails->takeTopLevelItem(0));
+    // The ffprobe page stays as it is (with what the user opened in it):
+    // only the chosen streams change.
+    m_bKeepDetails = true;
     UpdateList(vfi, audioNo, videoNo);
-    m_DetailsText = details;
-    ngDetails->addTopLevelItems(kept);
+    m_bKeepDetails = false;
     if (!QFileInfo(path).isFile())
         SetMessage(ExpandLangText(Lang().Main.FileNotFound, QDir::toNativeSeparators(path)));
 }
@@ -552,9 +557,9 @@ void TFormFileInfo::SetStyleColors(const QString& styleName)
     SetColor(ValueLabel(QStringLiteral("lblBitsPerPixel")), ToColor(h.BitsPerPixel));
     SetColor(lblMessage, ToColor(h.VideoCodec));
     // The two links in the language colour, readable on light and dark styles.
-    for (QLabel* l : {lblFileName, lblDirectory}) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::Link, ToColor(h.AudioLanguage));
-        l->setPalette(pal);
+    if (!m_LinkPath.isEmpty()) {
+        const QString shown = m_FilePath;
+        SetLinks(m_LinkPath);
+        m_FilePath = shown;
     }
 }

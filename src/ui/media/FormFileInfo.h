@@ -104,7 +104,9 @@ private:
     QTimer* tmFollow = nullptr;
     bool m_bReportMissingFFmpeg = false;
     bool m_bUpdatingSelectors = false;
+    bool m_bKeepDetails = false;   // a stream choice keeps the ffprobe page
     QString m_FilePath;            // the shown file
+    QString m_LinkPath;            // the file named by the two links
     TFileInfoGeneral m_General;    // the general labels as shown
     QString m_DetailsText;         // meDetails: the ffprobe text for the report
     QString m_StyleName;
