@@ -43,6 +43,20 @@ QStringList CmdLine(qint64 pid)
     return args;
 }
 
+// The command line once the process has replaced its image (read again for
+// up to two seconds: right after the start /proc may still show the fork).
+QStringList StartedCmdLine(qint64 pid, const QString& program)
+{
+    QElapsedTimer t;
+    t.start();
+    QStringList args = CmdLine(pid);
+    while ((args.isEmpty() || args.first() != program) && t.elapsed() < 2000) {
+        ::usleep(10000);
+        args = CmdLine(pid);
+    }
+    return args;
+}
+
 QString FdTarget(qint64 pid, int fd)
 {
     char buf[256] = {};
@@ -169,7 +183,7 @@ TEST_F(PreviewRunnerTest, FilterPreviewPlaysAndCloses)
     ASSERT_TRUE(r.StartFilters(ep)) << r.LastError().toStdString();
     const qint64 pid = r.FFplayProcessId();
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(CmdLine(pid), QStringList{ep.ffplay} + FFplayArgumentList(ep));
+    EXPECT_EQ(StartedCmdLine(pid, ep.ffplay), QStringList{ep.ffplay} + FFplayArgumentList(ep));
     EXPECT_TRUE(CmdLine(pid).contains(QStringLiteral("Vexlor - preview_6s.mkv - Press Q to exit!")));
     EXPECT_GE(WaitForClock(r, 1.0, 20000), 1.0);
 
@@ -229,8 +243,8 @@ TEST_F(PreviewRunnerTest, EncodingPreviewPipesFramesIntoFFplay)
     ASSERT_GT(ffmpeg, 0);
     ASSERT_GT(ffplay, 0);
     const TPreviewEncodingCommand cmd = PreviewEncodingCommand(ep);
-    EXPECT_EQ(CmdLine(ffmpeg), QStringList{cmd.FFmpeg} + cmd.FFmpegArgs);
-    EXPECT_EQ(CmdLine(ffplay), QStringList{cmd.FFplay} + cmd.FFplayArgs);
+    EXPECT_EQ(StartedCmdLine(ffmpeg, cmd.FFmpeg), QStringList{cmd.FFmpeg} + cmd.FFmpegArgs);
+    EXPECT_EQ(StartedCmdLine(ffplay, cmd.FFplay), QStringList{cmd.FFplay} + cmd.FFplayArgs);
     const QString pipe = FdTarget(ffmpeg, 1);
     EXPECT_TRUE(pipe.startsWith(QStringLiteral("pipe:"))) << pipe.toStdString();
     EXPECT_EQ(FdTarget(ffplay, 0), pipe);
