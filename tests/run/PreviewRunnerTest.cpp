@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -282,11 +283,18 @@ TEST_F(PreviewRunnerTest, RunnerEndStopsThePreview)
     EXPECT_FALSE(Alive(ffplay));
 }
 
-// A program that dies without cleaning up takes its preview with it.
+// A program that dies without cleaning up takes its preview with it. The
+// input is a FIFO nobody writes to and ffmpeg prints nothing, so it blocks
+// before it writes a byte and cannot end through a broken pipe: only its tie
+// to the program ends it.
 TEST_F(PreviewRunnerTest, PreviewDiesWithTheProgram)
 {
     rig.AddRow(m_Media);
-    const TEncodingParams ep = Params(TPreviewKind::Encoding);
+    TEncodingParams ep = Params(TPreviewKind::Encoding);
+    const QString fifo = rig.Path(QStringLiteral("silent.fifo"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    ep.fIn = fifo;
+    ep.ParamsAdditional += QStringLiteral(" -hide_banner -loglevel quiet");
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t program = ::fork();
