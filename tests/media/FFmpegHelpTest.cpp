@@ -78,3 +78,16 @@ TEST(FFmpegHelp, FileBesideTheToolFirstAndFailures)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(FFmpegHelpFile(dir.path() + QStringLiteral("/none/ffmpeg"), helpDir).isEmpty());
 }
+
+// The page behind the "Info" button of the audio bitrate box ships with the
+// program (the build copies it beside the executable).
+TEST(AudioBitratePage, ShipsWithTheProgram)
+{
+    for (const char* path : {VEXLOR_SOURCE_DIR "/data/audio_bitrates.html", VEXLOR_BINARY_DIR "/data/audio_bitrates.html"}) {
+        const QByteArray page = ReadFile(QString::fromUtf8(path));
+        ASSERT_FALSE(page.isEmpty()) << path;
+        EXPECT_TRUE(page.startsWith("<!DOCTYPE html>")) << path;
+        for (const char* part : {"<table", "AAC", "MP3", "5.1", "</html>"})
+            EXPECT_TRUE(page.contains(part)) << path << " lacks " << part;
+    }
+}
