@@ -1,5 +1,6 @@
 // Vexlor: batch conversion of Matroska and other media to MP4 through ffmpeg.
 #include "app/AppCore.h"
+#include "app/InfoSwitch.h"
 #include "app/TerminationSignals.h"
 #include "run/ConsoleReporter.h"
 #include "run/ErrorLog.h"
@@ -55,6 +56,9 @@ void PrintErrorLog(TAppCore& core, const QString& caption)
 
 int main(int argc, char* argv[])
 {
+    // --info FILE prints the file report and ends without any window.
+    if (const int infoCode = RunInfoSwitchIfAsked(argc, argv); infoCode >= 0)
+        return infoCode;
     ChooseOffscreenWhenHeadless();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vexlor"));

@@ -13,6 +13,7 @@
 #include "lang/LangStartup.h"
 #include "media/EncoderProbe.h"
 #include "run/ConversionJob.h"
+#include "run/PreviewRunner.h"
 #include "run/ErrorLog.h"
 #include "support/Desktop.h"
 #include "support/FileUtils.h"
@@ -96,6 +97,7 @@ TAppCore::TAppCore(QObject* Parent)
     , m_ErrorLog(std::make_unique<TErrorLog>())
 {
     m_Job = std::make_unique<TConversionJob>(*m_Model, m_Controls, AppParams(), *m_ErrorLog);
+    m_Preview = std::make_unique<TPreviewRunner>();
     connect(m_Job.get(), &TConversionJob::Finished, this, &TAppCore::OnJobFinished);
 }
 
@@ -300,6 +302,7 @@ bool TAppCore::StartConversion(TRunReporter* Reporter)
 {
     if (m_Job->IsRunning())
         return false;
+    m_Preview->ClosePreview();
     emit ConversionStarted();
     return m_Job->Start(Reporter);
 }
@@ -343,6 +346,7 @@ bool TAppCore::Close()
 {
     if (m_Job->IsRunning())
         return false;
+    m_Preview->ClosePreview();
     if (!m_bStarted)
         return true;
     TAppParams& params = AppParams();

@@ -35,6 +35,7 @@
 #include <memory>
 
 class TConversionJob;
+class TPreviewRunner;
 class TErrorLog;
 class TFileListModel;
 
@@ -85,6 +86,8 @@ public:
     TSettingsFile& Settings() { return m_Settings; }
     TConversionJob& Job() { return *m_Job; }
     TErrorLog& ErrorLog() { return *m_ErrorLog; }
+    // The previews; closed before a conversion starts and at the close.
+    TPreviewRunner& Preview() { return *m_Preview; }
     const QList<TProfileInfo>& Profiles() const { return m_Profiles; }
     // Lists the profiles folder again (after a profile was saved or deleted).
     void RefreshProfiles();
@@ -167,6 +170,7 @@ private:
     std::unique_ptr<TFileListModel> m_Model;
     std::unique_ptr<TErrorLog> m_ErrorLog;
     std::unique_ptr<TConversionJob> m_Job;
+    std::unique_ptr<TPreviewRunner> m_Preview;
     TEncoderControls m_Controls;
     TSettingsFile m_Settings;
     QList<TProfileInfo> m_Profiles;

@@ -2,20 +2,27 @@
 
 #include "app/AppCore.h"
 #include "app/AppParams.h"
+#include "app/ToolSearch.h"
 #include "encoding/AudioParams.h"
 #include "encoding/ControlStates.h"
 #include "encoding/EncoderControls.h"
 #include "encoding/EncoderDefaults.h"
+#include "encoding/EncodingParams.h"
 #include "encoding/Profiles.h"
 #include "encoding/ResolutionList.h"
 #include "filelist/FileListModel.h"
 #include "filelist/MediaFiles.h"
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
+#include "media/EncoderProbe.h"
+#include "media/FFmpegHelp.h"
 #include "media/FFmpegInfo.h"
+#include "media/FileInfoReport.h"
+#include "run/CommandLineText.h"
 #include "run/HtmlReport.h"
 #include "style/StyleLook.h"
 #include "style/StyleName.h"
+#include "run/PreviewRunner.h"
 #include "support/Desktop.h"
 #include "support/FileUtils.h"
 #include "ui/app/MainActions.h"
@@ -28,6 +35,8 @@
 #include "ui/encoding/ProfilePanel.h"
 #include "ui/encoding/VideoPanel.h"
 #include "ui/filelist/FileGrid.h"
+#include "ui/media/FormFileInfo.h"
+#include "ui/run/FormCmdLine.h"
 #include "ui/run/FormErrors.h"
 #include "ui/run/FormProgress.h"
 #include "ui/style/StyleApplier.h"
@@ -272,6 +281,110 @@ void TFormMain::ConnectWindowCommands()
         options->raise();
         options->activateWindow();
     });
+
+    // File information (F10): toggled by the command, follows the current row.
+    TFormFileInfo* info = m_Windows->FileInfo();
+    info->SetFileSource([this]() {
+        const int row = CurrentRow();
+        return row >= 0 ? m_Core.Model().GetNgFullFileName(row) : QString();
+    });
+    connect(Action(TMainAction::ShowHideFileInfo), &QAction::triggered, this, [this, info]() {
+        if (CurrentRow() < 0 && m_Core.Model().RowCount() > 0)
+            m_Grid->SelectRows({0});
+        info->ToggleVisible();
+    });
+    info->addAction(Action(TMainAction::ShowHideFileInfo));
+
+    // Command line (F2): refreshed when the row or a setting changes.
+    TFormCmdLine* cmd = m_Windows->CmdLine();
+    cmd->SetTextSource([this]() { return CommandLineText(); });
+    connect(Action(TMainAction::ShowCmdLine), &QAction::triggered, cmd, &TFormCmdLine::ToggleVisible);
+    cmd->addAction(Action(TMainAction::ShowCmdLine));
+    connect(m_Grid, &TFileGrid::CurrentRowChanged, this, [info, cmd]() {
+        cmd->Refresh();
+        info->FollowSelection();
+    });
+    for (TEncoderPanel* p : std::as_const(m_EncoderPanels))
+        connect(p, &TEncoderPanel::Changed, cmd, &TFormCmdLine::Refresh);
+
+    // Previews (F5, F6) with their "Start from" menus; a preview that fails
+    // says why.
+    connect(Action(TMainAction::Preview_Filters), &QAction::triggered, this, [this]() { RunPreview(false, -1); });
+    connect(Action(TMainAction::Preview_Encoding), &QAction::triggered, this, [this]() { RunPreview(true, -1); });
+    CreatePreviewMenus();
+    connect(&m_Core.Preview(), &TPreviewRunner::Finished, this, [this](bool bFailed, const QString& message) {
+        if (bFailed && !m_bClosing)
+            ShowWarning(message, AppCaption(), this);
+    });
+}
+
+void TFormMain::CreatePreviewMenus()
+{
+    for (bool encoding : {false, true}) {
+        QAction* action = Action(encoding ? TMainAction::Preview_Encoding : TMainAction::Preview_Filters);
+        auto* button = qobject_cast<QToolButton*>(tbMain->widgetForAction(action));
+        if (!button)
+            continue;
+        auto* menu = new QMenu(button);
+        menu->setObjectName(encoding ? QStringLiteral("popStartFromE") : QStringLiteral("popStartFromF"));
+        for (int percent = 0; percent <= 90; percent += 10) {
+            QAction* item = menu->addAction(QString());
+            item->setObjectName((encoding ? QStringLiteral("miStartE") : QStringLiteral("miStartF"))
+                                + QString::number(percent));
+            item->setData(percent);
+            connect(item, &QAction::triggered, this, [this, encoding, percent]() { RunPreview(encoding, percent); });
+        }
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        const auto captions = [menu]() {
+            for (QAction* item : menu->actions())
+                item->setText(ExpandLangText(Lang().Main.StartFrom_Percent, QString::number(item->data().toInt()) + QLatin1Char('%')));
+        };
+        captions();
+        connect(&m_Core, &TAppCore::LanguageChanged, menu, captions);
+    }
+}
+
+void TFormMain::RunPreview(bool bEncoding, int Percent)
+{
+    TPreviewRunner& preview = m_Core.Preview();
+    preview.ClosePreview();
+    if (m_Core.IsConverting() || m_Core.Model().RowCount() == 0)
+        return;
+    if (CurrentRow() < 0)
+        m_Grid->SelectRows({0});
+    const int row = CurrentRow();
+    if (row < 0)
+        return;
+    const QString file = m_Core.Model().GetNgFullFileName(row);
+    if (!QFileInfo(file).isFile()) {
+        ShowWarning(ExpandLangText(Lang().Main.FileNotFound, QDir::toNativeSeparators(file)), AppCaption(), this);
+        return;
+    }
+    CollectControlsFromWidgets(m_Core.Controls());
+    TAppParams& params = m_Core.Params();
+    const TEncoderList encoders = TEncoderProbe::Instance().Encoders(FindFFmpeg(params));
+    TPreviewStart start;
+    start.bFromPercent = Percent >= 0;
+    start.Percent = qMax(0, Percent);
+    TVideoFileInfo analysis;
+    const TEncodingParams ep = PreviewParams(bEncoding ? TPreviewKind::Encoding : TPreviewKind::Filters,
+                                             m_Core.Controls(), m_Core.Model(), row, params, encoders, start, &analysis);
+    if (!ep.ffmpeg.isEmpty() && FileInfoHasNoStreams(analysis)) {
+        ShowWarning(ExpandLangText(Lang().Main.PreviewNotMedia, QDir::toNativeSeparators(file)), AppCaption(), this);
+        return;
+    }
+    const bool started = bEncoding ? preview.StartEncoding(ep, params.BatPreview) : preview.StartFilters(ep);
+    if (!started)
+        ShowWarning(preview.LastError(), AppCaption(), this);
+}
+
+QString TFormMain::CommandLineText()
+{
+    CollectControlsFromWidgets(m_Core.Controls());
+    TAppParams& params = m_Core.Params();
+    const TEncoderList encoders = TEncoderProbe::Instance().Encoders(FindFFmpeg(params));
+    return BuildCommandLineText(m_Core.Controls(), m_Core.Model(), CurrentRow(), params, encoders);
 }
 
 void TFormMain::CreateMenus()
@@ -1318,12 +1431,12 @@ void TFormMain::OpenAudioBitratesPage()
 
 void TFormMain::OpenFFmpegHelp()
 {
-    const QString ffmpeg = m_Core.Params().ffmpeg;
-    if (ffmpeg.isEmpty())
-        return;
-    const QString help = QFileInfo(ffmpeg).absolutePath() + QStringLiteral("/ffmpeg_HELP_long.txt");
-    if (QFileInfo(help).isFile())
+    QString error;
+    const QString help = FFmpegHelpFile(FindFFmpeg(m_Core.Params()), FFmpegHelpDir(), &error);
+    if (!help.isEmpty())
         QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    else
+        ShowWarning(ExpandLangText(Lang().Main.FFmpegHelpNotAvailable, error), AppCaption(), this);
 }
 
 // ---------------------------------------------------------------------------

@@ -109,6 +109,11 @@ private:
     void ConnectCommands();
     // The commands that show or drive the secondary windows, one block per window.
     void ConnectWindowCommands();
+    // The previews: "Start from N%" menus on the two toolbar buttons, and
+    // one preview of the current row (Percent < 0: from the settings' start).
+    void CreatePreviewMenus();
+    void RunPreview(bool bEncoding, int Percent);
+    QString CommandLineText();
     void CreateMenus();
     void CreateToolBar();
     QWidget* CreateSettingsPanel();

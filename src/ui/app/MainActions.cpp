@@ -127,10 +127,6 @@ TMainAction MainActionByName(const QString& Name)
 const QList<TMainAction>& DisabledCommands()
 {
     static const QList<TMainAction> commands {
-        TMainAction::ShowHideFileInfo,
-        TMainAction::ShowCmdLine,
-        TMainAction::Preview_Filters,
-        TMainAction::Preview_Encoding,
         TMainAction::ToolsInfo,
         TMainAction::CheckUpdate,
         TMainAction::About,

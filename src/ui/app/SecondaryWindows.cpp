@@ -1,6 +1,8 @@
 #include "ui/app/SecondaryWindows.h"
 
 #include "app/AppCore.h"
+#include "ui/media/FormFileInfo.h"
+#include "ui/run/FormCmdLine.h"
 #include "ui/run/FormErrors.h"
 #include "ui/run/FormProgress.h"
 #include "ui/windows/FormOptions.h"
@@ -31,14 +33,20 @@ void TSecondaryWindows::Create()
     m_Progress = Add(new TFormProgress(m_Owner), "FormProgress");
     m_Progress->SetJob(&m_Core.Job());
     m_Progress->LoadSettings(m_Core.Params().IniName);
+    m_FileInfo = Add(new TFormFileInfo(m_Core.Params(), m_Owner), "FormFileInfo");
     m_Errors = Add(new TFormErrors(m_Core.ErrorLog(), m_Owner), "FormErrors");
     m_Progress->SetNextReporter(m_Errors);
+    m_CmdLine = Add(new TFormCmdLine(m_Owner), "FormCmdLine");
 
-    // The two run windows take no core object: connected to the change signals here.
+    // These windows take no core object: connected to the change signals here.
     connect(&m_Core, &TAppCore::LanguageChanged, m_Progress, &TFormProgress::SetLang);
     connect(&m_Core, &TAppCore::LanguageChanged, m_Errors, &TFormErrors::SetLang);
     connect(&m_Core, &TAppCore::StyleChanged, m_Progress, &TFormProgress::SetStyleColors);
     connect(&m_Core, &TAppCore::StyleChanged, m_Errors, &TFormErrors::SetStyleColors);
+    connect(&m_Core, &TAppCore::LanguageChanged, m_FileInfo, &TFormFileInfo::SetLang);
+    connect(&m_Core, &TAppCore::StyleChanged, m_FileInfo, &TFormFileInfo::SetStyleColors);
+    connect(&m_Core, &TAppCore::LanguageChanged, m_CmdLine, &TFormCmdLine::SetLang);
+    connect(&m_Core, &TAppCore::StyleChanged, m_CmdLine, &TFormCmdLine::SetStyleColors);
 }
 
 void TSecondaryWindows::HideAll()

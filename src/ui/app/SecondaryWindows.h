@@ -11,8 +11,10 @@
 
 class QWidget;
 class TAppCore;
+class TFormCmdLine;
 class TFormErrors;
 class TFormOptions;
+class TFormFileInfo;
 class TFormProgress;
 
 class TSecondaryWindows : public QObject {
@@ -25,6 +27,8 @@ public:
     TFormOptions* Options() const { return m_Options; }
     TFormProgress* Progress() const { return m_Progress; }
     TFormErrors* Errors() const { return m_Errors; }
+    TFormFileInfo* FileInfo() const { return m_FileInfo; }
+    TFormCmdLine* CmdLine() const { return m_CmdLine; }
 
     // Every window, in creation order.
     const QList<QWidget*>& All() const { return m_All; }
@@ -44,4 +48,6 @@ private:
     TFormOptions* m_Options = nullptr;
     TFormProgress* m_Progress = nullptr;
     TFormErrors* m_Errors = nullptr;
+    TFormFileInfo* m_FileInfo = nullptr;
+    TFormCmdLine* m_CmdLine = nullptr;
 };
