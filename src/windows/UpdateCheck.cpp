@@ -34,6 +34,12 @@ int CompareNumberTexts(const QString& a, const QString& b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+// A table text with its line breaks as "\n".
+QString Expand(const QString& text)
+{
+    return ExpandLangText(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 bool HasUtf16Mark(const QByteArray& bytes)
 {
     return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
@@ -113,17 +119,17 @@ TUpdateCheckResult EvaluateUpdateReply(const TUpdateReply& reply, const QString&
 
 QString UpdateCheckWaitingMessage(const TCheckUpdateModuleStrings& texts)
 {
-    return ExpandLangText(texts.CheckingUpdates);
+    return Expand(texts.CheckingUpdates);
 }
 
 QString UpdateCheckMessage(const TUpdateCheckResult& result, const TCheckUpdateModuleStrings& texts)
 {
     switch (result.Outcome) {
-    case TUpdateOutcome::ConnectionFailed: return ExpandLangText(texts.ConnectionFailed);
-    case TUpdateOutcome::CannotCheck: return ExpandLangText(texts.CannotCheck);
-    case TUpdateOutcome::NoUpdates: return ExpandLangText(texts.NoUpdates);
+    case TUpdateOutcome::ConnectionFailed: return Expand(texts.ConnectionFailed);
+    case TUpdateOutcome::CannotCheck: return Expand(texts.CannotCheck);
+    case TUpdateOutcome::NoUpdates: return Expand(texts.NoUpdates);
     case TUpdateOutcome::UpdateAvailable:
-        return ExpandLangText(texts.UpdatesAvailable) + QStringLiteral("\n\nLatestVersion=") + result.LastVersion +
+        return Expand(texts.UpdatesAvailable) + QStringLiteral("\n\nLatestVersion=") + result.LastVersion +
                QStringLiteral("\nReleaseDate=") + result.ReleaseDate;
     case TUpdateOutcome::OlderPublished:
         return UpdateCheckWaitingMessage(texts) + QLatin1Char('\n') + result.ReceivedLines.join(QLatin1Char('\n'));
