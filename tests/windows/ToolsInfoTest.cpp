@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -297,4 +299,28 @@ TEST(ToolsInfoTest, MissingAndBrokenTools)
     EXPECT_FALSE(text.contains(QStringLiteral("Version:")));
     // The folder exists but holds no libraries: the report ends with the heading.
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r\nFFMPEG LIBRARIES"))) << text.right(100).toStdString();
+}
+
+// "--tools-info": the same report on standard output, exit code 0.
+TEST(ToolsInfoTest, CommandLineSwitch)
+{
+    const QString program = QStringLiteral(VEXLOR_BINARY_DIR "/vexlor");
+    if (!QFileInfo(program).isExecutable())
+        GTEST_SKIP() << "build the vexlor target first";
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.start(program, {QStringLiteral("--tools-info")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.startsWith(QStringLiteral("FFmpeg\n"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QLatin1Char('\r')));
+    for (const char* heading : {"\nFFplay\n", "\nFFprobe\n", "\nMediaInfo\n"})
+        EXPECT_TRUE(out.contains(QLatin1String(heading))) << heading;
+    if (!TestMedia::Tool(QStringLiteral("ffmpeg")).isEmpty())
+        EXPECT_TRUE(out.contains(QStringLiteral("       File CRC32: $"))) << out.toStdString();
 }
