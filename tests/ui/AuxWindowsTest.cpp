@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -45,6 +47,8 @@ QPalette DarkPalette()
     p.setColor(QPalette::Highlight, QColor(0x2F, 0x65, 0xCA));
     p.setColor(QPalette::HighlightedText, Qt::white);
     p.setColor(QPalette::Link, QColor(0x6A, 0xB0, 0xFF));
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, r, QColor(0x80, 0x80, 0x80));
     return p;
 }
 
@@ -232,9 +236,9 @@ TEST(ToolsInfoWindowTest, ReportOfTheRealTools)
     EXPECT_EQ(text, ToolsInfoText(tools, 18).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     EXPECT_TRUE(text.startsWith(QStringLiteral("FFmpeg\n")));
     EXPECT_TRUE(w.Memo()->isReadOnly());
+    Grab(w, QStringLiteral("tools-info"));
     w.SelectAllAction()->trigger();
     EXPECT_EQ(w.Memo()->textCursor().selectedText().size(), text.size());
-    Grab(w, QStringLiteral("tools-info"));
     w.CloseButton()->click();
     EXPECT_FALSE(w.isVisible());
 }
@@ -260,6 +264,11 @@ TEST(AboutWindowTest, TextsAndLinks)
                                    QUrl(QStringLiteral("https://vexlor.org/"))}));
     EXPECT_TRUE(w.Label(QStringLiteral("lblWwwFFmpeg"))->text().contains(QStringLiteral("https://ffmpeg.org/")));
     EXPECT_EQ(w.size(), QSize(435, 345));
+    // Links take the palette's link colour, also after a palette change.
+    QPalette dark = DarkPalette();
+    w.setPalette(dark);
+    EXPECT_TRUE(w.Label(QStringLiteral("lblWWW"))->text().contains(dark.color(QPalette::Link).name()));
+    w.setPalette(QPalette());
     // Every label fits the window.
     w.show();
     QApplication::processEvents();
@@ -335,11 +344,16 @@ TEST_F(DirectoryListWindowTest, EditFlowWithOkAndCancel)
         w.SetFolderChooser([&video] { return video; });
         w.Command(QStringLiteral("actAddNewFolder"))->trigger();
         EXPECT_EQ(w.Model()->rowCount(), 3);  // de-duplicated list + the current folder
-        auto* mime = new QMimeData;
-        mime->setUrls({QUrl::fromLocalFile(other), QUrl::fromLocalFile(video)});
-        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&w, &drop);
-        delete mime;
+        // Dropped on the grid: the first item counts.
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(other), QUrl::fromLocalFile(video)});
+        QWidget* target = w.Grid()->viewport();
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        EXPECT_TRUE(drop.isAccepted());
         EXPECT_EQ(w.Model()->rowCount(), 4);
         w.Command(QStringLiteral("actAddNewRow"))->trigger();
         EXPECT_EQ(w.Model()->rowCount(), 5);

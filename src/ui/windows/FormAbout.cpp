@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QUrl>
@@ -35,6 +36,7 @@ TFormAbout::TFormAbout(const TWebAddresses& web, QWidget* parent)
     pnMain->setObjectName(QStringLiteral("pnMain"));
     auto* col = new QVBoxLayout(pnMain);
     col->setContentsMargins(5, 12, 5, 12);
+    col->addStretch(1);
     col->setSpacing(4);
 
     const auto bar = [this, col](const char* name) {
@@ -119,7 +121,11 @@ QLabel* TFormAbout::AddLink(const char* name)
 
 void TFormAbout::SetLink(QLabel* label, const QString& url, const QString& text)
 {
-    label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(HtmlEscaped(url), HtmlEscaped(text)));
+    // The colour is written into the link: a rich-text label does not follow
+    // later palette changes by itself.
+    const QString color = palette().color(QPalette::Link).name();
+    label->setText(QStringLiteral("<a href=\"%1\" style=\"color:%3\">%2</a>")
+                       .arg(HtmlEscaped(url), HtmlEscaped(text), color));
     label->setToolTip(url);
 }
 
@@ -176,11 +182,20 @@ void TFormAbout::SetStyleColors(const QString& styleName)
     (void)styleName;
     const QPalette pal = palette();
     QColor barColor = pal.color(QPalette::WindowText);
-    barColor.setAlpha(70);
+    barColor.setAlpha(90);
     for (QFrame* b : {bar1, bar2}) {
         QPalette p = b->palette();
         p.setColor(QPalette::WindowText, barColor);
         b->setPalette(p);
     }
     update();
+}
+
+void TFormAbout::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        ApplyLinkTexts();
+        SetStyleColors(AppParams().StyleName);
+    }
 }

@@ -29,6 +29,9 @@ public:
 
     QLabel* Label(const QString& objectName) const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QLabel* AddLabel(const char* name, int pixelSize = 0, bool bold = false);
     QLabel* AddLink(const char* name);

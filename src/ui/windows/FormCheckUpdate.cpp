@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -75,6 +76,7 @@ TFormCheckUpdate::TFormCheckUpdate(QWidget* parent)
     me->setFrameShape(QFrame::NoFrame);
     me->setFont(MonospaceFont(AppParams().MonospaceFont));
     me->setAutoFillBackground(true);
+    me->document()->setDocumentMargin(6);
 
     actCheckNow = MakeAction(this, "actCheckNow");
     connect(actCheckNow, &QAction::triggered, this, &TFormCheckUpdate::CheckNow);

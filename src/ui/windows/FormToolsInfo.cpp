@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,6 +37,7 @@ TFormToolsInfo::TFormToolsInfo(QWidget* parent)
     me->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     me->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     me->setFont(MonospaceFont(AppParams().MonospaceFont));
+    me->document()->setDocumentMargin(6);
     me->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     actClose = new QAction(this);
