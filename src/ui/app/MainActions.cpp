@@ -132,13 +132,6 @@ const QList<TMainAction>& DisabledCommands()
         TMainAction::Preview_Filters,
         TMainAction::Preview_Encoding,
         TMainAction::ShowOptions,
-        TMainAction::ToolsInfo,
-        TMainAction::CheckUpdate,
-        TMainAction::About,
-        TMainAction::EditOutputDirList,
-        TMainAction::GoToDonation,
-        TMainAction::GoToFacebook,
-        TMainAction::GoToTwitter,
     };
     return commands;
 }

@@ -11,8 +11,12 @@
 
 class QWidget;
 class TAppCore;
+class TFormAbout;
+class TFormCheckUpdate;
+class TFormDirectoryList;
 class TFormErrors;
 class TFormProgress;
+class TFormToolsInfo;
 
 class TSecondaryWindows : public QObject {
     Q_OBJECT
@@ -23,6 +27,10 @@ public:
 
     TFormProgress* Progress() const { return m_Progress; }
     TFormErrors* Errors() const { return m_Errors; }
+    TFormAbout* About() const { return m_About; }
+    TFormToolsInfo* ToolsInfo() const { return m_ToolsInfo; }
+    TFormDirectoryList* DirectoryList() const { return m_DirectoryList; }
+    TFormCheckUpdate* CheckUpdate() const { return m_CheckUpdate; }
 
     // Every window, in creation order.
     const QList<QWidget*>& All() const { return m_All; }
@@ -41,4 +49,8 @@ private:
     QList<QWidget*> m_All;
     TFormProgress* m_Progress = nullptr;
     TFormErrors* m_Errors = nullptr;
+    TFormAbout* m_About = nullptr;
+    TFormToolsInfo* m_ToolsInfo = nullptr;
+    TFormDirectoryList* m_DirectoryList = nullptr;
+    TFormCheckUpdate* m_CheckUpdate = nullptr;
 };
