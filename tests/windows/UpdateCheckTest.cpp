@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -266,6 +267,32 @@ TEST_F(UpdateFetchTest, NoServerAndSilentServer)
     EXPECT_FALSE(r->Reply.bReached);
     EXPECT_GE(elapsed, 650);
     EXPECT_LT(elapsed, 10000);
+}
+
+// HTTPS needs a TLS backend in the network library; a refused HTTPS
+// connection fails quickly and cleanly.
+TEST_F(UpdateFetchTest, HttpsBackendPresent)
+{
+    EXPECT_TRUE(QSslSocket::supportsSsl()) << QSslSocket::activeBackend().toStdString();
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const auto r = Fetch(QUrl(QStringLiteral("https://127.0.0.1:%1/version.ini").arg(port)));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_FALSE(r->Reply.bReached);
+    EXPECT_FALSE(r->bTimedOut);
+    // A plain HTTP server behind an https address never completes the
+    // handshake: a failure within the time limit, not a hang.
+    m_Server.Serve(QStringLiteral("/version.ini"), VersionFile("1.2"));
+    QUrl url = m_Server.Url(QStringLiteral("/version.ini"));
+    url.setScheme(QStringLiteral("https"));
+    TUrlFetchOptions options;
+    options.TimeLimitMs = 1500;
+    const auto tls = Fetch(url, options);
+    ASSERT_TRUE(tls.has_value());
+    EXPECT_FALSE(tls->Reply.bReached);
+    EXPECT_FALSE(tls->ErrorText.isEmpty());
 }
 
 // A new Start abandons the running request: only the second reports.
