@@ -111,6 +111,25 @@ void TDirectoryListEdit::RemoveRowsAt(QList<int> rows)
     }
 }
 
+void TDirectoryListEdit::MoveRowsTo(QList<int> rows, int target)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.removeIf([this](int r) { return r < 0 || r >= m_rows.size(); });
+    target = std::clamp(target, 0, int(m_rows.size()));
+    // Those above the target move down (last first), those below move up.
+    int t = target;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
+        if (*it < target)
+            moveRows({}, *it, 1, {}, t--);
+    }
+    t = target;
+    for (int r : rows) {
+        if (r >= target)
+            moveRows({}, r, 1, {}, t++);
+    }
+}
+
 TDirectoryListEdit::TCommandStates TDirectoryListEdit::CommandStates(int rowCount, int selectedCount)
 {
     TCommandStates s;

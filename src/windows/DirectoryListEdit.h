@@ -59,6 +59,11 @@ public:
     // are ignored), from the last to the first.
     void RemoveRowsAt(QList<int> rows);
 
+    // Moves the rows (indexes in any order; repeats and indexes out of range
+    // ignored) so that they stand together, in their order, where row target
+    // stood (target = rowCount(): at the end). Dragging rows in the grid.
+    void MoveRowsTo(QList<int> rows, int target);
+
     const QList<TRow>& Rows() const { return m_rows; }
     static TCommandStates CommandStates(int rowCount, int selectedCount);
 

@@ -171,6 +171,27 @@ TEST(DirectoryListEditTest, RemoveSortAndMoveRows)
     EXPECT_FALSE(e.moveRows({}, 0, 1, {}, 9));
 }
 
+// Dragged rows stand together, in their order, where the drop row stood.
+TEST(DirectoryListEditTest, DraggedRowsLandTogether)
+{
+    struct Case {
+        QList<int> rows;
+        int target;
+        const char* expected;
+    };
+    const QList<Case> cases = {
+        {{0}, 3, "bcad"},       {{3}, 0, "dabc"},      {{0, 2}, 4, "bdac"},   {{1, 3}, 0, "bdac"},
+        {{0, 3}, 2, "badc"},    {{1, 2}, 1, "abcd"},   {{2, 2, 9, -1}, 0, "cabd"}, {{}, 1, "abcd"},
+        {{0, 1, 2, 3}, 2, "abcd"},
+    };
+    for (const Case& c : cases) {
+        TDirectoryListEdit e;
+        e.LoadGridData(Recs({{true, "a"}, {true, "b"}, {true, "c"}, {true, "d"}}), QString());
+        e.MoveRowsTo(c.rows, c.target);
+        EXPECT_EQ(Values(e).join(QString()), QLatin1String(c.expected)) << "target " << c.target;
+    }
+}
+
 // Saved as a directory list and loaded again: the same rows (a trailing
 // separator is dropped on writing); a file of random bytes loads without
 // harm and gives only non-empty values.

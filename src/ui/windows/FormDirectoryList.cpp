@@ -91,19 +91,7 @@ protected:
         QList<int> rows;
         for (const QModelIndex& i : selectionModel()->selectedRows())
             rows.append(i.row());
-        std::sort(rows.begin(), rows.end());
-        // The selected rows, in their order, end up together at the drop row:
-        // those above it move down (last first), those below move up.
-        int t = target;
-        for (auto it = rows.crbegin(); it != rows.crend(); ++it) {
-            if (*it < target)
-                m->moveRows({}, *it, 1, {}, t--);
-        }
-        t = target;
-        for (int r : rows) {
-            if (r >= target)
-                m->moveRows({}, r, 1, {}, t++);
-        }
+        m->MoveRowsTo(rows, target);
         // Copy, not move: the view must not remove the source rows itself.
         e->setDropAction(Qt::CopyAction);
         e->accept();
