@@ -81,8 +81,9 @@ TEST(ElfHeaderTest, RealBinaries)
     ASSERT_TRUE(exe.bValid);
     EXPECT_EQ(exe.Bits, QT_POINTER_SIZE * 8);
     EXPECT_EQ(exe.KindText(), QStringLiteral("Executable"));
-    if (!HostMachineName().isEmpty())
+    if (!HostMachineName().isEmpty()) {
         EXPECT_EQ(exe.Description(), QStringLiteral("Executable / ELF%1 / %2").arg(exe.Bits).arg(HostMachineName()));
+    }
 
     // A shared library (the MediaInfo library, else the C library).
     QString lib = ResolveLibraryFile(QStringLiteral("libmediainfo.so.0"));
@@ -100,8 +101,9 @@ TEST(ElfHeaderTest, TruncatedGarbageAndCraftedHeaders)
     const QString ffmpeg = TestMedia::Tool(QStringLiteral("ffmpeg"));
     if (!ffmpeg.isEmpty()) {
         const QByteArray head = ReadAll(ffmpeg).left(4096);
-        for (int n : {0, 3, 4, 15, 16, 40, 63})
+        for (int n : {0, 3, 4, 15, 16, 40, 63}) {
             EXPECT_FALSE(ReadElfHeader(head.left(n)).bValid) << n;
+        }
         // The whole header but cut program headers: valid, no interpreter seen.
         EXPECT_TRUE(ReadElfHeader(head.left(64)).bValid);
     }
@@ -151,8 +153,9 @@ TEST(ElfHeaderTest, TruncatedGarbageAndCraftedHeaders)
         if (i % 2)
             junk.replace(0, std::min<qsizetype>(4, junk.size()), "\x7F" "ELF");
         const TElfHeaderInfo j = ReadElfHeader(junk);
-        if (j.bValid)
+        if (j.bValid) {
             EXPECT_TRUE(j.Bits == 32 || j.Bits == 64);
+        }
         const TPeFileInfo p = ReadPeFile(junk);
         EXPECT_FALSE(p.bValid && p.InfoStr.isNull());
     }
@@ -263,10 +266,11 @@ TEST(ToolsInfoTest, ReportOnTheRealTools)
         << text.left(600).toStdString();
     const qsizetype version = lines.indexOf(QRegularExpression(QStringLiteral("^          Version: ffmpeg version .*")));
     EXPECT_GT(version, 0);
-    if (!HostMachineName().isEmpty())
+    if (!HostMachineName().isEmpty()) {
         EXPECT_TRUE(lines.contains(QStringLiteral("      Binary type: %1-bit Executable / ELF%1 / %2")
                                        .arg(QT_POINTER_SIZE * 8)
                                        .arg(HostMachineName())));
+    }
     // The libraries ffmpeg reports.
     EXPECT_TRUE(lines.indexOf(QRegularExpression(QStringLiteral("^       libavcodec: \\d+\\. ?\\d+\\.\\d+.*"))) >
                 lines.indexOf(QStringLiteral("FFMPEG LIBRARIES")));
@@ -319,8 +323,10 @@ TEST(ToolsInfoTest, CommandLineSwitch)
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(out.startsWith(QStringLiteral("FFmpeg\n"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QLatin1Char('\r')));
-    for (const char* heading : {"\nFFplay\n", "\nFFprobe\n", "\nMediaInfo\n"})
+    for (const char* heading : {"\nFFplay\n", "\nFFprobe\n", "\nMediaInfo\n"}) {
         EXPECT_TRUE(out.contains(QLatin1String(heading))) << heading;
-    if (!TestMedia::Tool(QStringLiteral("ffmpeg")).isEmpty())
+    }
+    if (!TestMedia::Tool(QStringLiteral("ffmpeg")).isEmpty()) {
         EXPECT_TRUE(out.contains(QStringLiteral("       File CRC32: $"))) << out.toStdString();
+    }
 }

@@ -84,8 +84,9 @@ TEST(UpdateCheckTest, VersionsCompareNumberByNumber)
         EXPECT_EQ(CompareVersions(QLatin1String(c.a), QLatin1String(c.b)), c.expected) << c.a << " vs " << c.b;
         EXPECT_EQ(CompareVersions(QLatin1String(c.b), QLatin1String(c.a)), -c.expected) << c.b << " vs " << c.a;
     }
-    for (const char* bad : {"", "1.", ".1", "1..2", "1.2a", "v1.2", "1,2", "1 .2"})
+    for (const char* bad : {"", "1.", ".1", "1..2", "1.2a", "v1.2", "1,2", "1 .2"}) {
         EXPECT_FALSE(IsUsableVersion(QLatin1String(bad))) << bad;
+    }
 }
 
 // Each kind of answer against our version 1.2: outcome, shown version,
@@ -389,8 +390,9 @@ TEST_F(CheckUpdateSwitchTest, PrintsTheMessageAndExitCode)
         const TRun r = Run();
         EXPECT_EQ(r.ExitCode, c.exitCode) << c.path << "\n" << r.Out.toStdString();
         EXPECT_TRUE(r.Out.startsWith(c.firstLine + QLatin1Char('\n'))) << c.path << "\n" << r.Out.toStdString();
-        if (c.exitCode == 0)
+        if (c.exitCode == 0) {
             EXPECT_TRUE(r.Out.contains(QStringLiteral("[VersionInfo]\n"))) << r.Out.toStdString();
+        }
     }
     const TRun newer = [&] {
         WriteSettings(m_Server.Url(QStringLiteral("/newer.ini")).toString());
