@@ -157,7 +157,9 @@ TEST(ElfHeaderTest, TruncatedGarbageAndCraftedHeaders)
             EXPECT_TRUE(j.Bits == 32 || j.Bits == 64);
         }
         const TPeFileInfo p = ReadPeFile(junk);
-        EXPECT_FALSE(p.bValid && p.InfoStr.isNull());
+        if (p.bValid) {
+            EXPECT_TRUE(p.Bits == 0 || p.Bits == 32 || p.Bits == 64);
+        }
     }
 }
 
