@@ -5,6 +5,7 @@
 #include "run/ConsoleReporter.h"
 #include "run/ErrorLog.h"
 #include "ui/app/FormMain.h"
+#include "windows/CommandLineReports.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -12,6 +13,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstdio>
 #include <memory>
@@ -52,6 +54,33 @@ void PrintErrorLog(TAppCore& core, const QString& caption)
     fflush(stderr);
 }
 
+// "--tools-info" and "--check-update" print their report to standard output
+// and end the program, without windows. -1 when neither switch is given.
+int RunReportSwitches(int argc, char* argv[])
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    const bool checkUpdate = HasReportSwitch(args, kCheckUpdateSwitch);
+    const bool toolsInfo = HasReportSwitch(args, kToolsInfoSwitch);
+    if (!checkUpdate && !toolsInfo)
+        return -1;
+    QCoreApplication app(argc, argv);
+    const TReportSetup setup = ReadReportSetup(QCoreApplication::arguments(), ProgramDir());
+    LoadReportLanguage(setup.Params);
+    if (toolsInfo) {
+        const QByteArray text = ToolsInfoReportText(setup.Params).toUtf8();
+        fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        fflush(stdout);
+        if (!checkUpdate)
+            return 0;
+    }
+    TCheckUpdateCommand command(stdout);
+    QObject::connect(&command, &TCheckUpdateCommand::Done, &app, [&app](int code) { app.exit(code); });
+    command.Start(QUrl(setup.Web.UpdateUrl));
+    return app.exec();
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -59,6 +88,8 @@ int main(int argc, char* argv[])
     // --info FILE prints the file report and ends without any window.
     if (const int infoCode = RunInfoSwitchIfAsked(argc, argv); infoCode >= 0)
         return infoCode;
+    if (const int code = RunReportSwitches(argc, argv); code >= 0)
+        return code;
     ChooseOffscreenWhenHeadless();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vexlor"));

@@ -201,6 +201,24 @@ void ReadMainSettings(const TIniFile& ini, TMainWindowSettings& m, TAppParams& p
         m.LastDir = lastDir;
     params.DragAcceptDirectories = readBool(QStringLiteral("DragAcceptDirectories"), params.DragAcceptDirectories);
     params.StyleName = ini.ReadString(kMain, QStringLiteral("StyleName"), params.StyleName);
+    ReadWebAddresses(ini, m.Web);
+}
+
+void ReadWebAddresses(const TIniFile& ini, TWebAddresses& web)
+{
+    const auto read = [&ini](const char* key, QString& field) {
+        const QString value = ini.ReadString(kMain, QLatin1String(key)).trimmed();
+        if (IsWebAddress(value))
+            field = value;
+    };
+    read("HomePageUrl", web.HomePageUrl);
+    read("UpdateUrl", web.UpdateUrl);
+    read("DownloadUrl", web.DownloadUrl);
+    read("DonationUrl", web.DonationUrl);
+    read("FacebookUrl", web.FacebookUrl);
+    read("TwitterUrl", web.TwitterUrl);
+    read("FFmpegUrl", web.FFmpegUrl);
+    read("MediaInfoUrl", web.MediaInfoUrl);
 }
 
 bool LoadSettingsFromIni(const QString& iniName, TMainWindowSettings& main, TAppParams& params,

@@ -5,6 +5,7 @@
 // not write (for example hand-added "ffmpeg" or "EscExit") stay in the file.
 #include "app/AppParams.h"
 #include "encoding/EncoderControls.h"
+#include "windows/WebAddresses.h"
 
 #include <QSize>
 #include <QString>
@@ -68,6 +69,7 @@ struct TMainWindowSettings {
     int HeaderHeight = 22;                // derived from ListFontSize when loading
     QString LastDir;                      // initial folder of the file dialogs
     std::array<TGridColumnSettings, kSettingsColumnCount> Columns{};
+    TWebAddresses Web;                    // read only: "UpdateUrl", "DownloadUrl", "HomePageUrl" ...
 };
 
 // The progress window's part ([PROGRESS]). AutoScrollMemoToBottom lives in
@@ -98,6 +100,12 @@ bool LoadSettingsFromIni(const QString& iniName, TMainWindowSettings& main, TApp
                          const QSize& screen);
 void ReadMainSettings(const TIniFile& ini, TMainWindowSettings& main, TAppParams& params,
                       const QSize& screen);
+
+// Reads the web address keys of [MAIN] ("HomePageUrl", "UpdateUrl",
+// "DownloadUrl", "DonationUrl", "FacebookUrl", "TwitterUrl", "FFmpegUrl",
+// "MediaInfoUrl"); a key that is missing or holds no http(s) address keeps
+// the current value.
+void ReadWebAddresses(const TIniFile& ini, TWebAddresses& web);
 
 // Reads [PROGRESS]: the options, the size (the position is not read) and the
 // auto-scroll flag. False when the file does not exist.

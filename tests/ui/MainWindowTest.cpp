@@ -342,7 +342,9 @@ TEST_F(TMainWindowTest, ConvertFromTheWindowEndsWithDoneInTheList)
     EXPECT_TRUE(m_Form->Action(TMainAction::AddFiles)->isEnabled());
     EXPECT_TRUE(m_Form->Action(TMainAction::Convert)->isEnabled());
     EXPECT_TRUE(W<QWidget>("pnNav")->isEnabled());
-    EXPECT_FALSE(m_Form->Action(TMainAction::About)->isEnabled());
+    EXPECT_TRUE(m_Form->Action(TMainAction::About)->isEnabled());
+    for (TMainAction action : DisabledCommands())
+        EXPECT_FALSE(m_Form->Action(action)->isEnabled()) << m_Form->Action(action)->objectName().toStdString();
 }
 
 TEST_F(TMainWindowTest, SaveBatFileWritesAShellScriptOrABatchFileByItsName)

@@ -106,7 +106,7 @@ TEST_F(TMainWindowTest, CheckBoxesAndBoxesEnableTheirDependentControls)
     EXPECT_FALSE(W<QWidget>("tbBrightness")->isEnabled());
 }
 
-TEST_F(TMainWindowTest, OutputFolderCommandsFollowTheFolderModeButTheListEditorStaysOff)
+TEST_F(TMainWindowTest, OutputFolderCommandsFollowTheFolderMode)
 {
     QAction* browse = m_Form->Action(TMainAction::BrowseOutDir);
     QAction* explore = m_Form->Action(TMainAction::ExploreOutDir);
@@ -114,10 +114,11 @@ TEST_F(TMainWindowTest, OutputFolderCommandsFollowTheFolderModeButTheListEditorS
     W<QComboBox>("cbOutDirMode")->setCurrentIndex(odmDesktop);
     EXPECT_FALSE(browse->isEnabled());
     EXPECT_FALSE(explore->isEnabled());
+    EXPECT_FALSE(editList->isEnabled());
     W<QComboBox>("cbOutDirMode")->setCurrentIndex(odmCustom);
     EXPECT_TRUE(browse->isEnabled());
     EXPECT_TRUE(explore->isEnabled());
-    EXPECT_FALSE(editList->isEnabled());
+    EXPECT_TRUE(editList->isEnabled());
     EXPECT_EQ(m_Core->Controls().cbOutDirMode.ItemIndex, int(odmCustom));
 }
 

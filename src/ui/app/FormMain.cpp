@@ -28,6 +28,11 @@
 #include "ui/app/MainActions.h"
 #include "ui/app/MessageBoxPresenter.h"
 #include "ui/app/SecondaryWindows.h"
+#include "ui/windows/FormAbout.h"
+#include "ui/windows/FormCheckUpdate.h"
+#include "ui/windows/FormDirectoryList.h"
+#include "ui/windows/FormToolsInfo.h"
+#include "filelist/ListFiles.h"
 #include "ui/controls/CollapsiblePanel.h"
 #include "ui/encoding/AdditionalPanel.h"
 #include "ui/encoding/AudioPanel.h"
@@ -252,8 +257,6 @@ void TFormMain::ConnectCommands()
     on(TMainAction::LoadSelectedProfile, &TFormMain::actLoadSelectedProfileExecute);
     on(TMainAction::ShowHideFormErrors, &TFormMain::actShowHideFormErrorsExecute);
     on(TMainAction::Help, &TFormMain::actHelpExecute);
-    connect(Action(TMainAction::GoToHomePage), &QAction::triggered, this,
-        []() { QDesktopServices::openUrl(QUrl(HomePage())); });
     connect(Action(TMainAction::ShowHideSettingsPanel), &QAction::triggered, this,
         [this]() { SetSettingsPanelHidden(!m_bSettingsPanelHidden); });
     for (int i = 0; i < PanelCount; ++i)
@@ -316,6 +319,39 @@ void TFormMain::ConnectWindowCommands()
         if (bFailed && !m_bClosing)
             ShowWarning(message, AppCaption(), this);
     });
+
+    // The web pages: addresses from the settings file (defaults: the home page).
+    const auto openWeb = [this](TMainAction action, QString TWebAddresses::*field) {
+        connect(Action(action), &QAction::triggered, this,
+            [this, field]() { QDesktopServices::openUrl(QUrl(m_Core.Settings().Main.Web.*field)); });
+    };
+    openWeb(TMainAction::GoToHomePage, &TWebAddresses::HomePageUrl);
+    openWeb(TMainAction::GoToDonation, &TWebAddresses::DonationUrl);
+    openWeb(TMainAction::GoToFacebook, &TWebAddresses::FacebookUrl);
+    openWeb(TMainAction::GoToTwitter, &TWebAddresses::TwitterUrl);
+
+    TFormAbout* about = m_Windows->About();
+    about->SetCloseShortcut(Action(TMainAction::About)->shortcut());
+    connect(Action(TMainAction::About), &QAction::triggered, this, [this, about]() {
+        about->SetAddresses(m_Core.Settings().Main.Web);
+        about->SetStyleColors(m_Core.Params().StyleName);
+        about->show();
+        about->raise();
+    });
+
+    connect(Action(TMainAction::ToolsInfo), &QAction::triggered, this, [this]() {
+        const TAppParams& p = m_Core.Params();
+        m_Windows->ToolsInfo()->ShowReport({p.ffmpeg, p.ffplay, p.ffprobe, p.MediaInfoDll});
+    });
+
+    connect(Action(TMainAction::CheckUpdate), &QAction::triggered, this, [this]() {
+        const TWebAddresses& web = m_Core.Settings().Main.Web;
+        m_Windows->CheckUpdate()->SetAddresses(QUrl(web.UpdateUrl), QUrl(web.DownloadUrl));
+        m_Windows->CheckUpdate()->Open();
+    });
+
+    connect(Action(TMainAction::EditOutputDirList), &QAction::triggered, this,
+        &TFormMain::actEditOutputDirListExecute);
 }
 
 void TFormMain::CreatePreviewMenus()
@@ -385,6 +421,25 @@ QString TFormMain::CommandLineText()
     TAppParams& params = m_Core.Params();
     const TEncoderList encoders = TEncoderProbe::Instance().Encoders(FindFFmpeg(params));
     return BuildCommandLineText(m_Core.Controls(), m_Core.Model(), CurrentRow(), params, encoders);
+}
+
+void TFormMain::actEditOutputDirListExecute()
+{
+    TEncoderControls& c = m_Core.Controls();
+    CollectControlsFromWidgets(c);
+    TAppParams& params = m_Core.Params();
+    TFormDirectoryList* editor = m_Windows->DirectoryList();
+    editor->SetOutputDir(c.cbOutDir.Text.trimmed());
+    editor->SetDataDir(params.DataDir);
+    if (!EditOutputDirList(*editor, params.ArrListOutputDirectories, c.cbOutDir.Text))
+        return;
+    const TComboListData box = LoadComboList(params.ArrListOutputDirectories, c.cbOutDir.Text);
+    c.cbOutDir.Items = box.Items;
+    if (!box.Text.isEmpty())
+        c.cbOutDir.Text = box.Text;
+    c.cbOutDir.ItemIndex = c.cbOutDir.Items.indexOf(c.cbOutDir.Text);
+    ApplyControlsToWidgets(c);
+    InitControls();
 }
 
 void TFormMain::CreateMenus()

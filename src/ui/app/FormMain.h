@@ -164,6 +164,7 @@ private:
     void actLoadSelectedProfileExecute();
     void actBrowseOutDirExecute();
     void actExploreOutDirExecute();
+    void actEditOutputDirListExecute();
     void actEscExecute();
     void actHelpExecute();
     void OpenAudioBitratesPage();

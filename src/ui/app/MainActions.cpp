@@ -127,13 +127,6 @@ TMainAction MainActionByName(const QString& Name)
 const QList<TMainAction>& DisabledCommands()
 {
     static const QList<TMainAction> commands {
-        TMainAction::ToolsInfo,
-        TMainAction::CheckUpdate,
-        TMainAction::About,
-        TMainAction::EditOutputDirList,
-        TMainAction::GoToDonation,
-        TMainAction::GoToFacebook,
-        TMainAction::GoToTwitter,
     };
     return commands;
 }

@@ -6,6 +6,10 @@
 #include "ui/run/FormErrors.h"
 #include "ui/run/FormProgress.h"
 #include "ui/windows/FormOptions.h"
+#include "ui/windows/FormAbout.h"
+#include "ui/windows/FormCheckUpdate.h"
+#include "ui/windows/FormDirectoryList.h"
+#include "ui/windows/FormToolsInfo.h"
 
 #include <QWidget>
 
@@ -47,6 +51,20 @@ void TSecondaryWindows::Create()
     connect(&m_Core, &TAppCore::StyleChanged, m_FileInfo, &TFormFileInfo::SetStyleColors);
     connect(&m_Core, &TAppCore::LanguageChanged, m_CmdLine, &TFormCmdLine::SetLang);
     connect(&m_Core, &TAppCore::StyleChanged, m_CmdLine, &TFormCmdLine::SetStyleColors);
+
+    // The auxiliary windows take no core object either.
+    m_About = Add(new TFormAbout(m_Core.Settings().Main.Web, m_Owner), "FormAbout");
+    m_ToolsInfo = Add(new TFormToolsInfo(m_Owner), "FormToolsInfo");
+    m_DirectoryList = Add(new TFormDirectoryList(m_Owner), "FormListFileEdit");
+    m_CheckUpdate = Add(new TFormCheckUpdate(m_Owner), "FormCheckUpdate");
+    connect(&m_Core, &TAppCore::LanguageChanged, m_About, &TFormAbout::SetLang);
+    connect(&m_Core, &TAppCore::LanguageChanged, m_ToolsInfo, &TFormToolsInfo::SetLang);
+    connect(&m_Core, &TAppCore::LanguageChanged, m_DirectoryList, &TFormDirectoryList::SetLang);
+    connect(&m_Core, &TAppCore::LanguageChanged, m_CheckUpdate, &TFormCheckUpdate::SetLang);
+    connect(&m_Core, &TAppCore::StyleChanged, m_About, &TFormAbout::SetStyleColors);
+    connect(&m_Core, &TAppCore::StyleChanged, m_ToolsInfo, &TFormToolsInfo::SetStyleColors);
+    connect(&m_Core, &TAppCore::StyleChanged, m_DirectoryList, &TFormDirectoryList::SetStyleColors);
+    connect(&m_Core, &TAppCore::StyleChanged, m_CheckUpdate, &TFormCheckUpdate::SetStyleColors);
 }
 
 void TSecondaryWindows::HideAll()

@@ -12,10 +12,14 @@
 class QWidget;
 class TAppCore;
 class TFormCmdLine;
+class TFormAbout;
+class TFormCheckUpdate;
+class TFormDirectoryList;
 class TFormErrors;
 class TFormOptions;
 class TFormFileInfo;
 class TFormProgress;
+class TFormToolsInfo;
 
 class TSecondaryWindows : public QObject {
     Q_OBJECT
@@ -29,6 +33,10 @@ public:
     TFormErrors* Errors() const { return m_Errors; }
     TFormFileInfo* FileInfo() const { return m_FileInfo; }
     TFormCmdLine* CmdLine() const { return m_CmdLine; }
+    TFormAbout* About() const { return m_About; }
+    TFormToolsInfo* ToolsInfo() const { return m_ToolsInfo; }
+    TFormDirectoryList* DirectoryList() const { return m_DirectoryList; }
+    TFormCheckUpdate* CheckUpdate() const { return m_CheckUpdate; }
 
     // Every window, in creation order.
     const QList<QWidget*>& All() const { return m_All; }
@@ -50,4 +58,8 @@ private:
     TFormErrors* m_Errors = nullptr;
     TFormFileInfo* m_FileInfo = nullptr;
     TFormCmdLine* m_CmdLine = nullptr;
+    TFormAbout* m_About = nullptr;
+    TFormToolsInfo* m_ToolsInfo = nullptr;
+    TFormDirectoryList* m_DirectoryList = nullptr;
+    TFormCheckUpdate* m_CheckUpdate = nullptr;
 };
