@@ -78,12 +78,9 @@ TControlStates InitControls(const TEncoderControls& c, const TListState& list)
     b.Enable({"udResWidth", "edResWidth", "udResHeight", "edResHeight", "lblResX"},
              encVideo && c.cbResolution.ItemIndex == 1);
 
-    b.Enable({"udTimeStartH", "udTimeStartM", "udTimeStartS", "udTimeStartMs", "edTimeStartH", "edTimeStartM",
-              "edTimeStartS", "edTimeStartMs"},
-             c.chTimeStart);
-    b.Enable({"udTimeEndH", "udTimeEndM", "udTimeEndS", "udTimeEndMs", "edTimeEndH", "edTimeEndM", "edTimeEndS",
-              "edTimeEndMs"},
-             c.chTimeEnd);
+    // Each time field is one spin box (up-down and edit field in one widget).
+    b.Enable({"udTimeStartH", "udTimeStartM", "udTimeStartS", "udTimeStartMs"}, c.chTimeStart);
+    b.Enable({"udTimeEndH", "udTimeEndM", "udTimeEndS", "udTimeEndMs"}, c.chTimeEnd);
 
     b.Enable({"cbOutDir", "actBrowseOutDir", "actExploreOutDir", "actEditOutputDirList"},
              c.cbOutDirMode.ItemIndex == odmCustom);
