@@ -3,6 +3,7 @@
 #include "encoding/Profiles.h"
 
 #include "app/ToolSearch.h"
+#include "filelist/ListFiles.h"
 #include "support/FileUtils.h"
 #include "support/IniFile.h"
 
@@ -291,6 +292,28 @@ QString WhyNotAFileOrFolder(const QString& Name)
                        : QStringLiteral("no such file or folder");
     return QStringLiteral("not a regular file");
 #endif
+}
+
+QStringList ListFileProblemLines(const QString& LstFile)
+{
+    QStringList lines;
+    QString error;
+    if (!ReadListFileLines(LstFile, lines, &error))
+        return {QStringLiteral("Vexlor: file list not read: %1: %2")
+                    .arg(QDir::toNativeSeparators(LstFile), error.isEmpty() ? QStringLiteral("cannot be read") : error)};
+    QStringList out;
+    const QString where = QStringLiteral(" (listed in %1)").arg(QDir::toNativeSeparators(LstFile));
+    for (const QString& line : lines) {
+        const QString path = ListLineToPath(line);
+        if (path.isEmpty())
+            continue;
+        QString why = WhyNotAFileOrFolder(path);
+        if (why.isEmpty() && QFileInfo(path).isDir())
+            why = QStringLiteral("a folder (a file list names files)");
+        if (!why.isEmpty())
+            out << NotTakenLine(path, why + where);
+    }
+    return out;
 }
 
 TEarlyRequest EarlyRequestOf(const QStringList& Arguments)

@@ -44,6 +44,12 @@ QString BadProfileLine(const QString& Name, const QString& Reason);
 // system's length limit are told apart.
 QString WhyNotAFileOrFolder(const QString& Name);
 
+// The lines to print for a file list named on the command line: one when the
+// list cannot be read, else one per entry that names no regular file (a
+// missing file, a FIFO, a folder...). Entries that name files are left to
+// the list.
+QStringList ListFileProblemLines(const QString& LstFile);
+
 // Requests answered before any window or platform exists.
 enum TEarlyRequest {
     erNone,
