@@ -27,7 +27,7 @@ QString ListFile(int n)
         QList<TListFileRec> recs;
         recs.reserve(n);
         for (int i = 0; i < n; ++i)
-            recs.append(TListFileRec{i % 7 != 0, QStringLiteral("/srv/media/videos/folder number %1/").arg(i)});
+            recs.append(TListFileRec {i % 7 != 0, QStringLiteral("/srv/media/videos/folder number %1/").arg(i)});
         if (!SaveListFileRecs(file, recs, true, true, DirectoryListComment()))
             return {};
         made.append(n);
@@ -65,8 +65,8 @@ void BM_LookupPerSectionReference(benchmark::State& state)
         ini.Load(file);
         QList<TListFileRec> recs;
         for (const QString& section : ini.Sections())
-            recs.append(TListFileRec{ini.ReadBool(section, QStringLiteral("Active"), true),
-                                     ini.ReadString(section, QStringLiteral("Value"))});
+            recs.append(TListFileRec {ini.ReadBool(section, QStringLiteral("Active"), true),
+                ini.ReadString(section, QStringLiteral("Value"))});
         benchmark::DoNotOptimize(recs);
     }
     state.counters["entries"] = n;

@@ -116,8 +116,8 @@ int main(int argc, char* argv[])
     // The program ends when a run asks for it (automatic closing, the
     // after-conversion choice, -savebat). Queued: a request made before the
     // event loop runs takes effect as soon as it does.
-    QObject::connect(&core, &TAppCore::CloseRequested, &app, [&app](int code) { app.exit(code); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &core, &TAppCore::CloseRequested, &app, [&app](int code) { app.exit(code); }, Qt::QueuedConnection);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &core, [&core]() { core.Close(); });
 
     // The run's own end (automatic closing) may come first once the abort
@@ -127,8 +127,9 @@ int main(int argc, char* argv[])
             return;
         endSignal = sig;
         if (core.IsConverting()) {
-            QObject::connect(&core, &TAppCore::ConversionFinished, &app, [&app, sig]() { app.exit(128 + sig); },
-                             Qt::QueuedConnection);
+            QObject::connect(
+                &core, &TAppCore::ConversionFinished, &app, [&app, sig]() { app.exit(128 + sig); },
+                Qt::QueuedConnection);
             core.AbortConversion();
         } else {
             app.exit(128 + sig);
@@ -150,7 +151,7 @@ int main(int argc, char* argv[])
 
     if (core.RunsWithoutWindow()) {
         QObject::connect(&core, &TAppCore::ErrorWindowRequested, &app,
-                         [&core](const QString& caption, bool) { PrintErrorLog(core, caption); });
+            [&core](const QString& caption, bool) { PrintErrorLog(core, caption); });
         core.RunAutomatic(console.get());
         const int code = app.exec();
         return endSignal != 0 ? 128 + endSignal : code;

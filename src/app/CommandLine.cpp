@@ -127,11 +127,11 @@ void TakeProfile(const QString& value, const TAppParams& params, QList<TRunParam
 
 bool TakeOverwrite(const QString& upper, TRunParams& rp)
 {
-    static const QStringList rename{QStringLiteral("-OVERWRITE=0"), QStringLiteral("-OVERWRITE=FALSE"),
-                                    QStringLiteral("-OVERWRITE=RENAME")};
-    static const QStringList overwrite{QStringLiteral("-OVERWRITE=1"), QStringLiteral("-OVERWRITE=TRUE"),
-                                       QStringLiteral("-OVERWRITE=OVERWRITE")};
-    static const QStringList skip{QStringLiteral("-OVERWRITE=2"), QStringLiteral("-OVERWRITE=SKIP")};
+    static const QStringList rename {
+        QStringLiteral("-OVERWRITE=0"), QStringLiteral("-OVERWRITE=FALSE"), QStringLiteral("-OVERWRITE=RENAME")};
+    static const QStringList overwrite {
+        QStringLiteral("-OVERWRITE=1"), QStringLiteral("-OVERWRITE=TRUE"), QStringLiteral("-OVERWRITE=OVERWRITE")};
+    static const QStringList skip {QStringLiteral("-OVERWRITE=2"), QStringLiteral("-OVERWRITE=SKIP")};
     TOverwriteParams op;
     if (rename.contains(upper))
         op = opRename;
@@ -151,7 +151,7 @@ bool TakeSilent(const QString& upper, TRunParams& rp)
     if (upper == QStringLiteral("-SILENT=0") || upper == QStringLiteral("-SILENT=FALSE"))
         rp.Silent = 0;
     else if (upper == QStringLiteral("-SILENT") || upper == QStringLiteral("-SILENT=1")
-             || upper == QStringLiteral("-SILENT=TRUE"))
+        || upper == QStringLiteral("-SILENT=TRUE"))
         rp.Silent = 1;
     else if (upper == QStringLiteral("-SILENT=2") || upper == QStringLiteral("-SILENT=NOERRORS"))
         rp.Silent = 2;
@@ -299,8 +299,9 @@ QStringList ListFileProblemLines(const QString& LstFile)
     QStringList lines;
     QString error;
     if (!ReadListFileLines(LstFile, lines, &error))
-        return {QStringLiteral("Vexlor: file list not read: %1: %2")
-                    .arg(QDir::toNativeSeparators(LstFile), error.isEmpty() ? QStringLiteral("cannot be read") : error)};
+        return {
+            QStringLiteral("Vexlor: file list not read: %1: %2")
+                .arg(QDir::toNativeSeparators(LstFile), error.isEmpty() ? QStringLiteral("cannot be read") : error)};
     QStringList out;
     const QString where = QStringLiteral(" (listed in %1)").arg(QDir::toNativeSeparators(LstFile));
     for (const QString& line : lines) {

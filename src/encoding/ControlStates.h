@@ -33,8 +33,8 @@ struct TListState {
     int SelectedCount = 0;
     int SelectedCheckedCount = 0;
     int SelectedUncheckedCount = 0;
-    bool RowSelected = false;      // there is a current row
-    QString SelectedFolder;        // folder of that row
+    bool RowSelected = false;  // there is a current row
+    QString SelectedFolder;    // folder of that row
     bool MainWindowVisible = true;
 };
 

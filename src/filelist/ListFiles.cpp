@@ -138,7 +138,7 @@ void ReadRecs(const QString& text, QList<TListFileRec>& arr, bool isDirList)
             auto it = byName.constFind(folded);
             if (it == byName.cend()) {
                 it = byName.insert(folded, sections.size());
-                sections.append(TKeyedSection{});
+                sections.append(TKeyedSection {});
             }
             current = &sections[it.value()];
             continue;
@@ -191,8 +191,7 @@ void LoadListFileRecsFromBytes(const QByteArray& bytes, QList<TListFileRec>& arr
     ReadRecs(DecodeTextBytes(bytes), arr, isDirList);
 }
 
-QString ListFileRecsText(const QList<TListFileRec>& arr, bool withEncodingLine, bool isDirList,
-                         const QString& comment)
+QString ListFileRecsText(const QList<TListFileRec>& arr, bool withEncodingLine, bool isDirList, const QString& comment)
 {
     QString text;
     if (withEncodingLine)
@@ -216,13 +215,13 @@ QString ListFileRecsText(const QList<TListFileRec>& arr, bool withEncodingLine, 
     return text;
 }
 
-bool SaveListFileRecs(const QString& fileName, const QList<TListFileRec>& arr, bool withEncodingLine,
-                      bool isDirList, const QString& comment)
+bool SaveListFileRecs(const QString& fileName, const QList<TListFileRec>& arr, bool withEncodingLine, bool isDirList,
+    const QString& comment)
 {
     if (fileName.isEmpty())
         return false;
-    return SaveTextToFile(fileName, ListFileRecsText(arr, withEncodingLine, isDirList, comment),
-                          TTextEncoding::Utf8Bom);
+    return SaveTextToFile(
+        fileName, ListFileRecsText(arr, withEncodingLine, isDirList, comment), TTextEncoding::Utf8Bom);
 }
 
 void RemoveDuplicateDirs(QList<TListFileRec>& arr, bool ignoreCase)
@@ -258,8 +257,8 @@ bool SaveListFiles(const TAppParams& params)
     if (params.ListFile_Directories.isEmpty())
         return false;
     QDir().mkpath(QFileInfo(params.ListFile_Directories).absolutePath());
-    return SaveListFileRecs(params.ListFile_Directories, params.ArrListOutputDirectories, true, true,
-                            DirectoryListComment());
+    return SaveListFileRecs(
+        params.ListFile_Directories, params.ArrListOutputDirectories, true, true, DirectoryListComment());
 }
 
 TComboListData LoadComboList(const QList<TListFileRec>& arr, const QString& currentText)

@@ -1,5 +1,5 @@
-#include "app/AppParams.h"
 #include "app/CommandLine.h"
+#include "app/AppParams.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ protected:
     {
         TParsed r;
         InitAppParams(r.Params, m_root + "/app");
-        r.Actions = ParseRunParams(QStringList{"/opt/vexlor/vexlor"} + args, r.Params);
+        r.Actions = ParseRunParams(QStringList {"/opt/vexlor/vexlor"} + args, r.Params);
         return r;
     }
 
@@ -87,8 +87,8 @@ TEST_F(CommandLineTest, SwitchesSetTheRunParameters)
         {{"-silent=0", "-silent"}, false, false, false, opRename, 1},
         {{"-overwrite=skip", "-overwrite=1"}, false, false, true, opOverwrite},
         // Other forms are names of files that do not exist: each is reported.
-        {{"-silent=3", "-overwrite", "-overwrite=yes", "-autoconvert=1", "--autoclose", "-foo"},
-         false, false, false, opRename, 0, 6},
+        {{"-silent=3", "-overwrite", "-overwrite=yes", "-autoconvert=1", "--autoclose", "-foo"}, false, false, false,
+            opRename, 0, 6},
         {{"-silent=2", "-silent=3"}, false, false, false, opRename, 2, 1},
     };
     for (const auto& c : cases) {
@@ -185,7 +185,7 @@ TEST_F(CommandLineTest, ToolSwitchesTakeOnlyExistingFiles)
     Touch(m_root + "/lib/libmediainfo.so.0");
 
     TParsed r = Parse({"-ffmpeg=\"" + m_root + "/bin dir/ffmpeg\"", "-FFPLAY=bin dir/ffplay",
-                       "-MediaInfo=" + m_root + "/lib/libmediainfo.so.0"});
+        "-MediaInfo=" + m_root + "/lib/libmediainfo.so.0"});
     EXPECT_EQ(r.Params.ffmpeg, m_root + "/bin dir/ffmpeg");
     EXPECT_EQ(r.Params.ffplay, m_root + "/bin dir/ffplay");
     EXPECT_EQ(r.Params.MediaInfoDll, m_root + "/lib/libmediainfo.so.0");
@@ -267,8 +267,8 @@ TEST_F(CommandLineTest, FileNamesAddFilesOrLoadListsInOrder)
     QDir().mkpath(m_root + "/media/folder.mkv");
 
     const TParsed r = Parse({"media/Film One.mkv", "-html", m_root + "/media/files.LST", "missing.mkv",
-                             m_root + "/media/folder.mkv", "-autoconvert", "media/more.lst", "", "media/./"});
-    const QList<QPair<TRunParamActionKind, QString>> expected{
+        m_root + "/media/folder.mkv", "-autoconvert", "media/more.lst", "", "media/./"});
+    const QList<QPair<TRunParamActionKind, QString>> expected {
         {rpaAddFile, m_root + "/media/Film One.mkv"},
         {rpaSetSaveHtml, ""},
         {rpaLoadFileList, m_root + "/media/files.LST"},
@@ -314,7 +314,8 @@ TEST_F(CommandLineTest, NamesThatCannotBeTakenSayWhy)
         EXPECT_EQ(r.Actions[0].Path, c.arg);
         EXPECT_TRUE(r.Actions[0].Reason.startsWith(c.reason)) << r.Actions[0].Reason.toStdString();
     }
-    EXPECT_EQ(NotTakenLine("/v/a.mkv", "no such file or folder"), "Vexlor: not added: /v/a.mkv: no such file or folder");
+    EXPECT_EQ(
+        NotTakenLine("/v/a.mkv", "no such file or folder"), "Vexlor: not added: /v/a.mkv: no such file or folder");
 }
 
 TEST(CommandLineEarly, HelpAndVersionAreFoundAnywhere)
@@ -329,7 +330,7 @@ TEST(CommandLineEarly, HelpAndVersionAreFoundAnywhere)
         {{"vexlor", "movie.mkv", " -H "}, erHelp},
         {{"vexlor", "--VERSION"}, erVersion},
         {{"vexlor", "--version", "--help"}, erHelp},  // help says more
-        {{"--help"}, erNone},                        // the program name is not a switch
+        {{"--help"}, erNone},                         // the program name is not a switch
         {{"vexlor", "-help", "-version", "--helpme", "-v"}, erNone},
     };
     for (const auto& c : cases) {
@@ -344,9 +345,9 @@ TEST(CommandLineEarly, HelpAndVersionAreFoundAnywhere)
 TEST(CommandLineEarly, HelpListsEverySwitchOnOneLine)
 {
     const QStringList lines = CommandLineHelpText().split('\n');
-    for (const char* sw : {"-ffmpeg=", "-ffplay=", "-mediainfo=", "-tools=", "-profile=", "-autoconvert",
-                           "-autoclose", "-silent", "-overwrite=", "-html", "-outdir=", "-outfile=", "-savebat=",
-                           "--info ", "--tools-info", "--check-update", "--help", "--version", "FOLDER", "LIST.lst"}) {
+    for (const char* sw : {"-ffmpeg=", "-ffplay=", "-mediainfo=", "-tools=", "-profile=", "-autoconvert", "-autoclose",
+             "-silent", "-overwrite=", "-html", "-outdir=", "-outfile=", "-savebat=", "--info ", "--tools-info",
+             "--check-update", "--help", "--version", "FOLDER", "LIST.lst"}) {
         SCOPED_TRACE(sw);
         const auto hits = std::count_if(lines.cbegin(), lines.cend(), [sw](const QString& l) {
             const QString name = l.startsWith("  -h, ") ? l.mid(6) : l.mid(2);

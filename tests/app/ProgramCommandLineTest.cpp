@@ -72,9 +72,9 @@ protected:
 // platform that cannot load, a window would abort the program.
 TEST_F(ProgramCommandLineTest, HelpAndVersionNeedNoWindowSystem)
 {
-    const QList<QPair<QString, QString>> noPlatform{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuch")}};
-    for (const QStringList& args : {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("-h")},
-                                    QStringList{QStringLiteral("movie.mkv"), QStringLiteral("--HELP")}}) {
+    const QList<QPair<QString, QString>> noPlatform {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nosuch")}};
+    for (const QStringList& args : {QStringList {QStringLiteral("--help")}, QStringList {QStringLiteral("-h")},
+             QStringList {QStringLiteral("movie.mkv"), QStringLiteral("--HELP")}}) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
         const TProgramRun r = RunVexlor(args, m_Tmp.path(), 20000, noPlatform);
         ASSERT_TRUE(r.bFinished);
@@ -129,18 +129,19 @@ TEST_F(ProgramCommandLineTest, NamedInputsNotTakenAreExplainedAndTheRestConverts
     CopyIn(media, QStringLiteral("dir/b.mkv"));
     CopyIn(media, QStringLiteral("dir/sub/a.mkv"));
     ASSERT_EQ(mkfifo(QFile::encodeName(Path(QStringLiteral("pipe.mkv"))).constData(), 0600), 0);
-    Write(QStringLiteral("list.lst"), (Path(QStringLiteral("good.mkv")) + QStringLiteral("\r\n")
-                                       + Path(QStringLiteral("gone.mkv")) + QStringLiteral("\r\n"))
-                                          .toUtf8());
-    const TProgramRun r = RunVexlor({QStringLiteral("-profile=default"), QStringLiteral("-autoconvert"),
-                                     QStringLiteral("-autoclose"), QStringLiteral("-silent=2"),
-                                     QStringLiteral("-outdir=out"), QStringLiteral("missing.mkv"),
-                                     QStringLiteral("pipe.mkv"), QStringLiteral("list.lst"), QStringLiteral("dir")},
-                                    m_Tmp.path());
+    Write(QStringLiteral("list.lst"),
+        (Path(QStringLiteral("good.mkv")) + QStringLiteral("\r\n") + Path(QStringLiteral("gone.mkv"))
+            + QStringLiteral("\r\n"))
+            .toUtf8());
+    const TProgramRun r
+        = RunVexlor({QStringLiteral("-profile=default"), QStringLiteral("-autoconvert"), QStringLiteral("-autoclose"),
+                        QStringLiteral("-silent=2"), QStringLiteral("-outdir=out"), QStringLiteral("missing.mkv"),
+                        QStringLiteral("pipe.mkv"), QStringLiteral("list.lst"), QStringLiteral("dir")},
+            m_Tmp.path());
     ASSERT_TRUE(r.bFinished) << r.Err.toStdString();
     EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     const QStringList err = r.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QStringList expected{
+    const QStringList expected {
         QStringLiteral("Vexlor: not added: missing.mkv: no such file or folder"),
         QStringLiteral("Vexlor: not added: pipe.mkv: a FIFO (named pipe), not a regular file"),
         QStringLiteral("Vexlor: not added: %1: no such file or folder (listed in %2)")
@@ -158,24 +159,24 @@ TEST_F(ProgramCommandLineTest, AutomaticRunDoesNotStartWithoutRowsOrWithABadProf
     NeedMedia();
     CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("good.mkv"));
     Write(QStringLiteral("junk.ini"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
-    const QStringList automatic{QStringLiteral("-autoconvert"), QStringLiteral("-autoclose"),
-                                QStringLiteral("-silent=2"), QStringLiteral("-outdir=out")};
+    const QStringList automatic {QStringLiteral("-autoconvert"), QStringLiteral("-autoclose"),
+        QStringLiteral("-silent=2"), QStringLiteral("-outdir=out")};
     const struct {
         const char* What;
         QStringList Args;
         QString ErrLine;
     } cases[] = {
         {"missing file only", {QStringLiteral("-profile=default"), QStringLiteral("missing.mkv")},
-         QStringLiteral("Vexlor: not added: missing.mkv: no such file or folder")},
+            QStringLiteral("Vexlor: not added: missing.mkv: no such file or folder")},
         {"empty folder", {QStringLiteral("-profile=default"), m_Tmp.path() + QStringLiteral("/empty")},
-         QStringLiteral("Vexlor: not added: %1/empty: no file in this folder was added").arg(m_Tmp.path())},
+            QStringLiteral("Vexlor: not added: %1/empty: no file in this folder was added").arg(m_Tmp.path())},
         {"misspelt profile", {QStringLiteral("-profile=nosuch"), QStringLiteral("good.mkv")},
-         QStringLiteral("Vexlor: profile not loaded: nosuch: no such profile file")},
+            QStringLiteral("Vexlor: profile not loaded: nosuch: no such profile file")},
         {"profile that is none", {QStringLiteral("-profile=junk.ini"), QStringLiteral("good.mkv")},
-         QStringLiteral("Vexlor: profile not loaded: junk.ini: not a profile")},
+            QStringLiteral("Vexlor: profile not loaded: junk.ini: not a profile")},
         {"script with a misspelt profile",
-         {QStringLiteral("-profile=nosuch"), QStringLiteral("-savebat=job.sh"), QStringLiteral("good.mkv")},
-         QStringLiteral("Vexlor: profile not loaded: nosuch: no such profile file")},
+            {QStringLiteral("-profile=nosuch"), QStringLiteral("-savebat=job.sh"), QStringLiteral("good.mkv")},
+            QStringLiteral("Vexlor: profile not loaded: nosuch: no such profile file")},
     };
     QDir().mkpath(Path(QStringLiteral("empty")));
     for (const auto& c : cases) {
@@ -184,13 +185,14 @@ TEST_F(ProgramCommandLineTest, AutomaticRunDoesNotStartWithoutRowsOrWithABadProf
         ASSERT_TRUE(r.bFinished);
         EXPECT_EQ(r.ExitCode, 1);
         EXPECT_TRUE(r.Err.startsWith(c.ErrLine)) << r.Err.toStdString();
-        EXPECT_TRUE(r.Err.contains(QStringLiteral("Vexlor: the automatic run does not start: "))) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.contains(QStringLiteral("Vexlor: the automatic run does not start: ")))
+            << r.Err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("out/good.mp4"))));
         EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("job.sh"))));
     }
     // The same profile spelt right converts.
-    const TProgramRun ok = RunVexlor(automatic + QStringList{QStringLiteral("-profile=default"), QStringLiteral("good.mkv")},
-                                     m_Tmp.path());
+    const TProgramRun ok = RunVexlor(
+        automatic + QStringList {QStringLiteral("-profile=default"), QStringLiteral("good.mkv")}, m_Tmp.path());
     ASSERT_TRUE(ok.bFinished);
     EXPECT_EQ(ok.ExitCode, 0) << ok.Err.toStdString();
     EXPECT_EQ(ok.Err, QString());

@@ -24,8 +24,8 @@ void PrepareHeadless(QProcess& p, const QString& WorkDir, const QList<QPair<QStr
     p.setWorkingDirectory(WorkDir);
 }
 
-TProgramRun RunVexlor(const QStringList& Args, const QString& WorkDir, int TimeoutMs,
-                      const QList<QPair<QString, QString>>& Extra)
+TProgramRun RunVexlor(
+    const QStringList& Args, const QString& WorkDir, int TimeoutMs, const QList<QPair<QString, QString>>& Extra)
 {
     QProcess p;
     PrepareHeadless(p, WorkDir, Extra);

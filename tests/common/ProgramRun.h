@@ -18,9 +18,8 @@ QString VexlorProgram();
 
 // Prepares p to start the program headless in WorkDir; Extra is applied to
 // the environment after that (a value of QString() removes the variable).
-void PrepareHeadless(QProcess& p, const QString& WorkDir,
-                     const QList<QPair<QString, QString>>& Extra = {});
+void PrepareHeadless(QProcess& p, const QString& WorkDir, const QList<QPair<QString, QString>>& Extra = {});
 
 // Runs the program to its end (at most TimeoutMs) and collects its output.
 TProgramRun RunVexlor(const QStringList& Args, const QString& WorkDir, int TimeoutMs = 120000,
-                      const QList<QPair<QString, QString>>& Extra = {});
+    const QList<QPair<QString, QString>>& Extra = {});

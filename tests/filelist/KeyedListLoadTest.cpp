@@ -31,7 +31,7 @@ QList<TListFileRec> ThroughIniReader(const QByteArray& bytes, bool isDirList)
         if (isDirList)
             v = DropTrailingDotAndSeparator(v);
         if (!v.isEmpty())
-            out.append(TListFileRec{ini.ReadBool(section, QStringLiteral("Active"), true), v});
+            out.append(TListFileRec {ini.ReadBool(section, QStringLiteral("Active"), true), v});
     }
     return out;
 }
@@ -83,10 +83,10 @@ TEST(KeyedListLoad, ManyEntriesRoundTrip)
     ASSERT_TRUE(dir.isValid());
     QList<TListFileRec> many;
     for (int i = 0; i < 50000; ++i)
-        many.append(TListFileRec{i % 5 != 0, QStringLiteral("/srv/v/%1").arg(i)});
+        many.append(TListFileRec {i % 5 != 0, QStringLiteral("/srv/v/%1").arg(i)});
     const QString file = dir.path() + QStringLiteral("/directories.ini");
     ASSERT_TRUE(SaveListFileRecs(file, many, true, true, DirectoryListComment()));
-    QList<TListFileRec> back{TListFileRec{false, QStringLiteral("/kept")}};
+    QList<TListFileRec> back {TListFileRec {false, QStringLiteral("/kept")}};
     LoadListFileRecs(file, back, true);
     ASSERT_EQ(back.size(), many.size() + 1);
     EXPECT_EQ(back[0].ItemValue, "/kept");

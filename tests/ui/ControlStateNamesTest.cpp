@@ -65,4 +65,3 @@ TEST_F(TMainWindowTest, TimeRangeFieldsFollowTheirCheckBoxes)
     EXPECT_EQ(fieldsEnabled("Start"), off);
     EXPECT_EQ(fieldsEnabled("End"), on);
 }
-

@@ -8,9 +8,9 @@
 #include "encoding/EncoderControls.h"
 #include "filelist/FileListColumns.h"
 #include "filelist/FileListModel.h"
-#include "ui/app/MainActions.h"
 #include "support/Desktop.h"
 #include "support/MessagePresenter.h"
+#include "ui/app/MainActions.h"
 #include "ui/filelist/FileGrid.h"
 
 #include <QComboBox>
@@ -36,8 +36,7 @@ public:
         SetMessagePresenter(this);
     }
     ~TRecordingPresenter() override { SetMessagePresenter(m_Before); }
-    TMessageResult Show(const QString& text, const QString&, QObject*, TMessageIcon icon,
-                        TMessageButtons) override
+    TMessageResult Show(const QString& text, const QString&, QObject*, TMessageIcon icon, TMessageButtons) override
     {
         Texts << text;
         Icons << icon;
@@ -141,6 +140,6 @@ TEST_F(TMainWindowTest, DroppedFolderLeavesTheGridAtItsLastRow)
     ASSERT_NE(view, nullptr);
     ASSERT_GT(view->verticalScrollBar()->maximum(), 0) << "the grid shows every row: no scrolling to test";
     const QRect last = view->visualRect(view->model()->index(59, 1));
-    EXPECT_TRUE(view->viewport()->rect().contains(last.center())) << "last row at " << last.y() << ", scrolled to "
-                                                                 << view->verticalScrollBar()->value();
+    EXPECT_TRUE(view->viewport()->rect().contains(last.center()))
+        << "last row at " << last.y() << ", scrolled to " << view->verticalScrollBar()->value();
 }

@@ -45,10 +45,11 @@ TEST(ProgressBarEnd, FileThatEndsDoneShowsAFullBar)
         if (unknownLength) {
             input = rig.Path(QStringLiteral("raw.mkv"));
             QProcess p;
-            p.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                             QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=25"), QStringLiteral("-t"),
-                             QStringLiteral("3"), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-f"),
-                             QStringLiteral("h264"), input});
+            p.start(ffmpeg,
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                    QStringLiteral("-i"), QStringLiteral("testsrc=size=160x120:rate=25"), QStringLiteral("-t"),
+                    QStringLiteral("3"), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-f"),
+                    QStringLiteral("h264"), input});
             ASSERT_TRUE(p.waitForFinished(60000) && p.exitCode() == 0);
             rig.Params.MediaInfoDll.clear();
         } else {
