@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -197,4 +198,30 @@ TEST_F(ProgramCommandLineTest, AutomaticRunDoesNotStartWithoutRowsOrWithABadProf
     EXPECT_EQ(ok.ExitCode, 0) << ok.Err.toStdString();
     EXPECT_EQ(ok.Err, QString());
     EXPECT_GT(QFileInfo(Path(QStringLiteral("out/good.mp4"))).size(), 0);
+}
+
+// A name that is not valid UTF-8 (here a Latin-1 byte) cannot be opened by
+// the name the program receives: it says so instead of "no such file".
+TEST_F(ProgramCommandLineTest, NameThatIsNotUtf8IsExplained)
+{
+    const QByteArray rawName = QByteArray("caf\xe9.mkv");
+    {
+        // Created through the raw bytes, so the file exists under that name.
+        const QByteArray path = QFile::encodeName(m_Tmp.path()) + '/' + rawName;
+        FILE* out = std::fopen(path.constData(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fclose(out);
+    }
+    // The name goes to the program as raw bytes through the shell.
+    QProcess p;
+    PrepareHeadless(p, m_Tmp.path());
+    p.start(QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+            QStringLiteral("exec \"$0\" -autoconvert -autoclose -silent=2 "
+                           "\"$(printf 'caf\\351.mkv')\""),
+            VexlorProgram()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral(".mkv: the name is not valid UTF-8"))) << err.toStdString();
 }
