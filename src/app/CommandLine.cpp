@@ -111,9 +111,12 @@ void TakeProfile(const QString& value, const TAppParams& params, QList<TRunParam
         name = FindProfileFile(name, params.ProfilesDir, params.ShippedProfilesDir);
     if (!IsFile(name)) {
         QString why = QStringLiteral("no such profile file");
-        if (lookInProfiles)
-            why += QStringLiteral(" (looked for %1 here and in %2)")
-                       .arg(QFileInfo(name).fileName(), QDir::toNativeSeparators(params.ProfilesDir));
+        if (lookInProfiles) {
+            QString where = QDir::toNativeSeparators(params.ProfilesDir);
+            if (!params.ShippedProfilesDir.isEmpty())
+                where += QStringLiteral(" and in ") + QDir::toNativeSeparators(params.ShippedProfilesDir);
+            why += QStringLiteral(" (looked for %1 here, in %2)").arg(QFileInfo(name).fileName(), where);
+        }
         actions.append({rpaBadProfile, given, false, why});
         return;
     }

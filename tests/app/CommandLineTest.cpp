@@ -237,7 +237,7 @@ TEST_F(CommandLineTest, ProfilesAreFoundHereOrInTheProfilesFolder)
         {"-profile=sub/Other", {{rpaLoadProfile, m_root + "/sub/Other.ini", false, {}}}},
         // A folder part: not looked for elsewhere.
         {"-profile=sub/MyProfile", {{rpaBadProfile, "sub/MyProfile", false, "no such profile file"}}},
-        {"-profile=Missing", {{rpaBadProfile, "Missing", false, "looked for Missing.ini here and in " + profiles}}},
+        {"-profile=Missing", {{rpaBadProfile, "Missing", false, "looked for Missing.ini here, in " + profiles}}},
         {"-profile=\"nosuch\"", {{rpaBadProfile, "nosuch", false, "no such profile file"}}},
         {"-profile=", {{rpaBadProfile, "", false, "no profile name given"}}},
         // Files that are no profile.
