@@ -1,6 +1,7 @@
 // Vexlor: batch conversion of Matroska and other media to MP4 through ffmpeg.
 #include "app/AppCore.h"
 #include "app/InfoSwitch.h"
+#include "app/CommandLine.h"
 #include "app/TerminationSignals.h"
 #include "run/ConsoleReporter.h"
 #include "run/ErrorLog.h"
@@ -28,6 +29,44 @@ void ChooseOffscreenWhenHeadless()
         return;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+bool IsHeadless()
+{
+    return qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen"));
+}
+
+// Without a display only the program's own lines reach standard error: Qt's
+// debug, information and warning messages (platform chatter such as the
+// XDG_RUNTIME_DIR notice) are dropped; critical and fatal messages stay.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg)
+        return;
+    const QByteArray text = (QStringLiteral("Vexlor: Qt: ") + message + QLatin1Char('\n')).toUtf8();
+    fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    fflush(stderr);
+}
+
+void PrintText(FILE* to, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
+    fflush(to);
+}
+
+// --help and --version are answered before any window or platform exists.
+bool AnswerEarlyRequest(int argc, char* argv[])
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    switch (EarlyRequestOf(args)) {
+    case erHelp: PrintText(stdout, CommandLineHelpText()); return true;
+    case erVersion: PrintText(stdout, VersionText() + QLatin1Char('\n')); return true;
+    case erNone: break;
+    }
+    return false;
 }
 
 bool IsOffscreen()
@@ -85,13 +124,24 @@ int RunReportSwitches(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
-    // --info FILE prints the file report and ends without any window.
+    // --help and --version; --info FILE, --tools-info and --check-update print
+    // their reports. None of them opens a window.
+    if (AnswerEarlyRequest(argc, argv))
+        return 0;
     if (const int infoCode = RunInfoSwitchIfAsked(argc, argv); infoCode >= 0)
         return infoCode;
     if (const int code = RunReportSwitches(argc, argv); code >= 0)
         return code;
     ChooseOffscreenWhenHeadless();
+    if (IsHeadless() && !qEnvironmentVariableIsSet("VEXLOR_QT_MESSAGES"))
+        qInstallMessageHandler(QuietQtMessages);
     QApplication app(argc, argv);
+    // Ctrl+C or a termination request: a running conversion is aborted the
+    // normal way (the file in progress is finished by ffmpeg and marked
+    // "Aborted"), then the program ends with 128 + the signal number.
+    // Installed first, so that a request during the start is kept too.
+    TTerminationSignals termination;
+    int endSignal = 0;
     QApplication::setApplicationName(QStringLiteral("Vexlor"));
     QApplication::setApplicationVersion(QStringLiteral(VEXLOR_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vexlor.png")));
@@ -102,18 +152,20 @@ int main(int argc, char* argv[])
     // The program ends when a run asks for it (automatic closing, the
     // after-conversion choice, -savebat). Queued: a request made before the
     // event loop runs takes effect as soon as it does.
-    QObject::connect(&core, &TAppCore::CloseRequested, &app, [&app](int code) { app.exit(code); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        &core, &TAppCore::CloseRequested, &app, [&app](int code) { app.exit(code); }, Qt::QueuedConnection);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &core, [&core]() { core.Close(); });
 
-    // Ctrl+C or a termination request: a running conversion is aborted the
-    // normal way (the file in progress is finished by ffmpeg and marked
-    // "Aborted"), then the program ends with 128 + the signal number.
-    TTerminationSignals termination;
-    QObject::connect(&termination, &TTerminationSignals::Requested, &app, [&app, &core](int sig) {
+    // The run's own end (automatic closing) may come first once the abort
+    // is done: the signal's code wins all the same.
+    QObject::connect(&termination, &TTerminationSignals::Requested, &app, [&app, &core, &endSignal](int sig) {
+        if (endSignal != 0)
+            return;
+        endSignal = sig;
         if (core.IsConverting()) {
-            QObject::connect(&core, &TAppCore::ConversionFinished, &app, [&app, sig]() { app.exit(128 + sig); },
-                             Qt::QueuedConnection);
+            QObject::connect(
+                &core, &TAppCore::ConversionFinished, &app, [&app, sig]() { app.exit(128 + sig); },
+                Qt::QueuedConnection);
             core.AbortConversion();
         } else {
             app.exit(128 + sig);
@@ -135,9 +187,10 @@ int main(int argc, char* argv[])
 
     if (core.RunsWithoutWindow()) {
         QObject::connect(&core, &TAppCore::ErrorWindowRequested, &app,
-                         [&core](const QString& caption, bool) { PrintErrorLog(core, caption); });
+            [&core](const QString& caption, bool) { PrintErrorLog(core, caption); });
         core.RunAutomatic(console.get());
-        return app.exec();
+        const int code = app.exec();
+        return endSignal != 0 ? 128 + endSignal : code;
     }
 
     TFormMain form(core);
@@ -154,5 +207,7 @@ int main(int argc, char* argv[])
     // The window closing itself ends the event loop with 0 before the
     // queued exit with the run's code is seen: the run's code still counts.
     const int code = app.exec();
+    if (endSignal != 0)
+        return 128 + endSignal;
     return code != 0 ? code : core.ExitCode();
 }

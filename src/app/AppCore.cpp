@@ -24,6 +24,7 @@
 #include <cstdio>
 
 static void ReportFileNotAdded(const QString& Path, bool bAcceptAll);
+static void PrintError(const QString& Line);
 
 namespace {
 
@@ -162,15 +163,47 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
     // works with the final tool paths and options.
     const QList<TRunParamAction> actions = ParseRunParams(Args, params);
     DeriveFromParams();
+    // Every named input that gives no row and every profile that is not
+    // loaded says why on standard error.
     for (const TRunParamAction& a : actions) {
         switch (a.Kind) {
         case rpaSetDefaultEncoderSettings: SetDefaultParams(m_Controls); break;
-        case rpaLoadProfile: LoadProfile(a.Path, m_Controls); break;
+        case rpaLoadProfile:
+            if (!LoadProfile(a.Path, m_Controls)) {
+                PrintError(BadProfileLine(a.Path, QStringLiteral("cannot be read")));
+                m_bProfileFailed = true;
+            }
+            break;
+        case rpaBadProfile:
+            PrintError(BadProfileLine(a.Path, a.Reason));
+            m_bProfileFailed = true;
+            break;
         case rpaSetSaveHtml: m_Controls.chSaveHtml = a.bValue; break;
-        case rpaLoadFileList: m_Model->LoadFileList(a.Path); break;
+        case rpaLoadFileList:
+            m_bInputsNamed = true;
+            for (const QString& line : ListFileProblemLines(a.Path))
+                PrintError(line);
+            m_Model->LoadFileList(a.Path);
+            break;
         case rpaAddFile:
+            m_bInputsNamed = true;
             if (m_Model->AddToList(a.Path, true) == 0 && !m_Model->IsFileOnList(a.Path))
                 ReportFileNotAdded(a.Path, params.AcceptAllMediaFiles);
+            break;
+        case rpaAddFolder: {
+            // As a dropped folder: same rules, recursion and order.
+            m_bInputsNamed = true;
+            const int before = m_Model->RowCount();
+            if (!params.DragAcceptDirectories)
+                PrintError(NotTakenLine(a.Path, QStringLiteral("a folder, and folders are not added "
+                                                               "(\"DragAcceptDirectories=0\" in the settings file)")));
+            else if (m_Model->AddDroppedPaths({a.Path}) == 0 && m_Model->RowCount() == before)
+                PrintError(NotTakenLine(a.Path, QStringLiteral("no file in this folder was added")));
+            break;
+        }
+        case rpaNotTaken:
+            m_bInputsNamed = true;
+            PrintError(NotTakenLine(a.Path, a.Reason));
             break;
         }
     }
@@ -186,19 +219,17 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
 // standard error, so an unattended run that converts nothing is explained.
 static void ReportFileNotAdded(const QString& Path, bool bAcceptAll)
 {
-    const QFileInfo fi(Path);
-    QString why;
-    if (!fi.exists())
-        why = QStringLiteral("no such file");
-    else if (!fi.isFile())
-        why = QStringLiteral("not a regular file");
-    else if (!bAcceptAll)
-        why = QStringLiteral("not a Matroska file (other media files are accepted when "
-                             "\"AcceptAllMediaFiles=1\" is set in the settings file)");
-    else
-        why = QStringLiteral("not a media file");
-    const QByteArray text
-        = QStringLiteral("Vexlor: not added: %1: %2\n").arg(QDir::toNativeSeparators(Path), why).toUtf8();
+    QString why = WhyNotAFileOrFolder(Path);
+    if (why.isEmpty())
+        why = bAcceptAll ? QStringLiteral("not a media file")
+                         : QStringLiteral("not a Matroska file (other media files are accepted when "
+                                          "\"AcceptAllMediaFiles=1\" is set in the settings file)");
+    PrintError(NotTakenLine(Path, why));
+}
+
+static void PrintError(const QString& Line)
+{
+    const QByteArray text = (Line + QLatin1Char('\n')).toUtf8();
     std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
     std::fflush(stderr);
 }
@@ -282,6 +313,17 @@ bool TAppCore::RunsWithoutWindow() const
 bool TAppCore::RunAutomatic(TRunReporter* Reporter)
 {
     TRunParams& run = AppParams().RunParams;
+    // A profile that was not loaded, or named inputs of which none reached
+    // the list: the automatic run does not start and the program ends with 1.
+    if (IsAutomaticRun() && (m_bProfileFailed || (m_bInputsNamed && m_Model->RowCount() == 0))) {
+        PrintError(QStringLiteral("Vexlor: the automatic run does not start: %1")
+                       .arg(m_bProfileFailed ? QStringLiteral("the profile was not loaded")
+                                             : QStringLiteral("none of the named files was added to the list")));
+        m_ExitCode = 1;
+        if (run.bAutoClose || !run.SaveBatFile.isEmpty())
+            emit CloseRequested(m_ExitCode);
+        return true;
+    }
     if (!run.SaveBatFile.isEmpty()) {
         // The script holds the output names an automatic conversion would
         // use: -outdir, -outfile and -overwrite apply.

@@ -103,8 +103,11 @@ public:
     bool RunsWithoutWindow() const;
     // Carries out what the command line asked after the windows exist:
     // -savebat writes the script and closes; -autoconvert starts the run
-    // (which may close the program when it ends). Returns false when nothing
-    // was asked.
+    // (which may close the program when it ends). Neither starts after a
+    // profile named on the command line was not loaded, nor when inputs were
+    // named and none reached the list: ExitCode() is then 1 and the program
+    // is asked to close when the run would have closed it. Returns false when
+    // nothing was asked.
     bool RunAutomatic(TRunReporter* Reporter);
 
     // Starts a conversion of the checked rows (false when one runs already).
@@ -181,4 +184,8 @@ private:
     bool m_bFirstRun = true;
     bool m_bStarted = false;
     int m_ExitCode = 0;
+    // The command line named a profile that was not loaded / named inputs
+    // (files, folders, lists): an automatic run then needs a row to start.
+    bool m_bProfileFailed = false;
+    bool m_bInputsNamed = false;
 };

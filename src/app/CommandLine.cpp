@@ -3,10 +3,19 @@
 #include "encoding/Profiles.h"
 
 #include "app/ToolSearch.h"
+#include "filelist/ListFiles.h"
 #include "support/FileUtils.h"
+#include "support/IniFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -66,33 +75,66 @@ void TakeToolsDir(const QString& value, TAppParams& params)
         params.MediaInfoDll = mediaInfo;
 }
 
+// Why a profile file cannot be loaded: empty when it reads and holds at
+// least one of the sections a profile is made of.
+QString ProfileFileProblem(const QString& path)
+{
+    TIniFile ini;
+    if (!ini.Load(path))
+        return QStringLiteral("cannot be read");
+    for (const char* section : {"MAIN", "VIDEO", "AUDIO", "ADDITIONAL"})
+        if (ini.SectionExists(QLatin1String(section)))
+            return {};
+    return QStringLiteral("not a profile (none of the sections [MAIN], [VIDEO], [AUDIO], [ADDITIONAL])");
+}
+
 // "default" asks for the encoder defaults; otherwise the profile file, with
 // ".ini" added when missing and looked for in the profiles folder when the
-// name has no folder part. Nothing when no such file exists.
+// name has no folder part. A name of no such file, or of a file that is no
+// profile, is reported (rpaBadProfile).
 void TakeProfile(const QString& value, const TAppParams& params, QList<TRunParamAction>& actions)
 {
-    QString name = WithoutQuotes(value);
+    const QString given = WithoutQuotes(value);
+    QString name = given;
     if (name.toUpper() == QStringLiteral("DEFAULT")) {
-        actions.append({rpaSetDefaultEncoderSettings, {}, false});
+        actions.append({rpaSetDefaultEncoderSettings, {}, false, {}});
         return;
     }
-    if (name.isEmpty())
+    if (name.trimmed().isEmpty()) {
+        actions.append({rpaBadProfile, given, false, QStringLiteral("no profile name given")});
         return;
+    }
     if (QFileInfo(name).suffix().toUpper() != QStringLiteral("INI"))
         name += QStringLiteral(".ini");
-    if (!IsFile(name) && !HasFolderPart(name))
+    const bool lookInProfiles = !IsFile(name) && !HasFolderPart(name);
+    if (lookInProfiles)
         name = FindProfileFile(name, params.ProfilesDir, params.ShippedProfilesDir);
-    if (IsFile(name))
-        actions.append({rpaLoadProfile, QFileInfo(name).absoluteFilePath(), false});
+    if (!IsFile(name)) {
+        QString why = QStringLiteral("no such profile file");
+        if (lookInProfiles) {
+            QString where = QDir::toNativeSeparators(params.ProfilesDir);
+            if (!params.ShippedProfilesDir.isEmpty())
+                where += QStringLiteral(" and in ") + QDir::toNativeSeparators(params.ShippedProfilesDir);
+            why += QStringLiteral(" (looked for %1 here, in %2)").arg(QFileInfo(name).fileName(), where);
+        }
+        actions.append({rpaBadProfile, given, false, why});
+        return;
+    }
+    const QString problem = ProfileFileProblem(name);
+    if (!problem.isEmpty()) {
+        actions.append({rpaBadProfile, given, false, problem});
+        return;
+    }
+    actions.append({rpaLoadProfile, QFileInfo(name).absoluteFilePath(), false, {}});
 }
 
 bool TakeOverwrite(const QString& upper, TRunParams& rp)
 {
-    static const QStringList rename{QStringLiteral("-OVERWRITE=0"), QStringLiteral("-OVERWRITE=FALSE"),
-                                    QStringLiteral("-OVERWRITE=RENAME")};
-    static const QStringList overwrite{QStringLiteral("-OVERWRITE=1"), QStringLiteral("-OVERWRITE=TRUE"),
-                                       QStringLiteral("-OVERWRITE=OVERWRITE")};
-    static const QStringList skip{QStringLiteral("-OVERWRITE=2"), QStringLiteral("-OVERWRITE=SKIP")};
+    static const QStringList rename {
+        QStringLiteral("-OVERWRITE=0"), QStringLiteral("-OVERWRITE=FALSE"), QStringLiteral("-OVERWRITE=RENAME")};
+    static const QStringList overwrite {
+        QStringLiteral("-OVERWRITE=1"), QStringLiteral("-OVERWRITE=TRUE"), QStringLiteral("-OVERWRITE=OVERWRITE")};
+    static const QStringList skip {QStringLiteral("-OVERWRITE=2"), QStringLiteral("-OVERWRITE=SKIP")};
     TOverwriteParams op;
     if (rename.contains(upper))
         op = opRename;
@@ -112,7 +154,7 @@ bool TakeSilent(const QString& upper, TRunParams& rp)
     if (upper == QStringLiteral("-SILENT=0") || upper == QStringLiteral("-SILENT=FALSE"))
         rp.Silent = 0;
     else if (upper == QStringLiteral("-SILENT") || upper == QStringLiteral("-SILENT=1")
-             || upper == QStringLiteral("-SILENT=TRUE"))
+        || upper == QStringLiteral("-SILENT=TRUE"))
         rp.Silent = 1;
     else if (upper == QStringLiteral("-SILENT=2") || upper == QStringLiteral("-SILENT=NOERRORS"))
         rp.Silent = 2;
@@ -131,19 +173,30 @@ bool TakeHtml(const QString& upper, TRunParams& rp, QList<TRunParamAction>& acti
     else
         return false;
     rp.bSaveHtml = on;
-    actions.append({rpaSetSaveHtml, {}, on});
+    actions.append({rpaSetSaveHtml, {}, on, {}});
     return true;
 }
 
 // Anything that is not a switch: an existing file is loaded as a list
-// (".lst") or added to the list; other names are ignored.
+// (".lst") or added to the list, a folder is added as a dropped folder is;
+// any other name is reported with the reason it cannot be taken.
 void TakeFileName(const QString& p, QList<TRunParamAction>& actions)
 {
-    if (!IsFile(p))
+    QString why = WhyNotAFileOrFolder(p);
+    if (!why.isEmpty() && p.startsWith(QLatin1Char('-')) && !QFileInfo::exists(p))
+        why = QStringLiteral("unknown switch, and no file of this name (see --help)");
+    if (!why.isEmpty()) {
+        actions.append({rpaNotTaken, p, false, why});
         return;
-    const QString path = QFileInfo(p).absoluteFilePath();
-    const bool isList = QFileInfo(p).suffix().toUpper() == QStringLiteral("LST");
-    actions.append({isList ? rpaLoadFileList : rpaAddFile, path, false});
+    }
+    const QFileInfo fi(p);
+    const QString path = fi.absoluteFilePath();
+    if (fi.isDir()) {
+        actions.append({rpaAddFolder, DropTrailingDotAndSeparator(QDir::cleanPath(path)), false, {}});
+        return;
+    }
+    const bool isList = fi.suffix().toUpper() == QStringLiteral("LST");
+    actions.append({isList ? rpaLoadFileList : rpaAddFile, path, false, {}});
 }
 
 void ParseOne(const QString& p, TAppParams& params, QList<TRunParamAction>& actions)
@@ -192,4 +245,130 @@ QList<TRunParamAction> ParseRunParams(const QStringList& arguments, TAppParams& 
             ParseOne(p, params, actions);
     }
     return actions;
+}
+
+QString NotTakenLine(const QString& Name, const QString& Reason)
+{
+    return QStringLiteral("Vexlor: not added: %1: %2").arg(QDir::toNativeSeparators(Name), Reason);
+}
+
+QString BadProfileLine(const QString& Name, const QString& Reason)
+{
+    return QStringLiteral("Vexlor: profile not loaded: %1: %2").arg(Name, Reason);
+}
+
+QString WhyNotAFileOrFolder(const QString& Name)
+{
+    // Qt decodes a name that is not valid UTF-8 with replacement characters,
+    // so such a name can never be opened again.
+    const bool badUtf8 = Name.contains(QChar::ReplacementCharacter);
+#ifdef Q_OS_UNIX
+    struct stat st = {};
+    if (::stat(QFile::encodeName(Name).constData(), &st) != 0) {
+        const int err = errno;
+        switch (err) {
+        case ENOENT:
+        case ENOTDIR:
+            return badUtf8 ? QStringLiteral("the name is not valid UTF-8 (no file of this name)")
+                           : QStringLiteral("no such file or folder");
+        case ENAMETOOLONG: return QStringLiteral("the path is longer than the system allows");
+        case EACCES: return QStringLiteral("permission denied");
+        case ELOOP: return QStringLiteral("too many levels of symbolic links");
+        default: return QString::fromLocal8Bit(std::strerror(err));
+        }
+    }
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        return {};
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("a FIFO (named pipe), not a regular file");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("a socket, not a regular file");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("a device, not a regular file");
+    return QStringLiteral("not a regular file");
+#else
+    const QFileInfo fi(Name);
+    if (fi.isFile() || fi.isDir())
+        return {};
+    if (!fi.exists())
+        return badUtf8 ? QStringLiteral("the name is not valid UTF-8 (no file of this name)")
+                       : QStringLiteral("no such file or folder");
+    return QStringLiteral("not a regular file");
+#endif
+}
+
+QStringList ListFileProblemLines(const QString& LstFile)
+{
+    QStringList lines;
+    QString error;
+    if (!ReadListFileLines(LstFile, lines, &error))
+        return {
+            QStringLiteral("Vexlor: file list not read: %1: %2")
+                .arg(QDir::toNativeSeparators(LstFile), error.isEmpty() ? QStringLiteral("cannot be read") : error)};
+    QStringList out;
+    const QString where = QStringLiteral(" (listed in %1)").arg(QDir::toNativeSeparators(LstFile));
+    for (const QString& line : lines) {
+        const QString path = ListLineToPath(line);
+        if (path.isEmpty())
+            continue;
+        QString why = WhyNotAFileOrFolder(path);
+        if (why.isEmpty() && QFileInfo(path).isDir())
+            why = QStringLiteral("a folder (a file list names files)");
+        if (!why.isEmpty())
+            out << NotTakenLine(path, why + where);
+    }
+    return out;
+}
+
+TEarlyRequest EarlyRequestOf(const QStringList& Arguments)
+{
+    TEarlyRequest request = erNone;
+    for (qsizetype i = 1; i < Arguments.size(); ++i) {
+        const QString u = Arguments.at(i).trimmed().toUpper();
+        if (u == QStringLiteral("-H") || u == QStringLiteral("--HELP"))
+            return erHelp;
+        if (u == QStringLiteral("--VERSION"))
+            request = erVersion;
+    }
+    return request;
+}
+
+QString VersionText()
+{
+    return QStringLiteral("Vexlor " VEXLOR_VERSION);
+}
+
+QString CommandLineHelpText()
+{
+    // One line per switch; the name column is 24 wide.
+    static const char* const kLines[][2] = {
+        {"FILE", "add a media file to the list, checked"},
+        {"FOLDER", "add the media files of a folder and its sub-folders, as a dropped folder"},
+        {"LIST.lst", "add the files named in a file list"},
+        {"-ffmpeg=PATH", "use this ffmpeg program"},
+        {"-ffplay=PATH", "use this ffplay program"},
+        {"-mediainfo=PATH", "use this MediaInfo library"},
+        {"-tools=FOLDER", "take ffmpeg, ffplay and MediaInfo from this tools folder"},
+        {"-profile=NAME", "load the encoder profile NAME[.ini] (here or in the profiles folder); default: defaults"},
+        {"-autoconvert", "convert the checked files at start-up"},
+        {"-autoclose", "close the program when the automatic conversion ends"},
+        {"-silent[=0|1|2]", "1: no progress window; 2: also no error window and no folder message"},
+        {"-overwrite=0|1|2", "an existing output file is renamed (0, rename), overwritten (1) or skipped (2, skip)"},
+        {"-html[=1|0]", "write (1) or do not write (0) an HTML report beside each output"},
+        {"-outdir=FOLDER", "output folder of the automatic conversion (created when missing)"},
+        {"-outfile=FILE", "output file name of the automatic conversion"},
+        {"-savebat=FILE", "write the conversion script (.sh or .bat) of the checked files, then close"},
+        {"--info FILE", "print the file information report of FILE and exit"},
+        {"--tools-info", "print the tools information report and exit"},
+        {"--check-update", "check for a newer version of Vexlor and exit"},
+        {"-h, --help", "print this help and exit"},
+        {"--version", "print the version and exit"},
+    };
+    QString text = QStringLiteral("Usage: vexlor [SWITCH]... [FILE | FOLDER | LIST.lst]...\n"
+                                  "Converts Matroska and other media files to MP4 with ffmpeg.\n\n");
+    for (const auto& line : kLines)
+        text += QStringLiteral("  %1 %2\n").arg(QLatin1String(line[0]), -24).arg(QLatin1String(line[1]));
+    text += QStringLiteral("\nSwitches are recognised in any letter case. Exit status: 0 done; 1 a file failed,\n"
+                           "the run was aborted or could not start; 128 + N ended by signal N.\n");
+    return text;
 }

@@ -49,8 +49,8 @@ TControlStates InitControls(const TEncoderControls& c, const TListState& list)
 
     b.Enable({"cbVideoCodec", "lblVideoCodec", "cbAudioCodec", "lblAudioCodec"}, true);
     b.Enable({"cbVideoBitrate", "lblVideoBitrate", "cbVideoFPS", "lblVideoFPS", "cbVideoAspect", "lblVideoAspect",
-              "chVideo2Pass"},
-             encVideo);
+                 "chVideo2Pass"},
+        encVideo);
     b.Enable({"cbVideoThreads", "lblVideoThreads", "cbVideoPreset", "lblVideoPreset", "lblVideoTune"}, x264 || x265);
     b.Enable({"cbx264Profile", "lblVideoProfile", "cbx264Level", "lblVideoLevel", "cbx264Tune"}, x264);
     b.Show("cbx264Tune", x264 || !x265);
@@ -60,15 +60,15 @@ TControlStates InitControls(const TEncoderControls& c, const TListState& list)
     b.Show("cbx265Level", false);
 
     b.Enable({"cbAudioBitrate", "lblAudioBitrate", "cbAudioSampling", "lblAudioSampling", "cbAudioChannels",
-              "lblAudioChannels", "tbAudioVolume", "lblAudioVolume"},
-             encAudio);
+                 "lblAudioChannels", "tbAudioVolume", "lblAudioVolume"},
+        encAudio);
     b.Caption(QStringLiteral("lblAudioVolume"), VolumeLabelText(c.tbAudioVolume));
     b.Enable({"cbAudioTrackNo", "gbAudioTrackNo"}, AudioCodecIndex(c) < aciDontCopy);
 
     b.Enable({"cbInterlacing", "cbResolution", "udCropTop", "edCropTop", "udCropBottom", "edCropBottom", "udCropLeft",
-              "edCropLeft", "udCropRight", "edCropRight", "chConvertColors", "chBrightness", "chSaturation",
-              "chFlipHorizontal", "chFlipVertical", "chNegative", "chRotate"},
-             encVideo);
+                 "edCropLeft", "udCropRight", "edCropRight", "chConvertColors", "chBrightness", "chSaturation",
+                 "chFlipHorizontal", "chFlipVertical", "chNegative", "chRotate"},
+        encVideo);
     b.Enable({"cbConvertColors"}, encVideo && c.chConvertColors);
     b.Enable({"tbBrightness", "lblBrightnessValue"}, encVideo && c.chBrightness);
     b.Enable({"tbSaturation", "lblSaturationValue"}, encVideo && c.chSaturation);
@@ -76,22 +76,19 @@ TControlStates InitControls(const TEncoderControls& c, const TListState& list)
     b.Caption(kBrightnessValueLabel, TrackBarValueText(c.tbBrightness));
     b.Caption(kSaturationValueLabel, TrackBarValueText(c.tbSaturation));
     b.Enable({"udResWidth", "edResWidth", "udResHeight", "edResHeight", "lblResX"},
-             encVideo && c.cbResolution.ItemIndex == 1);
+        encVideo && c.cbResolution.ItemIndex == 1);
 
-    b.Enable({"udTimeStartH", "udTimeStartM", "udTimeStartS", "udTimeStartMs", "edTimeStartH", "edTimeStartM",
-              "edTimeStartS", "edTimeStartMs"},
-             c.chTimeStart);
-    b.Enable({"udTimeEndH", "udTimeEndM", "udTimeEndS", "udTimeEndMs", "edTimeEndH", "edTimeEndM", "edTimeEndS",
-              "edTimeEndMs"},
-             c.chTimeEnd);
+    // Each time field is one spin box (up-down and edit field in one widget).
+    b.Enable({"udTimeStartH", "udTimeStartM", "udTimeStartS", "udTimeStartMs"}, c.chTimeStart);
+    b.Enable({"udTimeEndH", "udTimeEndM", "udTimeEndS", "udTimeEndMs"}, c.chTimeEnd);
 
     b.Enable({"cbOutDir", "actBrowseOutDir", "actExploreOutDir", "actEditOutputDirList"},
-             c.cbOutDirMode.ItemIndex == odmCustom);
+        c.cbOutDirMode.ItemIndex == odmCustom);
 
     const bool rows = list.RowCount > 0;
-    b.Enable({"actSaveFileList", "actClearFileList", "actInvertSelection", "actShowHideFileInfo",
-              "actPreview_Filters", "actPreview_Encoding"},
-             rows);
+    b.Enable({"actSaveFileList", "actClearFileList", "actInvertSelection", "actShowHideFileInfo", "actPreview_Filters",
+                 "actPreview_Encoding"},
+        rows);
     b.Enable({"actCheckAll"}, rows && list.CheckedCount < list.RowCount);
     b.Enable({"actUncheckAll"}, rows && list.UncheckedCount < list.RowCount);
     b.Enable({"actCheckSelected"}, list.SelectedUncheckedCount > 0);
@@ -100,8 +97,8 @@ TControlStates InitControls(const TEncoderControls& c, const TListState& list)
     b.Enable({"actExploreDirectory"}, list.RowSelected);
     if (list.RowSelected)
         b.Caption(QStringLiteral("actExploreDirectory"),
-                  ExpandWithValue(Lang().Main.actExploreDirectory, list.SelectedFolder));
+            ExpandWithValue(Lang().Main.actExploreDirectory, list.SelectedFolder));
     b.Caption(QStringLiteral("actShowHideMainWindow"),
-              list.MainWindowVisible ? Lang().Main.actMinimizeToTray : Lang().Main.actShowMainWindow);
+        list.MainWindowVisible ? Lang().Main.actMinimizeToTray : Lang().Main.actShowMainWindow);
     return b.Result();
 }

@@ -33,8 +33,8 @@ struct TListState {
     int SelectedCount = 0;
     int SelectedCheckedCount = 0;
     int SelectedUncheckedCount = 0;
-    bool RowSelected = false;      // there is a current row
-    QString SelectedFolder;        // folder of that row
+    bool RowSelected = false;  // there is a current row
+    QString SelectedFolder;    // folder of that row
     bool MainWindowVisible = true;
 };
 
@@ -42,7 +42,9 @@ struct TListState {
 inline const QString kBrightnessValueLabel = QStringLiteral("lblBrightnessValue");
 inline const QString kSaturationValueLabel = QStringLiteral("lblSaturationValue");
 
-// The states of every dependent control. Controls named:
+// The states of every dependent control. Every name is the object name of a
+// widget or command of the main window (a test holds the table to that).
+// Controls named:
 //   video   cbVideoCodec lblVideoCodec cbVideoBitrate lblVideoBitrate cbVideoFPS
 //           lblVideoFPS cbVideoAspect lblVideoAspect chVideo2Pass cbVideoThreads
 //           lblVideoThreads cbVideoPreset lblVideoPreset lblVideoTune
@@ -58,7 +60,8 @@ inline const QString kSaturationValueLabel = QStringLiteral("lblSaturationValue"
 //           lblSaturationValue (caption) chFlipHorizontal chFlipVertical
 //           chNegative chRotate cbRotate udResWidth edResWidth udResHeight
 //           edResHeight lblResX
-//   range   udTimeStartH/M/S/Ms edTimeStartH/M/S/Ms, the same for TimeEnd
+//   range   udTimeStartH/M/S/Ms, udTimeEndH/M/S/Ms (each a spin box: up-down
+//           and edit field in one widget)
 //   output  cbOutDir actBrowseOutDir actExploreOutDir actEditOutputDirList
 //   list    actSaveFileList actClearFileList actInvertSelection
 //           actShowHideFileInfo actCheckAll actUncheckAll actCheckSelected

@@ -2,12 +2,12 @@
 
 #include "app/AppParams.h"
 #include "support/FileUtils.h"
-#include "support/IniFile.h"
 #include "support/TextUtils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -77,18 +77,89 @@ QString ListLineToPath(const QString& line)
 
 namespace {
 
-void ReadRecs(const TIniFile& ini, QList<TListFileRec>& arr, bool isDirList)
+// Values may be written in double quotes; a matching pair is removed (the
+// settings-file rule).
+QString Unquoted(const QString& v)
 {
-    QSet<QString> seen;
-    for (const QString& section : ini.Sections()) {
-        if (section.trimmed().isEmpty())
+    if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+        return v.mid(1, v.size() - 2);
+    return v;
+}
+
+// "Active" as the settings-file reader reads a Boolean: a decimal or "0x" hex
+// number, 0 false and anything else true; no number gives the default.
+bool ActiveValue(const QString& text, bool def)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    qint64 v = 0;
+    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        v = t.mid(2).toLongLong(&ok, 16);
+    else if (t.startsWith(QLatin1String("-0x"), Qt::CaseInsensitive))
+        v = t.mid(3).toLongLong(&ok, 16);
+    else
+        v = t.toLongLong(&ok, 10);
+    return ok ? v != 0 : def;
+}
+
+// One section of a keyed list file while it is read. A section name that
+// comes again adds to the first one; the first "Value" and "Active" win.
+struct TKeyedSection {
+    QString Value;
+    QString Active;
+    bool bHasValue = false;
+    bool bHasActive = false;
+};
+
+// Reads the keyed list text in one pass (the settings-file syntax: "[name]"
+// starts a section, "key=value" lines, names without regard to case), so a
+// list of hundreds of thousands of entries loads in linear time.
+void ReadRecs(const QString& text, QList<TListFileRec>& arr, bool isDirList)
+{
+    QList<TKeyedSection> sections;
+    QHash<QString, qsizetype> byName;  // upper-cased name -> index in sections
+    TKeyedSection* current = nullptr;  // null before the first section and in nameless ones
+    const QStringView all(text);
+    for (qsizetype from = 0; from <= all.size();) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), from);
+        if (end < 0)
+            end = all.size();
+        QStringView line = all.mid(from, end - from);
+        from = end + 1;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const QStringView t = line.trimmed();
+        if (t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'))) {
+            const QString name = t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed().toString();
+            current = nullptr;
+            if (name.isEmpty())
+                continue;
+            const QString folded = name.toUpper();
+            auto it = byName.constFind(folded);
+            if (it == byName.cend()) {
+                it = byName.insert(folded, sections.size());
+                sections.append(TKeyedSection {});
+            }
+            current = &sections[it.value()];
             continue;
-        // A repeated section name reads as one section.
-        const QString folded = section.toUpper();
-        if (seen.contains(folded))
+        }
+        if (!current || t.isEmpty() || t.startsWith(QLatin1Char(';')))
             continue;
-        seen.insert(folded);
-        QString value = ini.ReadString(section, QStringLiteral("Value"));
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QStringView key = line.left(eq).trimmed();
+        if (key.compare(QLatin1String("Value"), Qt::CaseInsensitive) == 0 && !current->bHasValue) {
+            current->Value = Unquoted(line.mid(eq + 1).trimmed().toString());
+            current->bHasValue = true;
+        } else if (key.compare(QLatin1String("Active"), Qt::CaseInsensitive) == 0 && !current->bHasActive) {
+            current->Active = Unquoted(line.mid(eq + 1).trimmed().toString());
+            current->bHasActive = true;
+        }
+    }
+    arr.reserve(arr.size() + sections.size());
+    for (const TKeyedSection& s : sections) {
+        QString value = s.Value;
         if (value.startsWith(QLatin1Char('[')))
             value.remove(0, 1);
         if (value.endsWith(QLatin1Char(']')))
@@ -98,7 +169,7 @@ void ReadRecs(const TIniFile& ini, QList<TListFileRec>& arr, bool isDirList)
         if (value.isEmpty())
             continue;
         TListFileRec rec;
-        rec.Active = ini.ReadBool(section, QStringLiteral("Active"), true);
+        rec.Active = s.bHasActive ? ActiveValue(s.Active, true) : true;
         rec.ItemValue = value;
         arr.append(rec);
     }
@@ -110,20 +181,17 @@ void LoadListFileRecs(const QString& fileName, QList<TListFileRec>& arr, bool is
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return;
-    TIniFile ini;
-    if (ini.Load(fileName))
-        ReadRecs(ini, arr, isDirList);
+    QFile f(fileName);
+    if (f.open(QIODevice::ReadOnly))
+        ReadRecs(DecodeTextBytes(f.readAll()), arr, isDirList);
 }
 
 void LoadListFileRecsFromBytes(const QByteArray& bytes, QList<TListFileRec>& arr, bool isDirList)
 {
-    TIniFile ini;
-    ini.LoadFromBytes(bytes);
-    ReadRecs(ini, arr, isDirList);
+    ReadRecs(DecodeTextBytes(bytes), arr, isDirList);
 }
 
-QString ListFileRecsText(const QList<TListFileRec>& arr, bool withEncodingLine, bool isDirList,
-                         const QString& comment)
+QString ListFileRecsText(const QList<TListFileRec>& arr, bool withEncodingLine, bool isDirList, const QString& comment)
 {
     QString text;
     if (withEncodingLine)
@@ -147,13 +215,13 @@ QString ListFileRecsText(const QList<TListFileRec>& arr, bool withEncodingLine, 
     return text;
 }
 
-bool SaveListFileRecs(const QString& fileName, const QList<TListFileRec>& arr, bool withEncodingLine,
-                      bool isDirList, const QString& comment)
+bool SaveListFileRecs(const QString& fileName, const QList<TListFileRec>& arr, bool withEncodingLine, bool isDirList,
+    const QString& comment)
 {
     if (fileName.isEmpty())
         return false;
-    return SaveTextToFile(fileName, ListFileRecsText(arr, withEncodingLine, isDirList, comment),
-                          TTextEncoding::Utf8Bom);
+    return SaveTextToFile(
+        fileName, ListFileRecsText(arr, withEncodingLine, isDirList, comment), TTextEncoding::Utf8Bom);
 }
 
 void RemoveDuplicateDirs(QList<TListFileRec>& arr, bool ignoreCase)
@@ -189,8 +257,8 @@ bool SaveListFiles(const TAppParams& params)
     if (params.ListFile_Directories.isEmpty())
         return false;
     QDir().mkpath(QFileInfo(params.ListFile_Directories).absolutePath());
-    return SaveListFileRecs(params.ListFile_Directories, params.ArrListOutputDirectories, true, true,
-                            DirectoryListComment());
+    return SaveListFileRecs(
+        params.ListFile_Directories, params.ArrListOutputDirectories, true, true, DirectoryListComment());
 }
 
 TComboListData LoadComboList(const QList<TListFileRec>& arr, const QString& currentText)

@@ -155,3 +155,53 @@ TEST_F(AppCoreTest, AutomaticClosingKeepsSettings)
     EXPECT_EQ(ReadFile(Path("profiles/__Last.ini")), lastBefore);
     EXPECT_TRUE(QFileInfo::exists(Path("data/directories.ini")));
 }
+
+// A folder named on the command line gives the rows a dropped folder gives:
+// the same files, sub-folders included, in the same order.
+TEST_F(AppCoreTest, FolderOnTheCommandLineIsAddedAsADroppedFolder)
+{
+    for (const char* name : {"d/zeta.mkv", "d/Alpha.mkv", "d/sub/b.mkv", "d/A sub/c.mkv", "d/notes.txt"})
+        WriteFile(Path(QLatin1String(name)), ReadFile(m_Media));
+    TAppCore core;
+    core.Start({QStringLiteral("vexlor"), Path("d/.")}, Options());
+    TFileListModel dropped;
+    dropped.SetAddParams(core.Model().AddParams());
+    dropped.SetAnalyzer(core.Model().Analyzer());
+    ASSERT_EQ(dropped.AddDroppedPaths({Path("d")}), 4);
+    ASSERT_EQ(core.Model().RowCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(core.Model().GetNgFullFileName(i), dropped.GetNgFullFileName(i)) << i;
+        EXPECT_TRUE(core.Model().IsChecked(i));
+    }
+    EXPECT_FALSE(core.IsAutomaticRun());
+}
+
+// An automatic run after a profile that was not loaded, or whose named
+// inputs gave no row, does not start: exit code 1 and a close request.
+TEST_F(AppCoreTest, AutomaticRunNeedsItsProfileAndARow)
+{
+    const struct {
+        const char* What;
+        QStringList Args;
+        int Rows;
+    } cases[] = {
+        {"misspelt profile", {QStringLiteral("-profile=nosuch"), m_Media}, 1},
+        {"missing file", {QStringLiteral("-profile=default"), Path("missing.mkv")}, 0},
+        {"script, missing file", {QStringLiteral("-savebat=") + Path("job.sh"), Path("missing.mkv")}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        TAppCore core;
+        int closeCode = -1;
+        QObject::connect(&core, &TAppCore::CloseRequested, [&closeCode](int code) { closeCode = code; });
+        core.Start(QStringList{QStringLiteral("vexlor"), QStringLiteral("-autoconvert"), QStringLiteral("-autoclose")}
+                       + c.Args,
+                   Options());
+        EXPECT_EQ(core.Model().RowCount(), c.Rows);
+        EXPECT_TRUE(core.RunAutomatic(nullptr));
+        EXPECT_FALSE(core.IsConverting());
+        EXPECT_EQ(core.ExitCode(), 1);
+        EXPECT_EQ(closeCode, 1);
+        EXPECT_FALSE(QFileInfo::exists(Path("job.sh")));
+    }
+}

@@ -144,7 +144,7 @@ TEST(ControlStates, FilterAndAudioChanges)
     TEncoderControls c = DefaultControls();
     TControlStates s = InitControls(c, {});
     for (const char* name : {"cbConvertColors", "tbBrightness", "lblBrightnessValue", "tbSaturation", "cbRotate",
-                             "udResWidth", "edResHeight", "lblResX", "udTimeStartH", "edTimeEndMs", "cbOutDir",
+                             "udResWidth", "edResHeight", "lblResX", "udTimeStartH", "udTimeEndMs", "cbOutDir",
                              "actBrowseOutDir"})
         EXPECT_FALSE(s.IsEnabled(name)) << name;
     EXPECT_EQ(s.Caption("lblBrightnessValue"), "0");
@@ -160,7 +160,7 @@ TEST(ControlStates, FilterAndAudioChanges)
     Select(c.cbOutDirMode, 4);
     s = InitControls(c, {});
     for (const char* name : {"cbConvertColors", "tbBrightness", "lblBrightnessValue", "tbSaturation", "cbRotate",
-                             "udResWidth", "edResHeight", "lblResX", "udTimeStartH", "edTimeStartMs", "cbOutDir",
+                             "udResWidth", "edResHeight", "lblResX", "udTimeStartH", "udTimeStartMs", "cbOutDir",
                              "actBrowseOutDir", "actExploreOutDir", "actEditOutputDirList"})
         EXPECT_TRUE(s.IsEnabled(name)) << name;
     EXPECT_FALSE(s.IsEnabled("udTimeEndH"));

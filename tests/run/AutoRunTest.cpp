@@ -1,6 +1,7 @@
 // The program itself, driven from its command line without a display.
 #include "common/ConversionFixtures.h"
 #include "common/MediaFixtures.h"
+#include "common/ProgramRun.h"
 #include "common/TestMedia.h"
 
 #include <gtest/gtest.h>
@@ -11,44 +12,6 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
-
-namespace {
-
-struct TProgramRun {
-    bool bFinished = false;
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
-// The program as started on a machine without a display.
-void PrepareHeadless(QProcess& p, const QString& WorkDir)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(WorkDir);
-}
-
-TProgramRun RunVexlor(const QStringList& Args, const QString& WorkDir)
-{
-    QProcess p;
-    PrepareHeadless(p, WorkDir);
-    p.start(QStringLiteral(VEXLOR_BINARY_DIR "/vexlor"), Args);
-    p.closeWriteChannel();
-    TProgramRun r;
-    r.bFinished = p.waitForFinished(120000);
-    if (!r.bFinished)
-        p.kill();
-    r.ExitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Out = QString::fromUtf8(p.readAllStandardOutput());
-    r.Err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-}  // namespace
 
 class AutoRunTest : public ::testing::Test {
 protected:
@@ -150,7 +113,8 @@ TEST_F(AutoRunTest, SaveScriptFromTheCommandLine)
 }
 
 // A file the list does not take (not Matroska while other media files are not
-// accepted) is named on standard error, so a run that converts nothing says why.
+// accepted) is named on standard error, so a run that converts nothing says
+// why, and ends with 1.
 TEST_F(AutoRunTest, FileNotTakenIsExplained)
 {
     CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("clip.mp4"));
@@ -159,7 +123,7 @@ TEST_F(AutoRunTest, FileNotTakenIsExplained)
                                      QStringLiteral("clip.mp4")},
                                     m_Tmp.path());
     ASSERT_TRUE(r.bFinished);
-    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.ExitCode, 1);  // its only named input gave no row
     EXPECT_TRUE(r.Err.contains(QStringLiteral("not added: ")) && r.Err.contains(QStringLiteral("clip.mp4")) &&
                 r.Err.contains(QStringLiteral("AcceptAllMediaFiles")))
         << r.Err.toStdString();
@@ -168,7 +132,8 @@ TEST_F(AutoRunTest, FileNotTakenIsExplained)
 
 // A termination request (Ctrl+C, a service manager) during a conversion stops
 // it the normal way: ffmpeg finishes the file it writes, which stays readable,
-// and the program ends with a failure code instead of being killed mid-write.
+// and the program ends with 128 + the signal number instead of being killed
+// mid-write.
 TEST_F(AutoRunTest, TerminationRequestAbortsTheRunCleanly)
 {
     const QString source = ConversionFixtures::LongSource();
@@ -187,7 +152,7 @@ TEST_F(AutoRunTest, TerminationRequestAbortsTheRunCleanly)
     p.terminate();  // SIGTERM
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_EQ(p.exitCode(), 128 + 15);  // 128 + SIGTERM
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Aborted")));
     // ffmpeg closed the file properly: it is readable and shorter than the source.
     const double d = ConversionFixtures::ProbeDurationSec(out);

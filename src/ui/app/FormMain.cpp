@@ -11,6 +11,7 @@
 #include "encoding/Profiles.h"
 #include "encoding/ResolutionList.h"
 #include "filelist/FileListModel.h"
+#include "filelist/ListFiles.h"
 #include "filelist/MediaFiles.h"
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
@@ -1158,6 +1159,10 @@ void TFormMain::OnConversionFinished(const TRunSummary& summary)
     (void)summary;
     m_bConverting = false;
     EnableAll();
+    if (m_bCloseAfterRun) {
+        m_bCloseAfterRun = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 void TFormMain::OnErrorWindowRequested(const QString& caption, bool bModal)
@@ -1216,7 +1221,15 @@ void TFormMain::AddDroppedPaths(const QStringList& paths)
         m_Grid->ScrollToLastRow();
         QCoreApplication::processEvents();
     };
+    // A dropped file list that cannot be read says so (the list adds nothing of it).
+    for (const QString& p : paths) {
+        QStringList lines;
+        QString error;
+        if (p.endsWith(QLatin1String(".lst"), Qt::CaseInsensitive) && !ReadListFileLines(p, lines, &error))
+            ShowWarning(error, AppCaption(), this);
+    }
     m_Core.Model().AddDroppedPaths(paths, hooks);
+    m_Grid->ScrollToLastRow();
     AfterListChange();
 }
 
@@ -1248,6 +1261,7 @@ void TFormMain::actAddFolderExecute()
     hooks.ScanProgress = [](int) { QCoreApplication::processEvents(); };
     hooks.BeforeFileBatch = [](int) { QCoreApplication::processEvents(); };
     m_Core.Model().AddFolder(dir, hooks);
+    m_Grid->ScrollToLastRow();
     AfterListChange();
 }
 
@@ -1327,12 +1341,21 @@ void TFormMain::actLoadFileListExecute()
     if (file.isEmpty())
         return;
     m_LastDir = QFileInfo(file).absolutePath();
+    LoadFileListFile(file);
+}
+
+bool TFormMain::LoadFileListFile(const QString& fileName)
+{
     QString error;
     TFileListAddHooks hooks;
     hooks.Stopped = [this]() { return m_bClosing; };
-    if (!m_Core.Model().LoadFileList(file, hooks, &error) && !error.isEmpty())
-        ShowWarning(error, AppCaption(), this);
+    const bool ok = m_Core.Model().LoadFileList(fileName, hooks, &error);
+    if (!ok)
+        ShowWarning(error.isEmpty() ? Lang().Main.Error + QStringLiteral(": ") + QDir::toNativeSeparators(fileName)
+                                    : error,
+            AppCaption(), this);
     AfterListChange();
+    return ok;
 }
 
 void TFormMain::actSaveFileListExecute()
@@ -1343,7 +1366,15 @@ void TFormMain::actSaveFileListExecute()
         return;
     if (QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".lst");
-    m_Core.Model().SaveFileList(file);
+    SaveFileListFile(file);
+}
+
+bool TFormMain::SaveFileListFile(const QString& fileName)
+{
+    if (m_Core.Model().SaveFileList(fileName))
+        return true;
+    ShowWarning(Lang().Main.Error + QStringLiteral(": ") + QDir::toNativeSeparators(fileName), AppCaption(), this);
+    return false;
 }
 
 void TFormMain::actExploreDirectoryExecute()
@@ -1500,7 +1531,23 @@ void TFormMain::OpenFFmpegHelp()
 void TFormMain::closeEvent(QCloseEvent* event)
 {
     if (m_Core.IsConverting()) {
+        // Ask whether to abort; yes aborts as the Abort button does and the
+        // window closes once the run has ended, no lets the run go on.
         event->ignore();
+        if (m_bAskingToAbort || m_bCloseAfterRun)
+            return;
+        m_bAskingToAbort = true;
+        const TMessageResult answer = ShowMessageBox(Lang().Main.AbortAndCloseQuestion, AppCaption(), this,
+            TMessageIcon::Question, TMessageButtons::YesNo);
+        m_bAskingToAbort = false;
+        if (answer != TMessageResult::Yes)
+            return;
+        if (m_Core.IsConverting()) {
+            m_bCloseAfterRun = true;
+            m_Windows->Progress()->AbortAction()->trigger();
+        } else {
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
         return;
     }
     m_bClosing = true;

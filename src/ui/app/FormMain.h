@@ -71,6 +71,10 @@ public:
     bool SaveProfileFile(const QString& fileName);
     // Lists the profiles folder again and selects the last session entry.
     void RefreshProfiles();
+    // File lists through the window (the file dialogs end here): a list that
+    // cannot be read or written is reported in a message box.
+    bool LoadFileListFile(const QString& fileName);
+    bool SaveFileListFile(const QString& fileName);
     // Writes the script of the checked rows (".sh" or ".bat" by the name).
     bool SaveBatFile(const QString& fileName);
 
@@ -217,6 +221,10 @@ private:
     bool m_bStayOnTop = false;
     bool m_bClosing = false;
     bool m_bConverting = false;
+    // Closing during a conversion asks whether to abort; a yes aborts the run
+    // and closes the window when it has ended.
+    bool m_bAskingToAbort = false;
+    bool m_bCloseAfterRun = false;
     QString m_StyleName = QStringLiteral("Windows");
     QString m_LastDir;
     QString m_ProfilesDir;

@@ -371,8 +371,11 @@ TGridCellLook TFileGrid::CellLook(int row, int column) const
 
 void TFileGrid::ScrollToLastRow()
 {
-    if (m_model.RowCount() > 0)
-        m_view->scrollTo(m_model.index(m_model.RowCount() - 1, colFileName));
+    if (m_model.RowCount() == 0)
+        return;
+    // Rows just added are laid out later; the scroll range must know them now.
+    m_view->doItemsLayout();
+    m_view->scrollTo(m_model.index(m_model.RowCount() - 1, colFileName));
 }
 
 // ---- List commands ---------------------------------------------------------------------------------------------

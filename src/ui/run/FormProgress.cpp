@@ -575,6 +575,13 @@ void TFormProgress::StatusText(const QString& Text, TRunStatusKind Kind)
 
 void TFormProgress::RowStatus(int Row, const QString& Text, TRunStatusKind Kind)
 {
+    // A file that ended Done is whole, also when its length was unknown
+    // (no percentage was ever reported) or the last statistics line fell
+    // short of the end.
+    if (m_running && Kind == TRunStatusKind::OK) {
+        m_percent = 100;
+        pbFile->SetPosition(100);
+    }
     if (m_next)
         m_next->RowStatus(Row, Text, Kind);
 }

@@ -1,0 +1,145 @@
+// The main window around a run and the file list: closing during a
+// conversion asks whether to abort, file lists that cannot be written or read
+// are reported, and a dropped folder leaves the grid at its last row.
+#include "common/ConversionFixtures.h"
+#include "common/MainWindowFixtures.h"
+#include "common/TestMedia.h"
+
+#include "encoding/EncoderControls.h"
+#include "filelist/FileListColumns.h"
+#include "filelist/FileListModel.h"
+#include "support/Desktop.h"
+#include "support/MessagePresenter.h"
+#include "ui/app/MainActions.h"
+#include "ui/filelist/FileGrid.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace {
+
+QString StatusOf(const TFileListModel& model, int row)
+{
+    return model.data(model.index(row, FileList::colStatus), Qt::DisplayRole).toString();
+}
+
+// Answers every message box with Answer and keeps the texts shown.
+class TRecordingPresenter : public TMessagePresenter {
+public:
+    explicit TRecordingPresenter(TMessageResult answer)
+        : Answer(answer)
+        , m_Before(CurrentMessagePresenter())
+    {
+        SetMessagePresenter(this);
+    }
+    ~TRecordingPresenter() override { SetMessagePresenter(m_Before); }
+    TMessageResult Show(const QString& text, const QString&, QObject*, TMessageIcon icon, TMessageButtons) override
+    {
+        Texts << text;
+        Icons << icon;
+        return Answer;
+    }
+    TMessageResult Answer;
+    QStringList Texts;
+    QList<TMessageIcon> Icons;
+
+private:
+    TMessagePresenter* m_Before;
+};
+
+}  // namespace
+
+// No lets the run go on; yes aborts it as the Abort button does and the
+// window closes once the run has ended.
+TEST_F(TMainWindowTest, ClosingDuringAConversionAsksWhetherToAbort)
+{
+    if (TestMedia::Tool(QStringLiteral("ffmpeg")).isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    const QString source = ConversionFixtures::LongSource();
+    ASSERT_FALSE(source.isEmpty());
+    const QString input = QDir(m_AppDir.path()).filePath(QStringLiteral("long.mkv"));
+    ASSERT_TRUE(QFile::copy(source, input));
+    ShowAndActivate();
+    ASSERT_GE(m_Core->Model().AddToList(input, true), 0);
+    W<QComboBox>("cbOutDirMode")->setCurrentIndex(odmTheSame);
+    m_Form->Action(TMainAction::Convert)->trigger();
+    ASSERT_TRUE(m_Core->IsConverting());
+    {
+        TRecordingPresenter no(TMessageResult::No);
+        EXPECT_FALSE(m_Form->close());
+        ASSERT_EQ(no.Texts.size(), 1);
+        EXPECT_EQ(no.Texts[0], Lang().Main.AbortAndCloseQuestion);
+        EXPECT_EQ(no.Icons[0], TMessageIcon::Question);
+        WaitFor([] { return false; }, 1000);
+        EXPECT_TRUE(m_Core->IsConverting());
+        EXPECT_TRUE(m_Form->isVisible());
+    }
+    {
+        TRecordingPresenter yes(TMessageResult::Yes);
+        EXPECT_FALSE(m_Form->close());  // the run must end first
+        EXPECT_EQ(yes.Texts.size(), 1);
+        ASSERT_TRUE(WaitFor([this] { return !m_Core->IsConverting() && !m_Form->isVisible(); }, 60000));
+        EXPECT_EQ(yes.Texts.size(), 1);  // asked once
+    }
+    EXPECT_EQ(StatusOf(m_Core->Model(), 0), QStringLiteral("Aborted"));
+}
+
+// A list that cannot be written, a chosen list that cannot be read and a
+// dropped one that cannot be read each give a message; good lists none.
+TEST_F(TMainWindowTest, FileListsThatCannotBeWrittenOrReadAreReported)
+{
+    const QDir dir(m_AppDir.path());
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("folder.lst")));
+    TRecordingPresenter boxes(TMessageResult::Ok);
+
+    const QString unwritable = dir.filePath(QStringLiteral("plain/list.lst"));
+    EXPECT_FALSE(m_Form->SaveFileListFile(unwritable));
+    ASSERT_EQ(boxes.Texts.size(), 1);
+    EXPECT_TRUE(boxes.Texts[0].contains(QDir::toNativeSeparators(unwritable))) << boxes.Texts[0].toStdString();
+
+    EXPECT_FALSE(m_Form->LoadFileListFile(dir.filePath(QStringLiteral("folder.lst"))));
+    ASSERT_EQ(boxes.Texts.size(), 2);
+    EXPECT_TRUE(boxes.Texts[1].contains(QStringLiteral("folder.lst"))) << boxes.Texts[1].toStdString();
+
+    emit m_Form->Grid()->FilesDropped({dir.filePath(QStringLiteral("folder.lst"))});
+    ASSERT_EQ(boxes.Texts.size(), 3);
+    EXPECT_TRUE(boxes.Texts[2].contains(QStringLiteral("folder.lst"))) << boxes.Texts[2].toStdString();
+
+    const QString good = dir.filePath(QStringLiteral("good.lst"));
+    EXPECT_TRUE(m_Form->SaveFileListFile(good));
+    EXPECT_TRUE(m_Form->LoadFileListFile(good));
+    emit m_Form->Grid()->FilesDropped({good});
+    EXPECT_EQ(boxes.Texts.size(), 3);
+}
+
+// After a dropped folder the grid shows the folder's last row.
+TEST_F(TMainWindowTest, DroppedFolderLeavesTheGridAtItsLastRow)
+{
+    TAppParams params = m_Core->Params();
+    params.FileAnalysis = faNone;
+    m_Core->ApplyOptions(params, m_Core->Settings().Main);
+    const QDir dir(m_AppDir.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("many")));
+    for (int i = 0; i < 60; ++i) {
+        QFile f(dir.filePath(QStringLiteral("many/clip_%1.mkv").arg(i, 2, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not analysed");
+    }
+    m_Form->resize(900, 500);
+    ShowAndActivate();
+    emit m_Form->Grid()->FilesDropped({dir.filePath(QStringLiteral("many"))});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_Core->Model().RowCount(), 60);
+    QTableView* view = m_Form->Grid()->View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->verticalScrollBar()->maximum(), 0) << "the grid shows every row: no scrolling to test";
+    const QRect last = view->visualRect(view->model()->index(59, 1));
+    EXPECT_TRUE(view->viewport()->rect().contains(last.center()))
+        << "last row at " << last.y() << ", scrolled to " << view->verticalScrollBar()->value();
+}
