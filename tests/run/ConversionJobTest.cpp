@@ -106,7 +106,7 @@ TEST_F(ConversionJobTest, ThreeChaptersGiveThreeOutputs)
         EXPECT_EQ(rig.Status(n), QStringLiteral("Done"));
     }
     EXPECT_EQ(rig.Status(0), fileRowStatus);  // the unchecked file row is not touched
-    EXPECT_EQ(rig.Reporter.Summary.Converted, 3);
+    EXPECT_EQ(rig.Reporter.Summary.Converted, 3) << rig.Reporter.Errors.join("\n").toStdString();
 }
 
 // A start and an end give an output of that length; the progress base is
@@ -402,6 +402,7 @@ TEST_F(ConversionJobTest, AbortDuringALongConversion)
     EXPECT_EQ(s.ExitCode, 1);
     EXPECT_FALSE(rig.Job->Runner().IsRunning());
     EXPECT_EQ(rig.Job->AbortControl().State(), TAbortControl::asIdle);
-    // The run ended well before ffmpeg could have encoded 60 s.
-    EXPECT_LT(ProbeDurationSec(rig.Path(QStringLiteral("long.mp4"))), 59.0);
+    // The aborted file never gets its name, and nothing of it is left.
+    EXPECT_EQ(QDir(rig.Dir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("long.mp4")),
+              QStringList());
 }
