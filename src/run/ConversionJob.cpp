@@ -475,8 +475,11 @@ void TConversionJob::OnPassFinished(quint32 ExitCode)
     }
     // An aborted file never gets its name: what ffmpeg wrote after "q" is
     // only a part of what was asked for.
-    if (!m_Abort->AnyAbort() && CompleteOutput() && m_Controls.chSaveHtml)
-        WriteHtmlReport(m_File.OutFile, m_EP.ffmpeg);
+    if (!m_Abort->AnyAbort() && CompleteOutput() && m_Controls.chSaveHtml
+        && !WriteHtmlReport(m_File.OutFile, m_EP.ffmpeg)) {
+        // Told once the run is over; the conversion itself stands.
+        m_PendingWarnings << SafeWriteErrorText(HtmlReportFileName(m_File.OutFile), QString());
+    }
     FinishFile();
 }
 

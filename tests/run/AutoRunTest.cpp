@@ -147,7 +147,8 @@ TEST_F(AutoRunTest, SaveScriptFromTheCommandLine)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.startsWith(QStringLiteral("#!/bin/sh\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral(" file:") + Path(QStringLiteral("out/clip.mp4")) + QLatin1Char('\n')))
+    EXPECT_TRUE(text.contains(QStringLiteral(" file:") + Path(QStringLiteral("out/clip.mp4"))
+                              + QStringLiteral(" || status=1\n")))
         << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("out/clip.mp4"))));
 }

@@ -8,6 +8,7 @@
 #include "filelist/FileListModel.h"
 #include "support/Desktop.h"
 #include "support/MessagePresenter.h"
+#include "ui/app/MainActions.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -78,7 +79,9 @@ TEST_F(TMainWindowTest, BitrateThatIsNotANumberStopsConvertWithAWarning)
 
     EXPECT_FALSE(m_Core->IsConverting());
     ASSERT_EQ(presenter.Texts.size(), 2);
-    EXPECT_EQ(presenter.Texts[0], QStringLiteral("Video bitrate: 12a\nBitrate must be an integer value!"));
+    // The described message, its "\n" a line break.
+    EXPECT_EQ(QString(presenter.Texts[0]).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+              QStringLiteral("Video bitrate: 12a\nBitrate must be an integer value!"));
     EXPECT_EQ(presenter.Captions[0], QStringLiteral("Vexlor"));
     EXPECT_EQ(presenter.Icons[0], TMessageIcon::Warning);
     EXPECT_EQ(presenter.Texts[1], presenter.Texts[0]);
@@ -88,5 +91,5 @@ TEST_F(TMainWindowTest, BitrateThatIsNotANumberStopsConvertWithAWarning)
     EXPECT_FALSE(QFileInfo::exists(sh));
     EXPECT_FALSE(QFileInfo::exists(QDir(m_AppDir.path()).filePath(QStringLiteral("clip.mp4"))));
     // The window is usable again.
-    EXPECT_TRUE(m_Form->Action(QStringLiteral("actConvert"))->isEnabled());
+    EXPECT_TRUE(m_Form->Action(TMainAction::Convert)->isEnabled());
 }
