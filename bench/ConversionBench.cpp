@@ -190,9 +190,16 @@ int main(int argc, char** argv)
     QElapsedTimer checkClock;
     checkClock.start();
     for (const QString& o : outputs)
-        if (!CompareOutput(expected, ProbeOutput(params.ffprobe, jobOut + QLatin1Char('/') + o)).isEmpty())
+        if (!CheckOutput(expected, jobOut + QLatin1Char('/') + o, params.ffprobe, params.MediaInfoDll).Problem.isEmpty())
             ++checkFailures;
     const qint64 checkWall = checkClock.nsecsElapsed();
+    // The ffprobe run alone (what a check costs without libmediainfo, and
+    // what every mismatch costs on top).
+    QElapsedTimer probeClock;
+    probeClock.start();
+    for (const QString& o : outputs)
+        ProbeOutput(params.ffprobe, jobOut + QLatin1Char('/') + o);
+    const qint64 probeWall = probeClock.nsecsElapsed();
 
     const double ms = 1e-6;
     printf("files: %d (1 s H.264 + AAC MKV each, remuxed)\n", count);
@@ -204,8 +211,11 @@ int main(int argc, char** argv)
     if (!outputs.isEmpty()) {
         const double checkPerFile = checkWall * ms / outputs.size();
         const double remuxPerFile = shellWall * ms / count;
+        const double probePerFile = probeWall * ms / outputs.size();
         printf("output check: %.2f ms/file (%d files, %d mismatches) = %.1f %% of a remux in the shell loop\n",
                checkPerFile, int(outputs.size()), checkFailures, 100.0 * checkPerFile / remuxPerFile);
+        printf("ffprobe alone: %.2f ms/file = %.1f %% of a remux\n", probePerFile,
+               100.0 * probePerFile / remuxPerFile);
     }
     return 0;
 }

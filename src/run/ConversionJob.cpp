@@ -489,11 +489,11 @@ bool TConversionJob::CompleteOutput()
         return true;
     const TAppStrings& lang = Lang();
     QString problem;
-    if (!m_FFprobe.isEmpty()) {
+    if (m_bCheckOutputs) {
         const TOutputExpectation expected = ExpectedOutput(m_EP, m_VFI, m_File.ExpectedMs);
-        const TOutputFound found = ProbeOutput(m_FFprobe, m_File.TempOut);
-        problem = CompareOutput(expected, found);
-        if (!found.bOpened) {
+        const TOutputCheckResult check = CheckOutput(expected, m_File.TempOut, m_FFprobe, m_Params.MediaInfoDll);
+        problem = check.Problem;
+        if (!check.bReadable) {
             // Nothing usable was written: it never gets the output's name.
             RemoveTempOutput();
             m_File.Status = TextOr(lang.Main.OutputCheckFailed, "Error - output check failed");

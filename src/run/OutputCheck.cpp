@@ -1,6 +1,7 @@
 #include "run/OutputCheck.h"
 
 #include "encoding/EncodingParams.h"
+#include "media/MediaInfo.h"
 #include "media/VideoFileInfo.h"
 #include "run/ConsoleRunner.h"
 
@@ -149,4 +150,44 @@ QString CompareOutput(const TOutputExpectation& Expected, const TOutputFound& Fo
                             .arg(SecondsText(Expected.DurationMs), SecondsText(Found.DurationMs));
     }
     return problems.join(QStringLiteral("\r\n"));
+}
+
+bool ProbeOutputWithMediaInfo(const QString& MediaInfoDll, const QString& File, TOutputFound& Found)
+{
+    if (MediaInfoDll.isEmpty())
+        return false;
+    TVideoFileInfo info;
+    GetFileInfo_MediaInfo(File, MediaInfoDll, info);
+    if (!MediaInfoLibraryLoaded())
+        return false;
+    Found = TOutputFound();
+    Found.VideoStreams = info.NumberOfVideoStreams;
+    Found.AudioStreams = info.NumberOfAudioStreams;
+    Found.bOpened = Found.VideoStreams + Found.AudioStreams > 0;
+    if (info.Duration > 0)
+        Found.DurationMs = qint64(std::llround(info.Duration));
+    if (!Found.bOpened)
+        Found.ErrorText = QStringLiteral("no stream found");
+    return true;
+}
+
+TOutputCheckResult CheckOutput(const TOutputExpectation& Expected, const QString& File, const QString& FFprobe,
+                               const QString& MediaInfoDll)
+{
+    TOutputCheckResult r;
+    TOutputFound found;
+    if (Expected.SubtitleStreams < 0 && ProbeOutputWithMediaInfo(MediaInfoDll, File, found)) {
+        r.bChecked = true;
+        r.bReadable = found.bOpened;
+        r.Problem = CompareOutput(Expected, found);
+        if (r.Problem.isEmpty())
+            return r;
+    }
+    if (!FFprobe.isEmpty()) {
+        found = ProbeOutput(FFprobe, File);
+        r.bChecked = true;
+        r.bReadable = found.bOpened;
+        r.Problem = CompareOutput(Expected, found);
+    }
+    return r;
 }

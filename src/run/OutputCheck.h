@@ -50,6 +50,25 @@ TOutputFound ProbeOutput(const QString& FFprobe, const QString& File, int TimeLi
 // attached_pic and format duration (the probe's own output).
 TOutputFound ParseProbeLines(const QStringList& Lines);
 
+// The same facts read in-process through libmediainfo (no process start, a
+// few milliseconds for a short file). False when the library is not
+// available; subtitle streams are not counted this way.
+bool ProbeOutputWithMediaInfo(const QString& MediaInfoDll, const QString& File, TOutputFound& Found);
+
 // Empty when Found meets Expected; otherwise what was expected and what was
 // found, one fact per line ("Expected duration: 10.0 s, found: 5.0 s").
 QString CompareOutput(const TOutputExpectation& Expected, const TOutputFound& Found);
+
+// The check of one output as a run makes it.
+struct TOutputCheckResult {
+    bool bChecked = false;   // a probe was available (libmediainfo or ffprobe)
+    bool bReadable = true;   // the file could be read at all
+    QString Problem;         // CompareOutput's text; empty when the output is right
+};
+
+// Reads File through libmediainfo when it is available and nothing needs
+// ffprobe (subtitle streams); any mismatch found that way, and every file
+// when the library is missing, is probed with ffprobe, whose word counts.
+// Either tool may be empty (not available).
+TOutputCheckResult CheckOutput(const TOutputExpectation& Expected, const QString& File, const QString& FFprobe,
+                               const QString& MediaInfoDll);

@@ -263,28 +263,35 @@ TEST_F(RunSafetyTest, ShellScriptStatusAndPause)
 // output is kept under its name and the next file is still converted.
 TEST_F(RunSafetyTest, TruncatedInputIsAnErrorWithBothDurations)
 {
-    TJobRig rig;
-    const QString cut = rig.CopyIn(TestMedia::H264Aac(6.0), QStringLiteral("cut.mkv"));
-    {
-        QFile f(cut);
-        ASSERT_TRUE(f.resize(f.size() / 2));
-    }
-    rig.AddRow(cut);
-    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("next.mkv")));
-    rig.SetRemux();
-    ASSERT_TRUE(rig.Run());
+    // With libmediainfo (read in-process, confirmed by ffprobe) and with
+    // ffprobe alone.
+    for (const bool bMediaInfo : {true, false}) {
+        SCOPED_TRACE(bMediaInfo ? "libmediainfo" : "ffprobe only");
+        TJobRig rig;
+        if (!bMediaInfo)
+            rig.Params.MediaInfoDll.clear();
+        const QString cut = rig.CopyIn(TestMedia::H264Aac(6.0), QStringLiteral("cut.mkv"));
+        {
+            QFile f(cut);
+            ASSERT_TRUE(f.resize(f.size() / 2));
+        }
+        rig.AddRow(cut);
+        rig.AddRow(rig.CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("next.mkv")));
+        rig.SetRemux();
+        ASSERT_TRUE(rig.Run());
 
-    EXPECT_EQ(rig.Status(0), QStringLiteral("Error - output check failed"));
-    EXPECT_EQ(rig.Model.Row(0).StatusInt, int(TRowStatus::CheckFailed));
-    ASSERT_EQ(rig.Reporter.Errors.size(), 1);
-    const QString record = rig.Reporter.Errors[0];
-    EXPECT_TRUE(record.contains(QStringLiteral("Expected duration: 6.0 s, found: "))) << record.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(rig.Path(QStringLiteral("cut.mp4"))));
-    EXPECT_EQ(rig.Status(1), QStringLiteral("Done"));
-    EXPECT_EQ(rig.Reporter.Summary.Converted, 1);
-    EXPECT_EQ(rig.Reporter.Summary.CheckFailed, 1);
-    EXPECT_EQ(rig.Reporter.Summary.ExitCode, 1);
-    EXPECT_EQ(rig.Log.Text().count(QStringLiteral("Error # ")), 1);
+        EXPECT_EQ(rig.Status(0), QStringLiteral("Error - output check failed"));
+        EXPECT_EQ(rig.Model.Row(0).StatusInt, int(TRowStatus::CheckFailed));
+        ASSERT_EQ(rig.Reporter.Errors.size(), 1);
+        const QString record = rig.Reporter.Errors[0];
+        EXPECT_TRUE(record.contains(QStringLiteral("Expected duration: 6.0 s, found: "))) << record.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(rig.Path(QStringLiteral("cut.mp4"))));
+        EXPECT_EQ(rig.Status(1), QStringLiteral("Done"));
+        EXPECT_EQ(rig.Reporter.Summary.Converted, 1);
+        EXPECT_EQ(rig.Reporter.Summary.CheckFailed, 1);
+        EXPECT_EQ(rig.Reporter.Summary.ExitCode, 1);
+        EXPECT_EQ(rig.Log.Text().count(QStringLiteral("Error # ")), 1);
+    }
 }
 
 // "Overwrite" keeps the old output byte for byte when the new conversion
