@@ -2,7 +2,9 @@
 // conversion job, against the same ffmpeg argument lists run by a plain shell
 // loop, in one run. Prints the wall times, their ratio and the job's own time
 // per file outside ffmpeg (analysis of the input, naming, argument assembly,
-// status and event-loop hops).
+// status and event-loop hops), and the cost of the check of each output
+// (the ffprobe run and comparison the job makes after every file) against
+// the time of a short remux.
 //
 //   ConversionBench [file count, default 200]
 #include "app/AppParams.h"
@@ -17,6 +19,7 @@
 #include "run/ConsoleRunner.h"
 #include "run/ConversionJob.h"
 #include "run/ErrorLog.h"
+#include "run/OutputCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,6 +81,7 @@ int main(int argc, char** argv)
     params.ffmpeg.clear();
     FindFFmpeg(params);
     FindMediaInfo(params);
+    FindFFprobe(params);
     if (params.ffmpeg.isEmpty()) {
         fprintf(stderr, "ffmpeg not found\n");
         return 1;
@@ -176,6 +180,27 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The output check alone, as the job runs it after each file.
+    const QStringList outputs = QDir(jobOut).entryList({QStringLiteral("*.mp4")}, QDir::Files);
+    TOutputExpectation expected;
+    expected.VideoStreams = 1;
+    expected.AudioStreams = 1;
+    expected.DurationMs = 1000;
+    int checkFailures = 0;
+    QElapsedTimer checkClock;
+    checkClock.start();
+    for (const QString& o : outputs)
+        if (!CheckOutput(expected, jobOut + QLatin1Char('/') + o, params.ffprobe, params.MediaInfoDll).Problem.isEmpty())
+            ++checkFailures;
+    const qint64 checkWall = checkClock.nsecsElapsed();
+    // The ffprobe run alone (what a check costs without libmediainfo, and
+    // what every mismatch costs on top).
+    QElapsedTimer probeClock;
+    probeClock.start();
+    for (const QString& o : outputs)
+        ProbeOutput(params.ffprobe, jobOut + QLatin1Char('/') + o);
+    const qint64 probeWall = probeClock.nsecsElapsed();
+
     const double ms = 1e-6;
     printf("files: %d (1 s H.264 + AAC MKV each, remuxed)\n", count);
     printf("job wall time:        %9.1f ms  (%.2f ms/file)\n", jobWall * ms, jobWall * ms / count);
@@ -183,5 +208,14 @@ int main(int argc, char** argv)
     printf("ratio job / shell:    %9.2f\n", double(jobWall) / double(shellWall));
     printf("job time outside the conversion ffmpeg: %.2f ms/file, of which input analysis %.2f ms/file\n",
            (jobWall - inFFmpeg) * ms / count, analysis * ms / count);
+    if (!outputs.isEmpty()) {
+        const double checkPerFile = checkWall * ms / outputs.size();
+        const double remuxPerFile = shellWall * ms / count;
+        const double probePerFile = probeWall * ms / outputs.size();
+        printf("output check: %.2f ms/file (%d files, %d mismatches) = %.1f %% of a remux in the shell loop\n",
+               checkPerFile, int(outputs.size()), checkFailures, 100.0 * checkPerFile / remuxPerFile);
+        printf("ffprobe alone: %.2f ms/file = %.1f %% of a remux\n", probePerFile,
+               100.0 * probePerFile / remuxPerFile);
+    }
     return 0;
 }

@@ -17,9 +17,11 @@
 #include "run/ErrorLog.h"
 #include "support/Desktop.h"
 #include "support/FileUtils.h"
+#include "support/SafeFileWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaMethod>
 
 #include <cstdio>
 
@@ -395,13 +397,26 @@ bool TAppCore::Close()
     // A run that closes by itself leaves the user's settings as they were.
     const bool unattended = params.RunParams.bAutoClose || !params.RunParams.SaveBatFile.isEmpty();
     CollectSettingsFromControls();
-    if (!unattended)
-        SaveSettingsToIni(params.IniName, m_Settings, params);
-    SaveListFiles(params);
+    // A file that cannot be written (a full disk) keeps its old content; the
+    // user is told which.
+    QStringList failures;
+    QString error;
+    if (!unattended && !params.IniName.isEmpty() && !SaveSettingsToIni(params.IniName, m_Settings, params, &error))
+        failures << (error.isEmpty() ? SafeWriteErrorText(params.IniName, QString()) : error);
+    if (!params.ListFile_Directories.isEmpty() && !SaveListFiles(params))
+        failures << SafeWriteErrorText(params.ListFile_Directories, QString());
     if (!params.BatPreview.isEmpty() && QFileInfo::exists(params.BatPreview))
         ForceDeleteFile(params.BatPreview);
-    if (!unattended)
-        SaveProfile(m_Controls, params.LastProfileFile, ProfileTypeLast, QString());
+    if (!unattended && !params.LastProfileFile.isEmpty() && !SaveProfile(m_Controls, params.LastProfileFile, ProfileTypeLast, QString()))
+        failures << SafeWriteErrorText(params.LastProfileFile, QString());
+    for (const QString& f : failures) {
+        // The window layer shows it; without a receiver it goes to standard
+        // error.
+        if (isSignalConnected(QMetaMethod::fromSignal(&TAppCore::WriteFailed)))
+            emit WriteFailed(f);
+        else
+            fprintf(stderr, "%s\n", f.toLocal8Bit().constData());
+    }
     m_bStarted = false;
     return true;
 }

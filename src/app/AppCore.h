@@ -161,6 +161,10 @@ signals:
     void OptionsChanged();
     void LanguageChanged();
     void StyleChanged(const QString& StyleName);
+    // A file written at close (settings, lists, last profile) could not be
+    // written; Text names it and says why. Without a receiver the text goes
+    // to standard error.
+    void WriteFailed(const QString& Text);
 
 private:
     void OnJobFinished(const TRunSummary& Summary);

@@ -3,6 +3,7 @@
 #include "app/ToolSearch.h"
 #include "support/FileUtils.h"
 #include "support/IniFile.h"
+#include "support/SafeFileWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -319,7 +320,8 @@ void WriteSettings(TIniFile& ini, const TSettingsFile& s, const TAppParams& para
     }
 }
 
-bool SaveSettingsToIni(const QString& iniName, const TSettingsFile& settings, const TAppParams& params)
+bool SaveSettingsToIni(const QString& iniName, const TSettingsFile& settings, const TAppParams& params,
+                       QString* errorText)
 {
     if (iniName.isEmpty())
         return false;
@@ -327,9 +329,12 @@ bool SaveSettingsToIni(const QString& iniName, const TSettingsFile& settings, co
     const bool exists = QFileInfo::exists(iniName);
     // An existing file that cannot be read is left alone rather than replaced
     // by one that lost its other keys.
-    if (!ini.Load(iniName) && exists)
+    if (!ini.Load(iniName) && exists) {
+        if (errorText)
+            *errorText = SafeWriteErrorText(iniName, QStringLiteral("the existing file cannot be read"));
         return false;
+    }
     QDir().mkpath(QFileInfo(iniName).absolutePath());
     WriteSettings(ini, settings, params);
-    return ini.Save(iniName);
+    return ini.Save(iniName, errorText);
 }

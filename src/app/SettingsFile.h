@@ -115,8 +115,10 @@ void ReadProgressSettings(const TIniFile& ini, TProgressSettings& progress, TApp
 // Rewrites the settings file, keeping the keys it does not write. The caller
 // sets params.StyleName to the active style and main.LastDir to the file
 // dialog's folder first. False when the file cannot be written or an existing
-// file cannot be read (the file on disk is then unchanged).
-bool SaveSettingsToIni(const QString& iniName, const TSettingsFile& settings, const TAppParams& params);
+// file cannot be read (the file on disk is then unchanged; errorText, when
+// given, says why).
+bool SaveSettingsToIni(const QString& iniName, const TSettingsFile& settings, const TAppParams& params,
+                       QString* errorText = nullptr);
 void WriteSettings(TIniFile& ini, const TSettingsFile& settings, const TAppParams& params);
 
 // The words of the output folder mode and the file analysis as the file

@@ -150,16 +150,30 @@ int Utf8Size(const QString& s)
     return s.toUtf8().size();
 }
 
-// Shortens base (by whole characters) until base + ext fits the file
-// system's limit for one name.
-QString FitNameLength(QString base, const QString& ext)
+// Room kept for the numbered suffix of the rename rule ("_" and up to six
+// digits) whenever a name has to be cut.
+constexpr int NumberRoom = 7;
+
+// Shortens text by whole characters from its end to at most maxBytes bytes
+// of UTF-8.
+QString CutToBytes(QString text, int maxBytes)
 {
-    while (!base.isEmpty() && Utf8Size(base + ext) > MaxFileNameBytes) {
-        base.chop(1);
-        if (!base.isEmpty() && base.back().isHighSurrogate())
-            base.chop(1);
+    while (!text.isEmpty() && Utf8Size(text) > maxBytes) {
+        text.chop(1);
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);
     }
-    return base;
+    return text;
+}
+
+// Shortens base (by whole characters) until base + ext fits the file
+// system's limit for one name. A name that has to be cut is cut so that the
+// numbered suffix of the rename rule still fits after it.
+QString FitNameLength(const QString& base, const QString& ext)
+{
+    if (Utf8Size(base + ext) <= MaxFileNameBytes)
+        return base;
+    return CutToBytes(base, MaxFileNameBytes - NumberRoom - Utf8Size(ext));
 }
 
 QString ChapterNumberText(int chapterNo)
@@ -180,6 +194,26 @@ QString ChapterSuffix(const TRowChapter& chapter)
     if (trimmed.isEmpty() || !IsDigitChar(trimmed.front()))
         t = n + QStringLiteral(" - ") + t;
     return QStringLiteral(" - ") + t;
+}
+
+// The output of a chapter row: stem (folder and name) + suffix + ext. When
+// that is too long for one name, the input's name is cut rather than the
+// chapter suffix (which tells the chapters apart), keeping room for the
+// number of the rename rule; a suffix too long by itself is cut as well,
+// leaving a part of the input's name.
+QString ChapterOutputName(const QString& stem, QString suffix, const QString& ext)
+{
+    const QString dir = FolderOf(stem);
+    QString base = FileNameOf(stem);
+    if (Utf8Size(base + suffix + ext) > MaxFileNameBytes) {
+        const int room = MaxFileNameBytes - NumberRoom - Utf8Size(ext);
+        const int keepOfBase = qMin(Utf8Size(base), 32);
+        if (Utf8Size(suffix) > room - keepOfBase)
+            suffix = CutToBytes(suffix, room - keepOfBase);
+        base = CutToBytes(base, room - Utf8Size(suffix));
+    }
+    const QString file = base + suffix + ext;
+    return dir.isEmpty() && !stem.contains(Sep) ? file : JoinPath(dir, file);
 }
 
 // The name before the existing-output rule: folder, name and extension.
@@ -233,7 +267,8 @@ TOutputFolders SystemOutputFolders()
 
 TOutputNameResult GetOutputFileName(const QString& fullFileName, const TRowChapter& chapter, const QString& ext,
                                     const TEncoderControls& controls, const TRunParams& run,
-                                    const TOutputFolders& folders, const QString& status)
+                                    const TOutputFolders& folders, const QString& status,
+                                    const TOutputNameClaims* claims)
 {
     const auto& m = Lang().Main;
     TOutputNameResult r;
@@ -246,13 +281,13 @@ TOutputNameResult GetOutputFileName(const QString& fullFileName, const TRowChapt
         return r;
 
     if (chapter.IsChapter)
-        name = RemoveExt(name) + ChapterSuffix(chapter) + cleanExt;
+        name = ChapterOutputName(RemoveExt(name), ChapterSuffix(chapter), cleanExt);
 
     name = Absolute(name);
     ProcessFileName(name);
     name = ToInternal(name);
 
-    if (EntryExists(name)) {
+    if (EntryExists(name) || (claims && claims->IsOutput(name))) {
         const int rule = run.bOverwriteParams ? int(run.Overwrite) : controls.cbOutputExists.ItemIndex;
         QString chosen = name;
         if (rule == opSkip) {
@@ -260,19 +295,20 @@ TOutputNameResult GetOutputFileName(const QString& fullFileName, const TRowChapt
         } else if (rule == opOverwrite) {
             r.sStatus = TextOr(m.OK_Overwritten, "OK - Overwritten");
             const bool bInput = IsSameFile(name, in);
-            if (bInput || QFileInfo(name).isDir()) {
-                // Never write over the file being read, and a folder of that
-                // name cannot be replaced by a file: the output gets a
-                // numbered name instead, and the row says so.
-                chosen = UniqueFileName(name, QStringLiteral("_"), 3);
-                r.bWasInputFile = bInput;
+            // Never write over a file the run reads (this row's input or any
+            // other checked row's), nor over an output this run gave out
+            // already; a folder of that name cannot be replaced by a file.
+            const bool bOtherInput = !bInput && claims && (claims->IsInput(name) || claims->IsOutput(name));
+            if (bInput || bOtherInput || QFileInfo(name).isDir()) {
+                chosen = UniqueFileName(name, QStringLiteral("_"), 3, claims);
+                r.bWasInputFile = bInput || (claims && claims->IsInput(name));
                 r.bRenamed = true;
                 r.sStatus = TextOr(m.OK_Renamed, "OK - Renamed");
             } else {
                 r.bOverwritten = true;
             }
         } else {
-            chosen = UniqueFileName(name, QStringLiteral("_"), 3);
+            chosen = UniqueFileName(name, QStringLiteral("_"), 3, claims);
             r.sStatus = TextOr(m.OK_Renamed, "OK - Renamed");
             r.bRenamed = true;
         }
@@ -281,7 +317,7 @@ TOutputNameResult GetOutputFileName(const QString& fullFileName, const TRowChapt
             r.bRenamed = false;
             r.bSkip = true;
         } else {
-            name = chosen;
+            name = ToInternal(chosen);
         }
         if (r.bSkip) {
             r.sStatus = TextOr(m.Skipped, "Skipped");
@@ -310,14 +346,26 @@ void ProcessFileName(QString& fileName)
 
 QString UniqueFileName(const QString& name, const QString& sep, int digits)
 {
-    if (!EntryExists(name))
+    return UniqueFileName(name, sep, digits, nullptr);
+}
+
+QString UniqueFileName(const QString& name, const QString& sep, int digits, const TOutputNameClaims* claims)
+{
+    auto taken = [claims](const QString& path) {
+        return EntryExists(path) || (claims && claims->IsOutput(path));
+    };
+    if (!taken(name))
         return name;
     const QString s = ToInternal(name);
-    const QString base = RemoveExt(s);
+    const QString folder = FolderOf(s);
+    const QString base = FileNameOf(RemoveExt(s));
     const QString ext = ExtOf(s);
     for (int i = 1; i <= 100000; ++i) {
-        const QString candidate = base + sep + PadLeft(QString::number(i), digits, QLatin1Char('0')) + ext;
-        if (!EntryExists(candidate))
+        const QString number = sep + PadLeft(QString::number(i), digits, QLatin1Char('0'));
+        // The number always fits: the name before it is cut when needed.
+        const QString file = CutToBytes(base, MaxFileNameBytes - Utf8Size(number + ext)) + number + ext;
+        const QString candidate = s.contains(Sep) ? JoinPath(folder, file) : file;
+        if (!taken(candidate))
             return QDir::toNativeSeparators(candidate);
     }
     return QString();

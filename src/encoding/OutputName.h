@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "app/RunParams.h"
+#include "encoding/OutputNameClaims.h"
 #include "encoding/RowChapter.h"
 
 struct TEncoderControls;
@@ -61,23 +62,33 @@ inline const QString OutputSkipMarker = QStringLiteral("skip");
 //   folders       the standard folders of the output modes 1 to 3
 //   status        the status kept when nothing else applies; empty means the
 //                 string table's "Done"
+//   claims        (optional) the inputs of the run's checked rows and the
+//                 outputs given to its earlier rows: a claimed output counts
+//                 as existing, and the overwrite rule never replaces a
+//                 claimed output or a checked row's input (a numbered name,
+//                 "OK - Renamed", as for the row's own input). The caller
+//                 adds the result to the claims.
 // The command-line output folder is created here (with its parents); other
 // output folders are left to the caller. The messages come from Lang().
 TOutputNameResult GetOutputFileName(const QString& fullFileName, const TRowChapter& chapter, const QString& ext,
                                     const TEncoderControls& controls, const TRunParams& run,
-                                    const TOutputFolders& folders, const QString& status = QString());
+                                    const TOutputFolders& folders, const QString& status = QString(),
+                                    const TOutputNameClaims* claims = nullptr);
 
 // Cleans the file-name part of a path: double quotes become apostrophes and
 // ? * : / \ < > | become "_" (the folder part is kept as it is). A name too
 // long for the file system (more than 255 bytes in UTF-8) is shortened before
-// its extension.
+// its extension, leaving room for the numbered suffix of the rename rule.
 void ProcessFileName(QString& fileName);
 
 // name when nothing of that name exists; otherwise the first free name of
 // the form <name without extension><sep><i zero-padded to digits><extension>
 // for i = 1 .. 100000; empty when all of them exist. Any entry (file, folder,
-// link, even a broken link) counts as existing.
+// link, even a broken link) counts as existing, and so does an output in
+// claims. The name before the number is shortened when the numbered name
+// would exceed 255 bytes.
 QString UniqueFileName(const QString& name, const QString& sep, int digits);
+QString UniqueFileName(const QString& name, const QString& sep, int digits, const TOutputNameClaims* claims);
 
 // True when both paths name the same existing file: the same canonical path
 // (case-sensitive on Linux), or, where the system has them, the same device

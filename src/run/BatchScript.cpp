@@ -4,14 +4,16 @@
 #include "encoding/EncodingParams.h"
 #include "encoding/FFmpegArguments.h"
 #include "run/ConsoleProcess.h"
+#include "support/SafeFileWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 TScriptKind ScriptKindForFile(const QString& FileName)
 {
     const QString suffix = QFileInfo(FileName).suffix().toLower();
+    if (suffix == QLatin1String("txt"))
+        return skJobList;
     return (suffix == QLatin1String("bat") || suffix == QLatin1String("cmd")) ? skBatch : skShell;
 }
 
@@ -57,19 +59,25 @@ TBatchScript::TBatchScript(TScriptKind Kind)
 void TBatchScript::Begin()
 {
     m_Lines.clear();
-    m_Lines << (m_Kind == skBatch ? QStringLiteral("@echo off") : QStringLiteral("#!/bin/sh"));
+    if (m_Kind != skJobList)
+        m_Lines << (m_Kind == skBatch ? QStringLiteral("@echo off") : QStringLiteral("#!/bin/sh"));
 }
 
 void TBatchScript::SetFFmpeg(const QString& FFmpegPath)
 {
-    if (m_Kind == skBatch)
+    m_FFmpeg = FFmpegPath;
+    if (m_Kind == skBatch) {
         m_Lines << QStringLiteral("set ffmpeg=\"") + BatchProtect(FFmpegPath) + QLatin1Char('"');
-    else
+    } else if (m_Kind == skShell) {
         m_Lines << QStringLiteral("ffmpeg=") + ShellQuote(FFmpegPath);
+        m_Lines << QStringLiteral("status=0");
+    }
 }
 
 void TBatchScript::AddFileHeader(int FileNo)
 {
+    if (m_Kind == skJobList)
+        return;
     const QString rule(ScriptRuleSlashes, QLatin1Char('/'));
     const QString text = rule + QStringLiteral(" file ") + QString::number(FileNo) + QLatin1Char(' ') + rule;
     m_Lines << QString();
@@ -83,7 +91,7 @@ QString TBatchScript::CommandLine(const TEncodingParams& Ep, int PassNo) const
         QString line = QStringLiteral("\"$ffmpeg\"");
         for (const QString& a : args)
             line += QLatin1Char(' ') + ShellWord(a);
-        return line;
+        return line + QStringLiteral(" || status=1");
     }
     // The batch form keeps the argument line as the program shows it, with
     // the file names protected.
@@ -110,8 +118,28 @@ QString TBatchScript::CommandLine(const TEncodingParams& Ep, int PassNo) const
     return line;
 }
 
+QString TBatchScript::JobLine(const TEncodingParams& Ep, bool bTwoPass) const
+{
+    auto command = [this](const QStringList& args) {
+        QString line = ShellQuote(m_FFmpeg);
+        for (const QString& a : args)
+            line += QLatin1Char(' ') + ShellWord(a);
+        return line;
+    };
+    if (!bTwoPass)
+        return command(Ep.Args_OnePass);
+    // The passes share their statistics file in the working folder: each
+    // line gets a folder of its own, removed afterwards.
+    return QStringLiteral("d=$(mktemp -d) && cd \"$d\" && ") + command(Ep.Args_1stPass) + QStringLiteral(" && ")
+           + command(Ep.Args_2ndPass) + QStringLiteral("; s=$?; cd / && rm -rf \"$d\"; exit $s");
+}
+
 void TBatchScript::AddCommands(const TEncodingParams& Ep, bool bTwoPass)
 {
+    if (m_Kind == skJobList) {
+        m_Lines << JobLine(Ep, bTwoPass);
+        return;
+    }
     if (bTwoPass) {
         m_Lines << CommandLine(Ep, 1);
         m_Lines << CommandLine(Ep, 2);
@@ -122,11 +150,15 @@ void TBatchScript::AddCommands(const TEncodingParams& Ep, bool bTwoPass)
 
 void TBatchScript::End()
 {
+    if (m_Kind == skJobList)
+        return;
     m_Lines << QString();
-    if (m_Kind == skBatch)
+    if (m_Kind == skBatch) {
         m_Lines << QStringLiteral("pause");
-    else
-        m_Lines << QStringLiteral("printf '%s' 'Press Enter to continue . . . '; read -r _ || true");
+    } else {
+        m_Lines << QStringLiteral("if [ -t 0 ]; then printf '%s' 'Press Enter to continue . . . '; read -r _ || true; fi");
+        m_Lines << QStringLiteral("exit $status");
+    }
 }
 
 QString TBatchScript::Text() const
@@ -138,19 +170,9 @@ QString TBatchScript::Text() const
     return text;
 }
 
-bool TBatchScript::Save(const QString& FileName) const
+bool TBatchScript::Save(const QString& FileName, QString* ErrorText) const
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = Text().toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return false;
-    if (!file.commit())
-        return false;
-    if (m_Kind == skShell) {
-        QFile f(FileName);
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    }
-    return true;
+    const QFileDevice::Permissions exe = m_Kind == skShell ? QFileDevice::ExeOwner | QFileDevice::ExeUser
+                                                           : QFileDevice::Permissions();
+    return SafeWriteFile(FileName, Text().toUtf8(), ErrorText, exe);
 }

@@ -5,6 +5,16 @@
 // path, per file an empty line, a comment line with the file number and one
 // command line per pass, and at the end an empty line and a pause.
 //
+// A job list (".txt") is for other runners (GNU parallel, xargs -P, a
+// cluster's job array): one complete shell command per file and nothing else,
+// quoted as in the shell form, the two passes of a file joined by "&&" in
+// one line that runs in its own temporary folder, so that lines can run at
+// the same time.
+//
+// The shell script keeps going after a failed command and ends with a
+// non-zero status when any command failed; its final pause waits for Enter
+// only when its standard input is a terminal.
+//
 // No character of a file name is ever interpreted by the script's
 // interpreter: the shell form quotes every word that needs it with single
 // quotes (a ' written as '\''), the batch form doubles "%"; a name the batch
@@ -15,9 +25,10 @@
 
 struct TEncodingParams;
 
-enum TScriptKind { skBatch, skShell };
+enum TScriptKind { skBatch, skShell, skJobList };
 
-// ".bat" and ".cmd" (any letter case): the batch form; anything else: shell.
+// ".bat" and ".cmd" (any letter case): the batch form; ".txt": a job list;
+// anything else: shell.
 TScriptKind ScriptKindForFile(const QString& FileName);
 
 // A word for a POSIX shell: always single-quoted.
@@ -38,7 +49,7 @@ public:
     explicit TBatchScript(TScriptKind Kind = skBatch);
 
     TScriptKind Kind() const { return m_Kind; }
-    // "@echo off" (batch) or "#!/bin/sh" (shell).
+    // "@echo off" (batch) or "#!/bin/sh" (shell); nothing in a job list.
     void Begin();
     // The line that sets the ffmpeg path.
     void SetFFmpeg(const QString& FFmpegPath);
@@ -53,13 +64,18 @@ public:
     // The lines, each ended by CR LF (batch) or LF (shell), the last one too.
     QString Text() const;
     // Writes Text as UTF-8 (the shell form executable by its owner). False
-    // when the file cannot be written.
-    bool Save(const QString& FileName) const;
+    // when the file cannot be written (the old file then stays, ErrorText
+    // says why).
+    bool Save(const QString& FileName, QString* ErrorText = nullptr) const;
 
     // The command line of one pass as written (PassNo 0: one pass).
     QString CommandLine(const TEncodingParams& Ep, int PassNo) const;
 
+    // The one line of a file in a job list.
+    QString JobLine(const TEncodingParams& Ep, bool bTwoPass) const;
+
 private:
     TScriptKind m_Kind;
+    QString m_FFmpeg;  // the ffmpeg path (job list)
     QStringList m_Lines;
 };

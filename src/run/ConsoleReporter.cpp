@@ -30,8 +30,9 @@ QString ConsoleResultLine(const TRunFileInfo& File, const QString& Status)
     return line + QStringLiteral(": ") + Status;
 }
 
-TConsoleReporter::TConsoleReporter(FILE* Out, bool bTerminal)
+TConsoleReporter::TConsoleReporter(FILE* Out, bool bTerminal, FILE* Err)
     : m_Out(Out)
+    , m_Err(Err)
     , m_bTerminal(bTerminal)
 {
 }
@@ -94,6 +95,14 @@ void TConsoleReporter::RowStatus(int Row, const QString& Text, TRunStatusKind Ki
         return;
     ClearProgressLine();
     Write(ConsoleResultLine(m_File, Text) + QLatin1Char('\n'));
+}
+
+void TConsoleReporter::Warning(const QString& Text)
+{
+    ClearProgressLine();
+    const QByteArray bytes = (Text + QLatin1Char('\n')).toUtf8();
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), m_Err);
+    fflush(m_Err);
 }
 
 void TConsoleReporter::RunFinished(const TRunSummary& Summary)

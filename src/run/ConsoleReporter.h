@@ -12,7 +12,8 @@ class TConsoleReporter : public TRunReporter {
 public:
     // Out: where the lines go. bTerminal: Out is a terminal (the percentage
     // is shown and rewritten in place).
-    explicit TConsoleReporter(FILE* Out = stdout, bool bTerminal = false);
+    // Err: where warnings go (a run that stopped before converting).
+    explicit TConsoleReporter(FILE* Out = stdout, bool bTerminal = false, FILE* Err = stderr);
 
     // True when the file descriptor of Out is a terminal.
     static bool IsTerminal(FILE* Out);
@@ -21,6 +22,7 @@ public:
     void PassStarted(const TRunFileInfo& File) override;
     void Progress(const TProgressSnapshot& Snapshot, const TRunFileInfo& File) override;
     void RowStatus(int Row, const QString& Text, TRunStatusKind Kind) override;
+    void Warning(const QString& Text) override;
     void RunFinished(const TRunSummary& Summary) override;
 
 private:
@@ -28,6 +30,7 @@ private:
     void ClearProgressLine();
 
     FILE* m_Out;
+    FILE* m_Err;
     bool m_bTerminal;
     TRunFileInfo m_File;
     int m_LastPercent = -1;

@@ -18,16 +18,78 @@
 #include "run/FileDates.h"
 #include "run/HtmlReport.h"
 #include "support/Desktop.h"
+#include "support/SafeFileWrite.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <cerrno>
+#endif
 
 namespace {
 
 QString TextOr(const QString& Text, const char* English)
 {
     return Text.isEmpty() ? QString::fromUtf8(English) : Text;
+}
+
+const QString TempMark = QStringLiteral(".vexlor-");
+const QString TempSuffix = QStringLiteral(".part");
+
+// The start of the temporary names of OutFile: "." + the name (cut so that
+// the whole stays a valid name) + a short hash of the full name.
+QString TempPrefix(const QString& OutFile)
+{
+    const QFileInfo fi(OutFile);
+    QString base = fi.fileName();
+    while (base.toUtf8().size() > 180)
+        base.chop(base.size() > 1 && base.at(base.size() - 1).isLowSurrogate() ? 2 : 1);
+    const QByteArray hash = QCryptographicHash::hash(fi.fileName().toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    return QLatin1Char('.') + base + QLatin1Char('-') + QString::fromLatin1(hash) + TempMark;
+}
+
+// Where ffmpeg writes the output before it gets its name: a hidden file
+// beside it, named after it and this process.
+QString TempOutputName(const QString& OutFile)
+{
+    return QFileInfo(OutFile).absolutePath() + QLatin1Char('/') + TempPrefix(OutFile)
+           + QString::number(QCoreApplication::applicationPid()) + TempSuffix;
+}
+
+bool ProcessAlive(qint64 Pid)
+{
+#ifdef Q_OS_UNIX
+    return Pid > 0 && (::kill(pid_t(Pid), 0) == 0 || errno == EPERM);
+#else
+    (void)Pid;
+    return false;
+#endif
+}
+
+// Removes temporary files of OutFile left by programs that are gone (killed
+// during a conversion). A running program's temporary file is left alone.
+void RemoveStaleTempOutputs(const QString& OutFile)
+{
+    const QFileInfo fi(OutFile);
+    const QString prefix = TempPrefix(OutFile);
+    QDir dir(fi.absolutePath());
+    const QStringList names = dir.entryList({QStringLiteral("*") + TempSuffix},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    const qint64 self = QCoreApplication::applicationPid();
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix))
+            continue;
+        bool ok = false;
+        const qint64 pid = name.mid(prefix.size(), name.size() - prefix.size() - TempSuffix.size()).toLongLong(&ok);
+        if (!ok || pid == self || !ProcessAlive(pid))
+            ForceDeleteFile(dir.filePath(name));
+    }
 }
 
 }  // namespace
@@ -94,8 +156,9 @@ bool TConversionJob::Abort()
 }
 
 // The start of a run, up to the walk over the rows. False when a run is in
-// progress. A run that ends here (missing ffmpeg, no checked rows) has been
-// cleaned up and reported when this returns.
+// progress. A run that ends here (missing ffmpeg, no checked rows, a typed
+// value that is not a number) has been cleaned up and reported when this
+// returns.
 bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
 {
     if (IsRunning())
@@ -108,13 +171,10 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
     m_bBatchMode = bBatch;
     m_bEarlyError = false;
     m_bAnyTwoPass = false;
-    m_bTwoPassRun = false;
-    m_bDatesRead = false;
+    m_PendingWarnings.clear();
+    m_Claims.Clear();
+    m_File = TFileState();
     m_FileNo = 0;
-    m_Row = -1;
-    m_Input.clear();
-    m_OutFile.clear();
-    m_CurrentArgs.clear();
     if (!m_bFoldersSet)
         m_Folders = SystemOutputFolders();
 
@@ -134,7 +194,6 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
     if (m_Script)
         m_Script->Begin();
     if (m_EP.ffmpeg.isEmpty() || !QFileInfo(m_EP.ffmpeg).isFile()) {
-        ShowFFmpegNotFound();
         EndEarly(FFmpegNotFoundText(), true);
         return true;
     }
@@ -147,9 +206,25 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
         EndEarly(QString(), false);
         return true;
     }
+    // A typed value that is not a number stops the run before any row is
+    // touched and before any process starts, with the message of the box.
+    if (HasErrorPiece(m_EP)) {
+        EndEarly(m_EP.Errors.join(QLatin1Char('\n')), true);
+        return true;
+    }
+    m_RowCount = m_Model.RowCount();
+    for (int row = 0; row < m_RowCount; ++row)
+        if (m_Model.IsChecked(row))
+            m_Claims.AddInput(m_Model.GetNgFullFileName(row));
+    m_FFprobe.clear();
+    if (!m_bBatchMode && m_bCheckOutputs) {
+        if (m_Params.ffprobe.isEmpty() || !QFileInfo(m_Params.ffprobe).isFile())
+            FindFFprobe(m_Params);
+        if (QFileInfo(m_Params.ffprobe).isFile())
+            m_FFprobe = m_Params.ffprobe;
+    }
     if (m_Reporter)
         m_Reporter->RunStarted(m_Summary.CheckedCount, m_bBatchMode);
-    m_RowCount = m_Model.RowCount();
     m_NextRow = 0;
     return true;
 }
@@ -174,25 +249,24 @@ void TConversionJob::Walk()
     }
 }
 
+void TConversionJob::AnalyseInput()
+{
+    m_VFI = TVideoFileInfo();
+    GetFileInfo_FFmpeg(m_File.Input, m_EP.ffmpeg, m_Params.MediaInfoDll, m_VFI);
+}
+
 TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
 {
     SetState(jsPrepareFile);
     const TAppStrings& lang = Lang();
     ++m_FileNo;
-    m_Row = Row;
-    m_OutFile.clear();
-    m_CurrentArgs.clear();
-    m_ExitCode = 0;
-    m_bFileFailed = false;
-    m_PassNo = 0;
-    m_bTwoPassRun = false;
-    // The dates belong to this file only.
-    m_bDatesRead = false;
-    m_Dates = TFileTimes();
+    m_File = TFileState();
+    m_File.Row = Row;
+    m_File.Input = m_Model.GetNgFullFileName(Row);
+    const QString statusBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).Status : QString();
+    const int codeBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).StatusInt : 0;
 
-    m_Input = m_Model.GetNgFullFileName(Row);
-    m_VFI = TVideoFileInfo();
-    GetFileInfo_FFmpeg(m_Input, m_EP.ffmpeg, m_Params.MediaInfoDll, m_VFI);
+    AnalyseInput();
     const TRowChapter chapter = GetRowChapter(m_Model, Row);
 
     if (m_Reporter) {
@@ -200,38 +274,49 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
         m_Reporter->StatusText(QString(), TRunStatusKind::Normal);
     }
     if (!m_bBatchMode)
-        SetRowStatus(Row, TextOr(lang.Main.Converting, "Converting"), TRunStatusKind::Normal);
+        SetRowStatus(Row, TextOr(lang.Main.Converting, "Converting"), TRunStatusKind::Normal, TRowStatus::Converting);
+    // A run that ends while preparing this file leaves its Status as it was.
+    auto restoreRow = [&] {
+        if (!m_bBatchMode && m_Model.IsValidRowIndex(Row)) {
+            m_Model.SetStatus(Row, statusBefore);
+            m_Model.SetStatusInt(Row, codeBefore);
+            if (m_Reporter)
+                m_Reporter->RowStatus(Row, statusBefore, TRunStatusKind::Normal);
+        }
+    };
 
-    const TOutputNameResult name = GetOutputFileName(m_Input, chapter, GetExt(m_Controls, true), m_Controls,
+    const TOutputNameResult name = GetOutputFileName(m_File.Input, chapter, GetExt(m_Controls, true), m_Controls,
                                                      m_Params.RunParams, m_Folders,
-                                                     TextOr(lang.Main.Done, "Done"));
-    m_Status = name.sStatus;
+                                                     TextOr(lang.Main.Done, "Done"), &m_Claims);
+    m_File.Status = name.sStatus;
+    m_File.StatusCode = name.bRenamed ? TRowStatus::Renamed : name.bOverwritten ? TRowStatus::Overwritten
+                                                                                 : TRowStatus::Done;
     if (name.bSkip || name.sErr == OutputSkipMarker) {
         ++m_Summary.Skipped;
         if (!m_bBatchMode) {
             const QString skipped = TextOr(lang.Main.Skipped, "Skipped");
-            SetRowStatus(Row, skipped, TRunStatusKind::Normal);
+            SetRowStatus(Row, skipped, TRunStatusKind::Normal, TRowStatus::Skipped);
             if (m_Reporter)
                 m_Reporter->StatusText(skipped, TRunStatusKind::Normal);
         }
         return prNextFile;
     }
     if (!name.sErr.isEmpty() || name.FileName.isEmpty()) {
-        const QString msg = name.sErr;
-        if (!msg.isEmpty())
-            ShowWarning(msg);
-        EndEarly(msg, true);
+        restoreRow();
+        EndEarly(name.sErr, true);
         return prEnded;
     }
-    m_OutFile = name.FileName;
+    m_File.OutFile = name.FileName;
+    m_File.bReplaceOutput = name.bOverwritten;
+    m_Claims.AddOutput(m_File.OutFile);
 
-    const QString outDir = QFileInfo(m_OutFile).absolutePath();
+    const QString outDir = QFileInfo(m_File.OutFile).absolutePath();
     if (!QFileInfo(outDir).isDir())
         QDir().mkpath(outDir);
     if (!QFileInfo(outDir).isDir()) {
         const QString msg = ExpandLangText(TextOr(lang.Main.CantCreateDirectory, "Couldn't create directory \"%s\" !"),
                                            QDir::toNativeSeparators(outDir));
-        ShowWarning(msg);
+        restoreRow();
         EndEarly(msg, true);
         return prEnded;
     }
@@ -239,30 +324,37 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
     if (m_Reporter)
         m_Reporter->StatusText(TextOr(lang.Main.PleaseWait, "Please wait..."), TRunStatusKind::Normal);
 
-    m_EP.fIn = m_Input;
-    m_EP.fOut = m_OutFile;
+    if (!m_bBatchMode) {
+        RemoveStaleTempOutputs(m_File.OutFile);
+        m_File.TempOut = TempOutputName(m_File.OutFile);
+    }
+    m_EP.fIn = m_File.Input;
+    m_EP.fOut = m_bBatchMode ? m_File.OutFile : m_File.TempOut;
     GetEncodingParams(m_EP, false, Row, m_Controls, m_VFI, chapter, m_Params, m_Encoders);
 
-    m_DurationSec = m_EP.DurationMs / 1000;
-    if (m_EP.StartOffsetMs > 0 && m_EP.EndOffsetMs < 0)
-        m_DurationSec = qint64(m_VFI.Seconds) - m_EP.StartOffsetMs / 1000;
-
-    if (m_Script)
-        m_Script->AddFileHeader(m_FileNo);
+    m_File.DurationSec = m_EP.DurationMs / 1000;
+    m_File.ExpectedMs = m_EP.DurationMs;
+    if (m_EP.StartOffsetMs > 0 && m_EP.EndOffsetMs < 0) {
+        m_File.DurationSec = qint64(m_VFI.Seconds) - m_EP.StartOffsetMs / 1000;
+        m_File.ExpectedMs = m_VFI.Duration > 0 ? qint64(m_VFI.Duration) - m_EP.StartOffsetMs : -1;
+    }
 
     if (HasErrorPiece(m_EP)) {
+        restoreRow();
         EndEarly(m_EP.Errors.join(QLatin1Char('\n')), true);
         return prEnded;
     }
+    if (m_Script)
+        m_Script->AddFileHeader(m_FileNo);
 
     // Two passes only when the video is encoded: a copied stream gains
     // nothing from a second pass (the box stays checked while disabled).
-    m_bTwoPassRun = m_Controls.chVideo2Pass && !m_EP.bVideoDontCopy && !m_EP.bVideoCopy;
+    m_File.bTwoPassRun = m_Controls.chVideo2Pass && !m_EP.bVideoDontCopy && !m_EP.bVideoCopy;
     if (m_bBatchMode) {
-        m_Script->AddCommands(m_EP, m_bTwoPassRun);
+        m_Script->AddCommands(m_EP, m_File.bTwoPassRun);
         return prNextFile;
     }
-    if (m_bTwoPassRun) {
+    if (m_File.bTwoPassRun) {
         m_bAnyTwoPass = true;
         if (!QDir().mkpath(m_Params.LogDir))
             m_Params.LogDir.clear();
@@ -275,22 +367,22 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
 // requested nothing is started and the file is finished at once.
 bool TConversionJob::StartPass(int PassNo)
 {
-    m_PassNo = PassNo;
+    m_File.PassNo = PassNo;
     SetState(PassNo == 2 ? jsPass2 : jsPass1);
     if (PassNo != 1 && m_Params.KeepFileDates)
-        m_bDatesRead = ReadFileDates(m_EP.fIn, m_Dates);
+        m_File.bDatesRead = ReadFileDates(m_EP.fIn, m_File.Dates);
     if (m_Abort->AnyAbort()) {
         QTimer::singleShot(0, this, &TConversionJob::FinishFile);
         return true;
     }
-    m_CurrentArgs = PassNo == 1 ? m_EP.Args_1stPass : PassNo == 2 ? m_EP.Args_2ndPass : m_EP.Args_OnePass;
+    m_File.CurrentArgs = PassNo == 1 ? m_EP.Args_1stPass : PassNo == 2 ? m_EP.Args_2ndPass : m_EP.Args_OnePass;
     const QString workDir = PassNo == 0 ? QString() : m_Params.LogDir;
     m_Abort->SetToolPath(m_EP.ffmpeg);
     if (m_Reporter)
         m_Reporter->PassStarted(FileInfo());
-    if (!m_Runner->Start(m_EP.ffmpeg, m_CurrentArgs, workDir)) {
+    if (!m_Runner->Start(m_EP.ffmpeg, m_File.CurrentArgs, workDir)) {
         const QString msg = m_Runner->LastResult().ErrorText;
-        ShowWarning(msg);
+        RemoveTempOutput();
         EndEarly(msg, true);
         return false;
     }
@@ -310,9 +402,9 @@ void TConversionJob::OnLine(int Index, bool bReplaced)
         run.CurrentFileNo = m_FileNo;
         run.CheckedCount = m_Summary.CheckedCount;
         run.bAudioOnlyRun = m_EP.bVideoDontCopy && !m_EP.bAudioDontCopy;
-        run.bTwoPassRun = m_bTwoPassRun;
-        run.PassNo = m_PassNo == 0 ? 1 : m_PassNo;
-        run.DurationSec = m_DurationSec;
+        run.bTwoPassRun = m_File.bTwoPassRun;
+        run.PassNo = m_File.PassNo == 0 ? 1 : m_File.PassNo;
+        run.DurationSec = m_File.DurationSec;
         run.FrameCount = m_VFI.VideoStreams[0].Frames;
         run.AppTitle = AppTitleText();
         m_Reporter->Progress(ProgressSnapshot(lines, run, Lang().Progress), FileInfo());
@@ -341,45 +433,124 @@ bool NothingWasEncoded(const TConsoleLines& Lines)
     return false;
 }
 
+// ffmpeg 5 ends with 0 also when the disk filled up while it wrote the
+// file: it only says so.
+bool OutputWriteFailed(const TConsoleLines& Lines)
+{
+    const int last = Lines.Count() - 1;
+    for (int i = last; i >= 0 && i > last - 50; --i) {
+        const QString& line = Lines.At(i);
+        if (line.startsWith(QLatin1String("Error writing trailer of")) || line.startsWith(QLatin1String("Error closing file"))
+            || line.contains(QLatin1String("No space left on device")))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void TConversionJob::OnPassFinished(quint32 ExitCode)
 {
     if (m_State != jsPass1 && m_State != jsPass2)
         return;
-    if (ExitCode == 0 && !m_Abort->AnyAbort() && NothingWasEncoded(m_Runner->ConsoleLines()))
+    if (ExitCode == 0 && !m_Abort->AnyAbort()
+        && (NothingWasEncoded(m_Runner->ConsoleLines()) || OutputWriteFailed(m_Runner->ConsoleLines())))
         ExitCode = 1;
-    m_ExitCode = ExitCode;
+    m_File.ExitCode = ExitCode;
     const TAppStrings& lang = Lang();
     const QString error = TextOr(lang.Main.Error, "Error");
     if (ExitCode != 0) {
         // A failed first pass shows the one-pass form, "Error (n)"; the
         // second pass is not run.
-        m_Status = error + (m_PassNo == 2 ? QStringLiteral(" = ") + QString::number(ExitCode) + QString()
-                                          : QStringLiteral(" (") + QString::number(ExitCode) + QLatin1Char(')'));
+        m_File.Status = error + (m_File.PassNo == 2 ? QStringLiteral(" = ") + QString::number(ExitCode)
+                                                    : QStringLiteral(" (") + QString::number(ExitCode) + QLatin1Char(')'));
+        m_File.StatusCode = TRowStatus::Failed;
         RecordFailure(ExitCode);
         FinishFile();
         return;
     }
-    if (m_PassNo == 1 && !m_Abort->AnyAbort()) {
+    if (m_File.PassNo == 1 && !m_Abort->AnyAbort()) {
         StartPass(2);
         return;
     }
-    if (m_Controls.chSaveHtml)
-        WriteHtmlReport(m_OutFile, m_EP.ffmpeg);
+    // An aborted file never gets its name: what ffmpeg wrote after "q" is
+    // only a part of what was asked for.
+    if (!m_Abort->AnyAbort() && CompleteOutput() && m_Controls.chSaveHtml
+        && !WriteHtmlReport(m_File.OutFile, m_EP.ffmpeg)) {
+        // Told once the run is over; the conversion itself stands.
+        m_PendingWarnings << SafeWriteErrorText(HtmlReportFileName(m_File.OutFile), QString());
+    }
     FinishFile();
+}
+
+bool TConversionJob::CompleteOutput()
+{
+    if (m_File.TempOut.isEmpty())
+        return true;
+    const TAppStrings& lang = Lang();
+    QString problem;
+    if (m_bCheckOutputs) {
+        const TOutputExpectation expected = ExpectedOutput(m_EP, m_VFI, m_File.ExpectedMs);
+        const TOutputCheckResult check = CheckOutput(expected, m_File.TempOut, m_FFprobe, m_Params.MediaInfoDll);
+        problem = check.Problem;
+        if (!check.bReadable) {
+            // Nothing usable was written: it never gets the output's name.
+            RemoveTempOutput();
+            m_File.Status = TextOr(lang.Main.OutputCheckFailed, "Error - output check failed");
+            m_File.StatusCode = TRowStatus::CheckFailed;
+            ++m_Summary.CheckFailed;
+            RecordCheckFailure(QStringLiteral("\": the converted file is not usable and was removed:\r\n") + problem);
+            return false;
+        }
+    }
+    // The file gets its name also when the check failed: it is kept for the
+    // user to look at, and the row says what is wrong with it.
+    QString moveError;
+    TPlaceResult placed = MoveIntoPlace(m_File.TempOut, m_File.OutFile, m_File.bReplaceOutput, &moveError);
+    for (int attempt = 0; placed == TPlaceResult::NameTaken && attempt < 100; ++attempt) {
+        // Someone else wrote this name while we converted: ours takes the
+        // next free number, theirs is left alone.
+        const QString next = UniqueFileName(m_File.OutFile, QStringLiteral("_"), 3, &m_Claims);
+        if (next.isEmpty())
+            break;
+        m_Claims.AddOutput(next);
+        m_File.OutFile = next;
+        m_File.Status = TextOr(lang.Main.OK_Renamed, "OK - Renamed");
+        m_File.StatusCode = TRowStatus::Renamed;
+        placed = MoveIntoPlace(m_File.TempOut, m_File.OutFile, false, &moveError);
+    }
+    if (placed != TPlaceResult::Placed) {
+        RemoveTempOutput();
+        m_File.Status = TextOr(lang.Main.Error, "Error") + QStringLiteral(" (1)");
+        m_File.StatusCode = TRowStatus::Failed;
+        m_File.ExitCode = 1;
+        RecordCheckFailure(QStringLiteral("\" could not be given the name \"") + QDir::toNativeSeparators(m_File.OutFile)
+                           + QStringLiteral("\":\r\n") + moveError);
+        return false;
+    }
+    m_File.TempOut.clear();
+    m_File.bPlaced = true;
+    if (!problem.isEmpty()) {
+        m_File.Status = TextOr(lang.Main.OutputCheckFailed, "Error - output check failed");
+        m_File.StatusCode = TRowStatus::CheckFailed;
+        ++m_Summary.CheckFailed;
+        RecordCheckFailure(QStringLiteral("\" was converted to \"") + QDir::toNativeSeparators(m_File.OutFile)
+                           + QStringLiteral("\", but the output does not match what was asked for:\r\n") + problem);
+        return false;
+    }
+    return true;
 }
 
 void TConversionJob::RecordFailure(quint32 ExitCode)
 {
-    m_bFileFailed = true;
+    m_File.bFileFailed = true;
     ++m_Summary.Failed;
     ++m_Summary.ErrorCount;
     TConsoleLines& lines = m_Runner->ConsoleLines();
     FilterConsoleNoise(lines);
     if (m_Reporter)
         m_Reporter->OutputArea(lines.Lines());
-    QString text = QStringLiteral("File no ") + QString::number(m_Row + 1) + QStringLiteral(" \"") + m_Input
+    QString text = QStringLiteral("File no ") + QString::number(m_File.Row + 1) + QStringLiteral(" \"") + m_File.Input
                    + QStringLiteral("\" is probably damaged!\r\nExitCode: ") + QString::number(ExitCode);
     if (!lines.IsEmpty())
         text += QStringLiteral("\r\n") + lines.Lines().join(QStringLiteral("\r\n"));
@@ -388,30 +559,58 @@ void TConversionJob::RecordFailure(quint32 ExitCode)
         m_Reporter->ErrorRecord(text, m_Summary.ErrorCount);
 }
 
+// ffmpeg ended well, but the output is not what was asked for (or could not
+// get its name): one error record saying what was expected and found.
+// Rest continues the text after the quoted input name.
+void TConversionJob::RecordCheckFailure(const QString& Rest)
+{
+    m_File.bFileFailed = true;
+    ++m_Summary.Failed;
+    ++m_Summary.ErrorCount;
+    const QString text = QStringLiteral("File no ") + QString::number(m_File.Row + 1) + QStringLiteral(" \"")
+                         + m_File.Input + Rest;
+    m_Log.AddErrorRecord(text, m_Summary.ErrorCount);
+    if (m_Reporter)
+        m_Reporter->ErrorRecord(text, m_Summary.ErrorCount);
+}
+
+void TConversionJob::RemoveTempOutput()
+{
+    if (!m_File.TempOut.isEmpty()) {
+        ForceDeleteFile(m_File.TempOut);
+        m_File.TempOut.clear();
+    }
+}
+
 void TConversionJob::FinishFile()
 {
     if (m_State == jsIdle)
         return;
     SetState(jsFinishFile);
+    // Whatever did not get its name (failure, abort) goes.
+    RemoveTempOutput();
     const bool bAbort = m_Abort->AnyAbort();
     if (bAbort) {
-        m_Status = TextOr(Lang().Main.Aborted, "Aborted");
+        m_File.Status = TextOr(Lang().Main.Aborted, "Aborted");
+        m_File.StatusCode = TRowStatus::Aborted;
         m_Summary.bAborted = true;
-    } else if (!m_bFileFailed) {
+    } else if (!m_File.bFileFailed) {
         ++m_Summary.Converted;
     }
-    const TRunStatusKind kind = (!bAbort && !m_bFileFailed && m_ExitCode == 0) ? TRunStatusKind::OK
-                                                                                : TRunStatusKind::Error;
+    const TRunStatusKind kind = (!bAbort && !m_File.bFileFailed && m_File.ExitCode == 0) ? TRunStatusKind::OK
+                                                                                          : TRunStatusKind::Error;
     if (m_Reporter)
-        m_Reporter->StatusText(m_Status, kind);
-    SetRowStatus(m_Row, m_Status, kind);
+        m_Reporter->StatusText(m_File.Status, kind);
+    SetRowStatus(m_File.Row, m_File.Status, kind, m_File.StatusCode);
 
-    const QFileInfo out(m_OutFile);
-    if (out.isFile() && out.size() == 0)
-        ForceDeleteFile(m_OutFile);
-    if (m_Params.KeepFileDates && m_bDatesRead && QFileInfo(m_OutFile).isFile())
-        WriteFileDates(m_OutFile, m_Dates);
-    m_bDatesRead = false;
+    // Only a file this run placed is touched: an older output under the name
+    // of a failed file stays as it was.
+    const QFileInfo out(m_File.OutFile);
+    if (m_File.bPlaced && out.isFile() && out.size() == 0)
+        ForceDeleteFile(m_File.OutFile);
+    if (m_Params.KeepFileDates && m_File.bDatesRead && m_File.bPlaced && QFileInfo(m_File.OutFile).isFile())
+        WriteFileDates(m_File.OutFile, m_File.Dates);
+    m_File.bDatesRead = false;
 
     if (bAbort) {
         CleanUp(true);
@@ -421,11 +620,13 @@ void TConversionJob::FinishFile()
     QTimer::singleShot(0, this, &TConversionJob::Walk);
 }
 
-void TConversionJob::EndEarly(const QString& Message, bool bError)
+void TConversionJob::EndEarly(const QString& Message, bool bError, bool bWarn)
 {
     m_Summary.bEndedEarly = true;
     m_Summary.EarlyEndMessage = Message;
     m_bEarlyError = bError;
+    if (bWarn && !Message.isEmpty())
+        m_PendingWarnings << Message;
     CleanUp(false);
 }
 
@@ -455,6 +656,7 @@ void TConversionJob::CleanUp(bool bCompleted)
     SetState(jsCleanUp);
     if (m_Runner->IsRunning())
         m_Runner->Kill();
+    RemoveTempOutput();
     if (!m_bBatchMode && m_Reporter) {
         TConsoleLines& lines = m_Runner->ConsoleLines();
         FilterConsoleNoise(lines);
@@ -463,10 +665,10 @@ void TConversionJob::CleanUp(bool bCompleted)
     if (m_bBatchMode && m_Script) {
         if (bCompleted) {
             m_Script->End();
-            m_Summary.bScriptWritten = m_Script->Save(m_Summary.BatFileName);
+            QString error;
+            m_Summary.bScriptWritten = m_Script->Save(m_Summary.BatFileName, &error);
             if (!m_Summary.bScriptWritten)
-                ShowWarning(QStringLiteral("Cannot write the file \"%1\".")
-                                .arg(QDir::toNativeSeparators(m_Summary.BatFileName)));
+                m_PendingWarnings << error;
         }
         m_Script.reset();
     }
@@ -487,16 +689,22 @@ void TConversionJob::CleanUp(bool bCompleted)
     SetState(jsIdle);
     TRunReporter* reporter = m_Reporter;
     m_Reporter = nullptr;
-    if (reporter)
+    const QStringList warnings = m_PendingWarnings;
+    m_PendingWarnings.clear();
+    if (reporter) {
+        for (const QString& w : warnings)
+            reporter->Warning(w);
         reporter->RunFinished(m_Summary);
+    }
     emit Finished(m_Summary);
 }
 
-void TConversionJob::SetRowStatus(int Row, const QString& Text, TRunStatusKind Kind)
+void TConversionJob::SetRowStatus(int Row, const QString& Text, TRunStatusKind Kind, TRowStatus Code)
 {
     if (m_bBatchMode || !m_Model.IsValidRowIndex(Row))
         return;
     m_Model.SetStatus(Row, Text);
+    m_Model.SetStatusInt(Row, int(Code));
     if (m_Reporter)
         m_Reporter->RowStatus(Row, Text, Kind);
 }
@@ -504,14 +712,14 @@ void TConversionJob::SetRowStatus(int Row, const QString& Text, TRunStatusKind K
 TRunFileInfo TConversionJob::FileInfo() const
 {
     TRunFileInfo f;
-    f.Row = m_Row;
+    f.Row = m_File.Row;
     f.FileNo = m_FileNo;
     f.CheckedCount = m_Summary.CheckedCount;
-    f.Input = m_Input;
-    f.Output = m_OutFile;
-    f.bTwoPass = m_bTwoPassRun;
-    f.PassNo = m_PassNo == 0 ? 1 : m_PassNo;
-    f.DurationSec = m_DurationSec;
-    f.Args = m_CurrentArgs;
+    f.Input = m_File.Input;
+    f.Output = m_File.OutFile;
+    f.bTwoPass = m_File.bTwoPassRun;
+    f.PassNo = m_File.PassNo == 0 ? 1 : m_File.PassNo;
+    f.DurationSec = m_File.DurationSec;
+    f.Args = m_File.CurrentArgs;
     return f;
 }

@@ -6,24 +6,35 @@
 //   Idle -> PrepareFile -> Pass1 [-> Pass2] -> FinishFile -> PrepareFile ...
 //        -> CleanUp -> Idle
 //
-// PrepareFile analyses the input (GetFileInfo_FFmpeg), asks for the output
-// name (skip, rename, overwrite), creates the output folder and builds the
-// arguments (GetEncodingParams); the passes run ffmpeg through the
-// asynchronous TConsoleRunner (two passes in the per-run temporary folder
-// LogDir); FinishFile writes the row's Status, deletes an empty output,
-// applies the kept file dates and writes the HTML report. An early end
-// (missing ffmpeg, output-name message, folder that cannot be created,
-// invalid settings) goes straight to CleanUp. The job owns CurrentEP and
-// CurrentVFI.
+// PrepareFile analyses the input (AnalyseInput, the one place that reads
+// it), asks for the output name (skip, rename, overwrite; the run's claims
+// keep every output off the checked rows' inputs and off earlier outputs),
+// creates the output folder and builds the arguments (GetEncodingParams);
+// the passes run ffmpeg through the asynchronous TConsoleRunner (two passes
+// in the per-run temporary folder LogDir) into a temporary file beside the
+// output ("." + name + ".vexlor-<pid>.part"). A pass that succeeded is
+// followed by the check of the output (OutputCheck: streams and duration);
+// the file then gets its final name in one step that never replaces a file
+// which appeared meanwhile (a numbered name instead) unless the rule is
+// overwrite. A failed or aborted file leaves no temporary file and never
+// touches an existing output. FinishFile writes the row's Status (text and
+// TRowStatus), applies the kept file dates and writes the HTML report. An
+// early end (missing ffmpeg, invalid typed value, output-name message,
+// folder that cannot be created) goes straight to CleanUp; its message
+// reaches the user through TRunReporter::Warning once the job is idle (the
+// job never shows a message box). The job owns CurrentEP and CurrentVFI.
 //
 // The same walk, run to its end at once, writes the commands into a script
 // (WriteScript): ".bat" (Windows batch) or ".sh" (POSIX shell) by the file's
 // extension; nothing is converted and no Status changes.
 #include "encoding/EncodingParams.h"
 #include "encoding/OutputName.h"
+#include "encoding/OutputNameClaims.h"
 #include "media/EncoderProbe.h"
 #include "media/VideoFileInfo.h"
 #include "run/BatchScript.h"
+#include "run/OutputCheck.h"
+#include "run/RowStatus.h"
 #include "run/RunReporter.h"
 #include "support/FileUtils.h"
 
@@ -89,6 +100,8 @@ public:
     // Replaces the encoder list (default: asked of the ffmpeg in use once per
     // run through TEncoderProbe).
     void SetEncoders(const TEncoderList& Encoders) { m_FixedEncoders = Encoders; }
+    // Turns the check of each output off or on (default on; it needs ffprobe).
+    void SetCheckOutputs(bool bCheck) { m_bCheckOutputs = bCheck; }
 
     TConsoleRunner& Runner() { return *m_Runner; }
     TAbortControl& AbortControl() { return *m_Abort; }
@@ -102,19 +115,51 @@ signals:
 private:
     // What preparing a file led to.
     enum TPrepareResult { prNextFile, prRunning, prEnded };
+
+    // Everything that belongs to the file being handled; a new file starts
+    // from a fresh record (one assignment), so nothing of the previous file
+    // (dates, status, temporary name) can leak into it.
+    struct TFileState {
+        int Row = -1;
+        QString Input;
+        QString OutFile;          // the output's final name
+        QString TempOut;          // where ffmpeg writes (empty in batch mode)
+        bool bReplaceOutput = false;  // the overwrite rule replaces an existing output
+        bool bPlaced = false;     // the output got its final name in this run
+        QString Status;           // the row's Status text after the file
+        TRowStatus StatusCode = TRowStatus::Done;
+        bool bTwoPassRun = false;
+        int PassNo = 0;           // 0 one pass, 1 or 2 in a two-pass conversion
+        qint64 DurationSec = 0;
+        qint64 ExpectedMs = -1;   // expected length of the output
+        quint32 ExitCode = 0;
+        bool bFileFailed = false;
+        bool bDatesRead = false;
+        TFileTimes Dates;
+        QStringList CurrentArgs;
+    };
+
     void SetState(TJobState State);
     bool BeginRun(TRunReporter* Reporter, bool bBatch);
     void Walk();
     TPrepareResult PrepareFile(int Row);
+    // Reads the input of the current file into m_VFI (the only analysis of
+    // the run).
+    void AnalyseInput();
     bool StartPass(int PassNo);
     void OnLine(int Index, bool bReplaced);
     void OnPassFinished(quint32 ExitCode);
-    void FinishFile();
+    // After the last pass succeeded: checks the temporary output and gives
+    // it its final name. False when the file failed (recorded).
+    bool CompleteOutput();
     void RecordFailure(quint32 ExitCode);
-    void EndEarly(const QString& Message, bool bError);
+    void RecordCheckFailure(const QString& Rest);
+    void FinishFile();
+    void RemoveTempOutput();
+    void EndEarly(const QString& Message, bool bError, bool bWarn = true);
     void CleanUp(bool bCompleted);
     void ClearLogs();
-    void SetRowStatus(int Row, const QString& Text, TRunStatusKind Kind);
+    void SetRowStatus(int Row, const QString& Text, TRunStatusKind Kind, TRowStatus Code);
     TRunFileInfo FileInfo() const;
 
     TFileListModel& m_Model;
@@ -133,6 +178,8 @@ private:
     bool m_bFoldersSet = false;
     std::optional<TEncoderList> m_FixedEncoders;
     TEncoderList m_Encoders;
+    bool m_bCheckOutputs = true;
+    QString m_FFprobe;            // the ffprobe that checks outputs (empty: no check)
 
     // The walk.
     bool m_bBatchMode = false;
@@ -140,18 +187,9 @@ private:
     int m_RowCount = 0;
     int m_NextRow = 0;
     int m_FileNo = 0;
-    int m_Row = -1;
-    QString m_Input;
-    QString m_OutFile;
-    QString m_Status;
-    bool m_bTwoPassRun = false;
     bool m_bAnyTwoPass = false;
-    int m_PassNo = 0;               // 0 one pass, 1 or 2 in a two-pass conversion
-    qint64 m_DurationSec = 0;
-    quint32 m_ExitCode = 0;
-    bool m_bFileFailed = false;
-    bool m_bDatesRead = false;
-    TFileTimes m_Dates;
-    QStringList m_CurrentArgs;
+    QStringList m_PendingWarnings;  // shown through the reporter once the job is idle
+    TOutputNameClaims m_Claims;
+    TFileState m_File;
     std::unique_ptr<TBatchScript> m_Script;
 };

@@ -1,8 +1,9 @@
 #include "run/ErrorLog.h"
 
+#include "support/SafeFileWrite.h"
+
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 QStringList ErrorRecordLines(const QString& Text, int Number, const QDateTime& When)
 {
@@ -56,20 +57,10 @@ QString TErrorLog::Text() const
 
 bool TErrorLog::SaveToFile(const QString& FileName, QString* ErrorText) const
 {
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (ErrorText)
-            *ErrorText = f.errorString();
-        return false;
-    }
+    QByteArray bytes;
     for (const QString& line : m_Lines) {
-        f.write(line.toUtf8());
-        f.write("\r\n", 2);
+        bytes += line.toUtf8();
+        bytes += "\r\n";
     }
-    if (!f.commit()) {
-        if (ErrorText)
-            *ErrorText = f.errorString();
-        return false;
-    }
-    return true;
+    return SafeWriteFile(FileName, bytes, ErrorText);
 }

@@ -3,9 +3,9 @@
 #include "media/FFmpegInfo.h"
 #include "media/VideoFileInfo.h"
 #include "support/NumberText.h"
+#include "support/SafeFileWrite.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <QUrl>
 
@@ -122,12 +122,7 @@ QString HtmlReportFileName(const QString& OutFile)
 
 bool WriteHtmlReportFile(const QString& FileName, const QString& Text)
 {
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write("\xEF\xBB\xBF", 3);
-    f.write(Text.toUtf8());
-    return f.commit();
+    return SafeWriteFile(FileName, QByteArray("\xEF\xBB\xBF") + Text.toUtf8());
 }
 
 bool WriteHtmlReport(const QString& OutFile, const QString& FFmpegExe)

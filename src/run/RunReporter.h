@@ -34,7 +34,8 @@ struct TRunSummary {
     int CheckedCount = 0;      // checked rows at the start
     int Converted = 0;         // files whose conversion ended with exit code 0
     int Skipped = 0;           // files skipped by the existing-output rule
-    int Failed = 0;            // files whose ffmpeg run failed (error records)
+    int Failed = 0;            // files whose ffmpeg run failed or whose output check failed (error records)
+    int CheckFailed = 0;       // of Failed: converted, but the output check found a mismatch
     int ErrorCount = 0;        // error records written in this run
     bool bAborted = false;     // the user aborted (soft or forced)
     bool bAbortForce = false;  // the abort had to kill ffmpeg
@@ -83,6 +84,12 @@ public:
     // The output area gets the noise-filtered lines (after a failure and at
     // the end of the run).
     virtual void OutputArea(const QStringList& Lines) { (void)Lines; }
+    // A message for the user: why the run stopped before converting (missing
+    // ffmpeg, a typed value that is not a number, an output name or folder
+    // problem, a script that could not be written). Sent after the run is
+    // over, just before RunFinished. The window layer shows it in a message
+    // box; a console reporter prints it to standard error.
+    virtual void Warning(const QString& Text) { (void)Text; }
     // A record was added to the error log; Count is the run's error count.
     virtual void ErrorRecord(const QString& Text, int Count) { (void)Text; (void)Count; }
     // The run is over (after the clean-up, before the after-run steps).

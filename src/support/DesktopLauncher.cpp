@@ -2,11 +2,11 @@
 
 #include "LauncherTemplate.h"
 #include "support/FileUtils.h"
+#include "support/SafeFileWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -148,20 +148,10 @@ bool WriteDesktopLauncher(const QString& folder, const QString& fileName, const 
         return true;
     if (!QDir().mkpath(folder))
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = DesktopLauncherText(entry).toUtf8();
-    if (f.write(bytes) != bytes.size())
-        return false;
-    if (!f.commit())
-        return false;
-    if (bExecutable) {
-        const QFile::Permissions exec = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
-        if (!QFile::setPermissions(path, QFile::permissions(path) | exec))
-            return false;
-    }
-    return true;
+    const QFile::Permissions exec = bExecutable
+                                        ? QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther
+                                        : QFile::Permissions();
+    return SafeWriteFile(path, DesktopLauncherText(entry).toUtf8(), nullptr, exec);
 }
 
 bool CreateProgramLaunchers(

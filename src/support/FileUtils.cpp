@@ -1,4 +1,5 @@
 #include "support/FileUtils.h"
+#include "support/SafeFileWrite.h"
 
 #include <QStringDecoder>
 
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QtEndian>
@@ -208,7 +208,7 @@ bool ForceDeleteFile(const QString& fileName)
     return !present();
 }
 
-bool SaveTextToFile(const QString& fileName, const QString& text, TTextEncoding encoding)
+bool SaveTextToFile(const QString& fileName, const QString& text, TTextEncoding encoding, QString* errorText)
 {
     QString body;
     body.reserve(text.size() + text.size() / 16 + 2);
@@ -243,15 +243,7 @@ bool SaveTextToFile(const QString& fileName, const QString& text, TTextEncoding 
         break;
     }
 
-    QSaveFile file(fileName);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SafeWriteFile(fileName, bytes, errorText);
 }
 
 bool GetFileTimes(const QString& fileName, TFileTimes& times)

@@ -59,9 +59,11 @@ enum class TTextEncoding {
 
 // Writes the text with every line ended by CR LF (LF, CR and CR LF in the
 // text all become CR LF; a last line without a break gets one, an empty text
-// gives an empty file). The file is replaced atomically. False on any
-// failure.
-bool SaveTextToFile(const QString& fileName, const QString& text, TTextEncoding encoding);
+// gives an empty file). The file is replaced only when the whole text was
+// written (SafeWriteFile); false on any failure, with the reason in
+// errorText when given.
+bool SaveTextToFile(const QString& fileName, const QString& text, TTextEncoding encoding,
+                    QString* errorText = nullptr);
 
 // Decodes the bytes of a text file: a byte-order mark selects UTF-8, UTF-16
 // LE or UTF-16 BE (found as Utf16LEBom); without one the text is UTF-8, and

@@ -1,10 +1,10 @@
 #include "IniFile.h"
 
 #include "support/FileUtils.h"
+#include "support/SafeFileWrite.h"
 
 #include <QFile>
 #include <limits>
-#include <QSaveFile>
 #include <QStringConverter>
 
 namespace {
@@ -132,15 +132,18 @@ QString TIniFile::ToText() const
     return out;
 }
 
-bool TIniFile::Save() const
+bool TIniFile::Save(QString* errorText) const
 {
-    return Save(m_fileName);
+    return Save(m_fileName, errorText);
 }
 
-bool TIniFile::Save(const QString& fileName) const
+bool TIniFile::Save(const QString& fileName, QString* errorText) const
 {
-    if (fileName.isEmpty())
+    if (fileName.isEmpty()) {
+        if (errorText)
+            *errorText = SafeWriteErrorText(fileName, QStringLiteral("no file name"));
         return false;
+    }
     QByteArray bytes;
     const QString text = ToText();
     switch (m_encoding) {
@@ -156,12 +159,7 @@ bool TIniFile::Save(const QString& fileName) const
         break;
     }
     }
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size())
-        return false;
-    return f.commit();
+    return SafeWriteFile(fileName, bytes, errorText);
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const

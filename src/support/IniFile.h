@@ -28,8 +28,10 @@ public:
 
     // Writes the document to FileName() (or fileName); false on any failure.
     // The file is replaced atomically, so a failed write never truncates it.
-    bool Save() const;
-    bool Save(const QString& fileName) const;
+    // The file is replaced only when every byte was written (SafeWriteFile):
+    // on failure the old file stays and errorText (when given) says why.
+    bool Save(QString* errorText = nullptr) const;
+    bool Save(const QString& fileName, QString* errorText = nullptr) const;
     QString ToText() const;
 
     QString FileName() const { return m_fileName; }

@@ -61,7 +61,9 @@ QString H264Aac(double seconds)
 
 QString WithChapters(int count)
 {
-    const QString name = QStringLiteral("chapters_%1.mkv").arg(count);
+    // A key frame every second, where the chapters start (as in real chapter
+    // files): a chapter copied without re-encoding keeps its video.
+    const QString name = QStringLiteral("chapters_k%1.mkv").arg(count);
     const QString out = Dir() + QLatin1Char('/') + name;
     if (QFileInfo(out).size() > 0)
         return out;
@@ -81,7 +83,7 @@ QString WithChapters(int count)
     return Generate(name, {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=" + d,
                            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=" + d,
                            "-i", meta, "-map_metadata", "2", "-map_chapters", "2", "-map", "0",
-                           "-map", "1", "-ac", "2", "-c:v", "libx264", "-preset", "ultrafast",
+                           "-map", "1", "-ac", "2", "-c:v", "libx264", "-preset", "ultrafast", "-g", "25",
                            "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
 }
 

@@ -327,9 +327,85 @@ TEST(OutputNameProcessFileName, OverlongNamesAreShortenedBeforeTheExtension)
     ProcessFileName(s);
     const QString name = QFileInfo(s).fileName();
     EXPECT_TRUE(name.endsWith(".mp4"));
-    EXPECT_LE(name.toUtf8().size(), 255);
-    EXPECT_GE(name.toUtf8().size(), 250);
+    // Cut so that the rename rule's "_" and six digits still fit.
+    EXPECT_LE(name.toUtf8().size(), 255 - 7);
+    EXPECT_GE(name.toUtf8().size(), 255 - 8);
     EXPECT_TRUE(s.startsWith("/d/"));
+}
+
+// A name near the limit: the chapter part and the rename number are never
+// cut away, so outputs stay distinct and every name stays within 255 bytes.
+TEST_F(OutputNameTest, LongNamesKeepRoomForChapterAndNumber)
+{
+    const QString longBase = QString(250, QChar(0x00E9));  // 500 bytes in UTF-8
+    Touch("v/" + longBase.left(100) + ".mkv");  // any input file; the name is what counts
+    QStringList names;
+    for (int no = 1; no <= 3; ++no) {
+        TRowChapter ch{true, no, QString(), 0, 1000};
+        const QString out = GetOutputFileName(Path("v/" + longBase + ".mkv"), ch, ".mp4", controls, run, folders,
+                                              "Done")
+                                .FileName;
+        const QString file = QFileInfo(out).fileName();
+        EXPECT_LE(file.toUtf8().size(), 255 - 7);
+        EXPECT_TRUE(file.endsWith(QStringLiteral(" - 0%1 - Chapter 0%1.mp4").arg(no))) << file.toStdString();
+        names << file;
+        // The rename rule's number fits after the cut name.
+        Touch("v/" + file);
+        const QString renamed = QFileInfo(GetOutputFileName(Path("v/" + longBase + ".mkv"), ch, ".mp4", controls,
+                                                            run, folders, "Done")
+                                              .FileName)
+                                    .fileName();
+        EXPECT_LE(renamed.toUtf8().size(), 255);
+        EXPECT_TRUE(renamed.endsWith(QStringLiteral("Chapter 0%1_001.mp4").arg(no))) << renamed.toStdString();
+    }
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 3);
+
+    // A chapter title too long by itself still leaves a part of the input's
+    // name and starts with its number.
+    TRowChapter ch{true, 4, QString(400, QLatin1Char('t')), 0, 1000};
+    const QString file = QFileInfo(Name("v/movie.mkv", ".mp4", ch).FileName).fileName();
+    EXPECT_LE(file.toUtf8().size(), 255);
+    EXPECT_TRUE(file.startsWith("movie - 04 - ttt")) << file.toStdString();
+}
+
+// The run's claims: a claimed output counts as existing under every rule,
+// and "Overwrite" never replaces another checked row's input or a claimed
+// output (a numbered name instead).
+TEST_F(OutputNameTest, ClaimsOfTheRun)
+{
+    Touch("v/m.mkv");
+    Touch("v/m.mp4");
+    TOutputNameClaims claims;
+    claims.AddInput(Path("v/m.mkv"));
+    claims.AddInput(Path("v/m.mp4"));
+    struct Case {
+        int rule;
+        const char* first;   // the output of v/m.mkv
+        const char* second;  // the output of v/m.mp4 afterwards
+    };
+    for (const Case c : {Case{opOverwrite, "v/m_001.mp4", "v/m_002.mp4"}, Case{opRename, "v/m_001.mp4", "v/m_002.mp4"},
+                         Case{opSkip, "", ""}}) {
+        SCOPED_TRACE(c.rule);
+        TOutputNameClaims run1 = claims;
+        controls.cbOutputExists.ItemIndex = c.rule;
+        const TOutputNameResult a = GetOutputFileName(Path("v/m.mkv"), {}, ".mp4", controls, run, folders, "Done", &run1);
+        if (c.rule == opSkip) {
+            EXPECT_TRUE(a.bSkip);
+            continue;
+        }
+        EXPECT_EQ(a.FileName, Path(c.first));
+        EXPECT_TRUE(a.bRenamed);
+        run1.AddOutput(a.FileName);
+        const TOutputNameResult b = GetOutputFileName(Path("v/m.mp4"), {}, ".mp4", controls, run, folders, "Done", &run1);
+        EXPECT_EQ(b.FileName, Path(c.second));
+    }
+    // A claimed output that does not exist yet (a script) still counts.
+    controls.cbOutputExists.ItemIndex = opOverwrite;
+    TOutputNameClaims outs;
+    outs.AddOutput(Path("v/new.mp4"));
+    EXPECT_EQ(GetOutputFileName(Path("v/new.mkv"), {}, ".mp4", controls, run, folders, "Done", &outs).FileName,
+              Path("v/new_001.mp4"));
 }
 
 TEST(OutputNameUnique, NumbersWithSeparatorAndWidth)

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <algorithm>
 
 class AutoRunTest : public ::testing::Test {
 protected:
@@ -107,7 +110,8 @@ TEST_F(AutoRunTest, SaveScriptFromTheCommandLine)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.startsWith(QStringLiteral("#!/bin/sh\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral(" file:") + Path(QStringLiteral("out/clip.mp4")) + QLatin1Char('\n')))
+    EXPECT_TRUE(text.contains(QStringLiteral(" file:") + Path(QStringLiteral("out/clip.mp4"))
+                              + QStringLiteral(" || status=1\n")))
         << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("out/clip.mp4"))));
 }
@@ -130,32 +134,111 @@ TEST_F(AutoRunTest, FileNotTakenIsExplained)
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("clip_001.mp4"))));
 }
 
-// A termination request (Ctrl+C, a service manager) during a conversion stops
-// it the normal way: ffmpeg finishes the file it writes, which stays readable,
-// and the program ends with 128 + the signal number instead of being killed
-// mid-write.
+// The temporary file ffmpeg writes into while the output of Name in Dir
+// is converted (empty when there is none).
+QString TempOutputOf(const QString& Dir, const QString& Name)
+{
+    const QStringList parts = QDir(Dir).entryList({QLatin1Char('.') + Name + QStringLiteral("*.part")},
+                                                  QDir::Files | QDir::Hidden);
+    return parts.isEmpty() ? QString() : QDir(Dir).filePath(parts.first());
+}
+
+// Starts the program converting long.mkv into out/ and waits until ffmpeg
+// writes. Returns the temporary file (empty when it never appeared).
+QString StartLongConversion(QProcess& p, const QString& Dir, const QStringList& Extra = {})
+{
+    PrepareHeadless(p, Dir);
+    p.start(QStringLiteral(VEXLOR_BINARY_DIR "/vexlor"),
+            QStringList{QStringLiteral("-profile=default"), QStringLiteral("-autoconvert"),
+                        QStringLiteral("-autoclose"), QStringLiteral("-silent=2"), QStringLiteral("-outdir=out")}
+                + Extra + QStringList{QStringLiteral("long.mkv")});
+    if (!p.waitForStarted())
+        return QString();
+    const QString out = Dir + QStringLiteral("/out");
+    for (int i = 0; i < 300; ++i) {
+        const QString temp = TempOutputOf(out, QStringLiteral("long.mp4"));
+        if (!temp.isEmpty() && QFileInfo(temp).size() > 0)
+            return temp;
+        QThread::msleep(100);
+    }
+    return QString();
+}
+
+// A termination request (SIGTERM, as a service manager sends) aborts the run
+// the normal way: the program ends with a failure code, and the unfinished
+// file never appears under the output's name (nor stays as a temporary file).
 TEST_F(AutoRunTest, TerminationRequestAbortsTheRunCleanly)
 {
     const QString source = ConversionFixtures::LongSource();
     ASSERT_FALSE(source.isEmpty());
     CopyIn(source, QStringLiteral("long.mkv"));
     QProcess p;
-    PrepareHeadless(p, m_Tmp.path());
-    p.start(QStringLiteral(VEXLOR_BINARY_DIR "/vexlor"),
-            {QStringLiteral("-profile=default"), QStringLiteral("-autoconvert"), QStringLiteral("-autoclose"),
-             QStringLiteral("-silent=2"), QStringLiteral("-outdir=out"), QStringLiteral("long.mkv")});
-    ASSERT_TRUE(p.waitForStarted());
-    const QString out = Path(QStringLiteral("out/long.mp4"));
-    for (int i = 0; i < 300 && QFileInfo(out).size() == 0; ++i)
-        QThread::msleep(100);
-    ASSERT_GT(QFileInfo(out).size(), 0) << "the conversion never started writing";
+    const QString temp = StartLongConversion(p, m_Tmp.path());
+    ASSERT_FALSE(temp.isEmpty()) << "the conversion never started writing";
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("out/long.mp4"))));
     p.terminate();  // SIGTERM
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 128 + 15);  // 128 + SIGTERM
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Aborted")));
-    // ffmpeg closed the file properly: it is readable and shorter than the source.
-    const double d = ConversionFixtures::ProbeDurationSec(out);
-    EXPECT_GT(d, 0.0);
-    EXPECT_LT(d, 59.0);
+    EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A program killed outright (SIGKILL: no chance to clean up) leaves no file
+// under the output's name; the next run with "Skip" converts the file and
+// removes the dead program's temporary file.
+TEST_F(AutoRunTest, KilledProgramLeavesNothingThatCountsAsDone)
+{
+    const QString source = ConversionFixtures::LongSource();
+    ASSERT_FALSE(source.isEmpty());
+    CopyIn(source, QStringLiteral("long.mkv"));
+    QProcess p;
+    const QString temp = StartLongConversion(p, m_Tmp.path(), {QStringLiteral("-overwrite=skip")});
+    ASSERT_FALSE(temp.isEmpty()) << "the conversion never started writing";
+    p.kill();  // SIGKILL
+    ASSERT_TRUE(p.waitForFinished(30000));
+    QThread::msleep(300);  // ffmpeg follows its parent
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("out/long.mp4"))));
+    EXPECT_TRUE(QFileInfo::exists(temp));
+
+    const TProgramRun again = RunVexlor({QStringLiteral("-profile=default"), QStringLiteral("-autoconvert"),
+                                         QStringLiteral("-autoclose"), QStringLiteral("-silent=2"),
+                                         QStringLiteral("-outdir=out"), QStringLiteral("-overwrite=skip"),
+                                         QStringLiteral("long.mkv")},
+                                        m_Tmp.path());
+    ASSERT_TRUE(again.bFinished);
+    EXPECT_EQ(again.ExitCode, 0) << again.Err.toStdString();
+    EXPECT_NEAR(ConversionFixtures::ProbeDurationSec(Path(QStringLiteral("out/long.mp4"))), 60.0, 1.0);
+    EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("long.mp4")}));
+}
+
+// Two programs converting same-named inputs into one folder at the same
+// moment both pick the free name; the second to finish takes the next number
+// instead of replacing the first one's output.
+TEST_F(AutoRunTest, TwoProgramsIntoOneFolderKeepBothOutputs)
+{
+    QDir(m_Tmp.path()).mkpath(QStringLiteral("d1"));
+    QDir(m_Tmp.path()).mkpath(QStringLiteral("d2"));
+    CopyIn(TestMedia::H264Aac(3.0), QStringLiteral("d1/x.mkv"));
+    CopyIn(TestMedia::H264Aac(4.0), QStringLiteral("d2/x.mkv"));
+    QProcess a, b;
+    for (QProcess* p : {&a, &b}) {
+        PrepareHeadless(*p, m_Tmp.path());
+        p->start(QStringLiteral(VEXLOR_BINARY_DIR "/vexlor"),
+                 {QStringLiteral("-profile=default"), QStringLiteral("-autoconvert"), QStringLiteral("-autoclose"),
+                  QStringLiteral("-silent=2"), QStringLiteral("-outdir=out"),
+                  p == &a ? QStringLiteral("d1/x.mkv") : QStringLiteral("d2/x.mkv")});
+    }
+    ASSERT_TRUE(a.waitForFinished(120000));
+    ASSERT_TRUE(b.waitForFinished(120000));
+    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    const QStringList outs = QDir(Path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_EQ(outs, QStringList({QStringLiteral("x.mp4"), QStringLiteral("x_001.mp4")}));
+    QList<int> lengths;
+    for (const QString& o : outs)
+        lengths << qRound(ConversionFixtures::ProbeDurationSec(Path(QStringLiteral("out/") + o)));
+    std::sort(lengths.begin(), lengths.end());
+    EXPECT_EQ(lengths, QList<int>({3, 4}));
 }

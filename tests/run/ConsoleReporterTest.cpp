@@ -60,3 +60,29 @@ TEST(ConsoleReporter, PipeGetsOnlyTheResultLine)
     const QByteArray p = ReportOneFile(false);
     EXPECT_EQ(p, QByteArray("[1/2] /m/in put.mkv -> /o/in put.mp4: Done\n"));
 }
+
+// A warning (why a run stopped before converting) goes to the error stream,
+// whole and on its own line; the result stream gets nothing of it.
+TEST(ConsoleReporter, WarningsGoToTheErrorStream)
+{
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    {
+        TConsoleReporter r(out, false, err);
+        r.Warning(QStringLiteral("Video bitrate: 12a\nBitrate must be an integer value!"));
+    }
+    auto read = [](FILE* f) {
+        std::fflush(f);
+        std::rewind(f);
+        QByteArray bytes;
+        char buf[512];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            bytes.append(buf, qsizetype(n));
+        std::fclose(f);
+        return bytes;
+    };
+    EXPECT_EQ(read(out), QByteArray());
+    EXPECT_EQ(read(err), QByteArray("Video bitrate: 12a\nBitrate must be an integer value!\n"));
+}

@@ -106,7 +106,7 @@ TEST_F(ConversionJobTest, ThreeChaptersGiveThreeOutputs)
         EXPECT_EQ(rig.Status(n), QStringLiteral("Done"));
     }
     EXPECT_EQ(rig.Status(0), fileRowStatus);  // the unchecked file row is not touched
-    EXPECT_EQ(rig.Reporter.Summary.Converted, 3);
+    EXPECT_EQ(rig.Reporter.Summary.Converted, 3) << rig.Reporter.Errors.join("\n").toStdString();
 }
 
 // A start and an end give an output of that length; the progress base is
@@ -382,6 +382,7 @@ TEST_F(ConversionJobTest, AbortDuringALongConversion)
     rig.AddRow(rig.CopyIn(longSource, QStringLiteral("long.mkv")));
     rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("next.mkv")));
     EncodingFixtures::Select(rig.Controls.cbVideoPreset, 7);  // "slow": the run lasts
+    rig.Controls.chSaveHtml = true;
     bool aborted = false;
     rig.Reporter.OnProgress = [&](const TProgressSnapshot& snap) {
         if (!aborted && snap.bTimeFound) {
@@ -402,6 +403,8 @@ TEST_F(ConversionJobTest, AbortDuringALongConversion)
     EXPECT_EQ(s.ExitCode, 1);
     EXPECT_FALSE(rig.Job->Runner().IsRunning());
     EXPECT_EQ(rig.Job->AbortControl().State(), TAbortControl::asIdle);
-    // The run ended well before ffmpeg could have encoded 60 s.
-    EXPECT_LT(ProbeDurationSec(rig.Path(QStringLiteral("long.mp4"))), 59.0);
+    // The aborted file never gets its name, and nothing of it is left (so
+    // there is no output for a report either).
+    EXPECT_EQ(QDir(rig.Dir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("long.")),
+              QStringList({QStringLiteral("long.mkv")}));
 }

@@ -24,6 +24,7 @@
 #include "run/ConsoleNoise.h"
 #include "run/ConversionJob.h"
 #include "style/StyleName.h"
+#include "support/Desktop.h"
 #include "ui/controls/StackedProgressBar.h"
 #include "ui/style/StyleColors.h"
 
@@ -601,6 +602,16 @@ void TFormProgress::ErrorRecord(const QString& Text, int Count)
 {
     if (m_next)
         m_next->ErrorRecord(Text, Count);
+}
+
+// The run is over when this comes: the box is the window layer's own, shown
+// through the message presenter (standard error without a display).
+void TFormProgress::Warning(const QString& Text)
+{
+    QObject* owner = isVisible() ? static_cast<QObject*>(this) : parent();
+    ShowWarning(Text, AppCaption(), owner);
+    if (m_next)
+        m_next->Warning(Text);
 }
 
 void TFormProgress::RunFinished(const TRunSummary& Summary)

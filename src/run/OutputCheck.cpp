@@ -1,0 +1,193 @@
+#include "run/OutputCheck.h"
+
+#include "encoding/EncodingParams.h"
+#include "media/MediaInfo.h"
+#include "media/VideoFileInfo.h"
+#include "run/ConsoleRunner.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+QString SecondsText(qint64 Ms)
+{
+    return QString::number(double(Ms) / 1000.0, 'f', 1) + QStringLiteral(" s");
+}
+
+QString CountText(int Expected, int Found, const char* Kind)
+{
+    const QString kind = QString::fromLatin1(Kind);
+    const QString want = Expected > 0 ? QStringLiteral("at least %1").arg(Expected) : QStringLiteral("none");
+    return QStringLiteral("Expected %1 stream(s): %2, found: %3").arg(kind, want).arg(Found);
+}
+
+}  // namespace
+
+qint64 DurationToleranceMs(qint64 ExpectedMs)
+{
+    return qMax<qint64>(1000, ExpectedMs / 50);
+}
+
+bool ParamsChangeDuration(const QString& ParamsAdditional)
+{
+    static const QStringList options = {
+        QStringLiteral("-t"),       QStringLiteral("-to"),       QStringLiteral("-ss"),
+        QStringLiteral("-sseof"),   QStringLiteral("-fs"),       QStringLiteral("-frames"),
+        QStringLiteral("-vframes"), QStringLiteral("-aframes"),  QStringLiteral("-dframes"),
+        QStringLiteral("-shortest"),
+    };
+    const QStringList words = ParamsAdditional.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString w : words) {
+        // Stream specifiers: "-frames:v", "-t:a"...
+        const int colon = w.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            w = w.left(colon);
+        if (options.contains(w))
+            return true;
+    }
+    return false;
+}
+
+TOutputExpectation ExpectedOutput(const TEncodingParams& Ep, const TVideoFileInfo& Source, qint64 ExpectedMs)
+{
+    TOutputExpectation e;
+    // Streams the source was seen to have; an input the analysis could not
+    // read says nothing about them.
+    const bool known = Source.NumberOfVideoStreams > 0 || Source.NumberOfAudioStreams > 0;
+    if (Ep.bVideoDontCopy)
+        e.VideoStreams = 0;
+    else if (known && Source.NumberOfVideoStreams > 0)
+        e.VideoStreams = 1;
+    if (Ep.bAudioDontCopy)
+        e.AudioStreams = 0;
+    else if (known && Source.NumberOfAudioStreams > 0)
+        e.AudioStreams = 1;
+    if (ExpectedMs > 0 && !ParamsChangeDuration(Ep.ParamsAdditional))
+        e.DurationMs = ExpectedMs;
+    return e;
+}
+
+TOutputFound ParseProbeLines(const QStringList& Lines)
+{
+    TOutputFound f;
+    QString pendingType;
+    for (const QString& raw : Lines) {
+        const QString line = raw.trimmed();
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq);
+        const QString value = line.mid(eq + 1);
+        if (key == QLatin1String("codec_type")) {
+            pendingType = value;
+            if (value == QLatin1String("video"))
+                ++f.VideoStreams;
+            else if (value == QLatin1String("audio"))
+                ++f.AudioStreams;
+            else if (value == QLatin1String("subtitle"))
+                ++f.SubtitleStreams;
+            f.bOpened = true;
+        } else if (key == QLatin1String("DISPOSITION:attached_pic") && value == QLatin1String("1")
+                   && pendingType == QLatin1String("video")) {
+            --f.VideoStreams;  // a cover picture is no video
+        } else if (key == QLatin1String("duration")) {
+            bool ok = false;
+            const double sec = value.toDouble(&ok);
+            if (ok && std::isfinite(sec) && sec >= 0)
+                f.DurationMs = qint64(std::llround(sec * 1000.0));
+            f.bOpened = true;
+        }
+    }
+    return f;
+}
+
+TOutputFound ProbeOutput(const QString& FFprobe, const QString& File, int TimeLimitMs)
+{
+    TConsoleRunner runner;
+    const QStringList args = {QStringLiteral("-v"),
+                              QStringLiteral("error"),
+                              QStringLiteral("-show_entries"),
+                              QStringLiteral("stream=codec_type:stream_disposition=attached_pic:format=duration"),
+                              QStringLiteral("-of"),
+                              QStringLiteral("default=nw=1"),
+                              File};
+    const TConsoleRunResult r = runner.RunToEnd(FFprobe, args, QString(), TimeLimitMs);
+    TOutputFound f = ParseProbeLines(r.Lines);
+    if (!r.bStarted || r.bTimedOut || r.ExitCode != 0) {
+        f.bOpened = false;
+        QStringList complaint;
+        for (const QString& l : r.Lines)
+            if (!l.contains(QLatin1Char('=')) && !l.trimmed().isEmpty())
+                complaint << l.trimmed();
+        f.ErrorText = !r.ErrorText.isEmpty() ? r.ErrorText : complaint.join(QLatin1Char(' '));
+        if (f.ErrorText.isEmpty())
+            f.ErrorText = QStringLiteral("ffprobe ended with code %1").arg(r.ExitCode);
+    }
+    return f;
+}
+
+QString CompareOutput(const TOutputExpectation& Expected, const TOutputFound& Found)
+{
+    if (!Found.bOpened)
+        return QStringLiteral("The output cannot be read: ") + Found.ErrorText;
+    QStringList problems;
+    auto count = [&problems](int expected, int found, const char* kind) {
+        if (expected < 0)
+            return;
+        if ((expected == 0 && found != 0) || (expected > 0 && found < expected))
+            problems << CountText(expected, found, kind);
+    };
+    count(Expected.VideoStreams, Found.VideoStreams, "video");
+    count(Expected.AudioStreams, Found.AudioStreams, "audio");
+    count(Expected.SubtitleStreams, Found.SubtitleStreams, "subtitle");
+    if (Expected.DurationMs > 0) {
+        if (Found.DurationMs < 0)
+            problems << QStringLiteral("Expected duration: %1, found: unknown").arg(SecondsText(Expected.DurationMs));
+        else if (std::llabs(Found.DurationMs - Expected.DurationMs) > DurationToleranceMs(Expected.DurationMs))
+            problems << QStringLiteral("Expected duration: %1, found: %2")
+                            .arg(SecondsText(Expected.DurationMs), SecondsText(Found.DurationMs));
+    }
+    return problems.join(QStringLiteral("\r\n"));
+}
+
+bool ProbeOutputWithMediaInfo(const QString& MediaInfoDll, const QString& File, TOutputFound& Found)
+{
+    if (MediaInfoDll.isEmpty())
+        return false;
+    TVideoFileInfo info;
+    GetFileInfo_MediaInfo(File, MediaInfoDll, info);
+    if (!MediaInfoLibraryLoaded())
+        return false;
+    Found = TOutputFound();
+    Found.VideoStreams = info.NumberOfVideoStreams;
+    Found.AudioStreams = info.NumberOfAudioStreams;
+    Found.bOpened = Found.VideoStreams + Found.AudioStreams > 0;
+    if (info.Duration > 0)
+        Found.DurationMs = qint64(std::llround(info.Duration));
+    if (!Found.bOpened)
+        Found.ErrorText = QStringLiteral("no stream found");
+    return true;
+}
+
+TOutputCheckResult CheckOutput(const TOutputExpectation& Expected, const QString& File, const QString& FFprobe,
+                               const QString& MediaInfoDll)
+{
+    TOutputCheckResult r;
+    TOutputFound found;
+    if (Expected.SubtitleStreams < 0 && ProbeOutputWithMediaInfo(MediaInfoDll, File, found)) {
+        r.bChecked = true;
+        r.bReadable = found.bOpened;
+        r.Problem = CompareOutput(Expected, found);
+        if (r.Problem.isEmpty())
+            return r;
+    }
+    if (!FFprobe.isEmpty()) {
+        found = ProbeOutput(FFprobe, File);
+        r.bChecked = true;
+        r.bReadable = found.bOpened;
+        r.Problem = CompareOutput(Expected, found);
+    }
+    return r;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The check of a converted file: it is probed with ffprobe and must open,
+// hold the streams the settings asked for and last as long as what was
+// asked (the source, the chapter or the time range) within max(1 s, 2 %).
+//
+// The expectation is a plain record, so that later settings (kept subtitle
+// tracks, for instance) add a field and a line in ExpectedOutput without
+// touching the probing or the comparison.
+#include <QString>
+
+struct TEncodingParams;
+struct TVideoFileInfo;
+
+// What the output must hold. A negative count or duration is not checked.
+struct TOutputExpectation {
+    int VideoStreams = -1;     // 1: at least one video stream; 0: none
+    int AudioStreams = -1;     // 1: at least one audio stream; 0: none
+    int SubtitleStreams = -1;  // at least this many subtitle streams (not set by any setting yet)
+    qint64 DurationMs = -1;    // expected length
+};
+
+// What ffprobe found in the output.
+struct TOutputFound {
+    bool bOpened = false;      // ffprobe read the file
+    int VideoStreams = 0;      // attached pictures (cover art) do not count
+    int AudioStreams = 0;
+    int SubtitleStreams = 0;
+    qint64 DurationMs = -1;    // -1 when unknown
+    QString ErrorText;         // ffprobe's complaint when it could not read it
+};
+
+// The allowed difference of a duration: max(1 s, 2 % of expected).
+qint64 DurationToleranceMs(qint64 ExpectedMs);
+
+// True when the additional parameters hold an option that changes the
+// output's length (a duration, seek, frame-count or size limit), so that
+// the duration is not checked.
+bool ParamsChangeDuration(const QString& ParamsAdditional);
+
+// What a conversion with Ep of a source analysed as Source must produce.
+// ExpectedMs is the length asked for (range, chapter or whole source; <= 0
+// when unknown, then the duration is not checked).
+TOutputExpectation ExpectedOutput(const TEncodingParams& Ep, const TVideoFileInfo& Source, qint64 ExpectedMs);
+
+// Probes File with the ffprobe at FFprobe (a time limit guards against a
+// stuck tool).
+TOutputFound ProbeOutput(const QString& FFprobe, const QString& File, int TimeLimitMs = 60000);
+
+// Parses ffprobe's "-of default=nw=1" lines of codec_type, disposition
+// attached_pic and format duration (the probe's own output).
+TOutputFound ParseProbeLines(const QStringList& Lines);
+
+// The same facts read in-process through libmediainfo (no process start, a
+// few milliseconds for a short file). False when the library is not
+// available; subtitle streams are not counted this way.
+bool ProbeOutputWithMediaInfo(const QString& MediaInfoDll, const QString& File, TOutputFound& Found);
+
+// Empty when Found meets Expected; otherwise what was expected and what was
+// found, one fact per line ("Expected duration: 10.0 s, found: 5.0 s").
+QString CompareOutput(const TOutputExpectation& Expected, const TOutputFound& Found);
+
+// The check of one output as a run makes it.
+struct TOutputCheckResult {
+    bool bChecked = false;   // a probe was available (libmediainfo or ffprobe)
+    bool bReadable = true;   // the file could be read at all
+    QString Problem;         // CompareOutput's text; empty when the output is right
+};
+
+// Reads File through libmediainfo when it is available and nothing needs
+// ffprobe (subtitle streams); any mismatch found that way, and every file
+// when the library is missing, is probed with ffprobe, whose word counts.
+// Either tool may be empty (not available).
+TOutputCheckResult CheckOutput(const TOutputExpectation& Expected, const QString& File, const QString& FFprobe,
+                               const QString& MediaInfoDll);

@@ -1,0 +1,82 @@
+// The check of a converted file: what is expected, what ffprobe's lines say,
+// and how the two compare.
+#include "encoding/EncodingParams.h"
+#include "media/VideoFileInfo.h"
+#include "run/OutputCheck.h"
+
+#include <gtest/gtest.h>
+
+TEST(OutputCheck, DurationOptionsInTheAdditionalParameters)
+{
+    const QList<QPair<const char*, bool>> cases = {
+        {"", false},          {"-movflags +faststart", false}, {"-t 10", true},   {"-ss 5", true},
+        {"-frames:v 100", true}, {"-vframes 3", true},         {"-fs 1M", true},  {"-to 00:01:00", true},
+        {"-metadata title=-t", false},  // a value, not an option
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParamsChangeDuration(QString::fromLatin1(c.first)), c.second) << c.first;
+}
+
+TEST(OutputCheck, ExpectationFollowsTheSettingsAndTheSource)
+{
+    TVideoFileInfo source;
+    source.NumberOfVideoStreams = 1;
+    source.NumberOfAudioStreams = 1;
+    TEncodingParams ep;
+    TOutputExpectation e = ExpectedOutput(ep, source, 10000);
+    EXPECT_EQ(e.VideoStreams, 1);
+    EXPECT_EQ(e.AudioStreams, 1);
+    EXPECT_EQ(e.SubtitleStreams, -1);
+    EXPECT_EQ(e.DurationMs, 10000);
+
+    ep.bVideoDontCopy = true;
+    ep.ParamsAdditional = QStringLiteral("-t 3");
+    e = ExpectedOutput(ep, source, 10000);
+    EXPECT_EQ(e.VideoStreams, 0);
+    EXPECT_EQ(e.DurationMs, -1);
+
+    // An audio-only source asks for no video; an unreadable one for nothing.
+    TEncodingParams plain;
+    source.NumberOfVideoStreams = 0;
+    EXPECT_EQ(ExpectedOutput(plain, source, 0).VideoStreams, -1);
+    EXPECT_EQ(ExpectedOutput(plain, source, 0).DurationMs, -1);
+    EXPECT_EQ(ExpectedOutput(plain, TVideoFileInfo(), 5000).AudioStreams, -1);
+}
+
+TEST(OutputCheck, ProbeLinesAndComparison)
+{
+    const TOutputFound f = ParseProbeLines({"codec_type=video", "DISPOSITION:attached_pic=0", "codec_type=audio",
+                                            "DISPOSITION:attached_pic=0", "codec_type=video",
+                                            "DISPOSITION:attached_pic=1", "duration=4.980000"});
+    EXPECT_TRUE(f.bOpened);
+    EXPECT_EQ(f.VideoStreams, 1);  // the cover picture does not count
+    EXPECT_EQ(f.AudioStreams, 1);
+    EXPECT_EQ(f.DurationMs, 4980);
+
+    struct Case {
+        qint64 ExpectedMs;
+        qint64 FoundMs;
+        bool bOk;
+    };
+    // Within max(1 s, 2 %).
+    for (const Case c : {Case{5000, 4000, true}, Case{5000, 3900, false}, Case{100000, 102000, true},
+                         Case{100000, 97900, false}, Case{10000, -1, false}}) {
+        TOutputExpectation e;
+        e.DurationMs = c.ExpectedMs;
+        TOutputFound found = f;
+        found.DurationMs = c.FoundMs;
+        const QString problem = CompareOutput(e, found);
+        EXPECT_EQ(problem.isEmpty(), c.bOk) << c.ExpectedMs << " " << c.FoundMs << " " << problem.toStdString();
+    }
+    TOutputExpectation e;
+    e.DurationMs = 6000;
+    e.AudioStreams = 0;
+    e.SubtitleStreams = 1;
+    TOutputFound half = f;
+    half.DurationMs = 3000;
+    const QString problem = CompareOutput(e, half);
+    EXPECT_TRUE(problem.contains("Expected duration: 6.0 s, found: 3.0 s")) << problem.toStdString();
+    EXPECT_TRUE(problem.contains("Expected audio stream(s): none, found: 1"));
+    EXPECT_TRUE(problem.contains("Expected subtitle stream(s): at least 1, found: 0"));
+    EXPECT_TRUE(CompareOutput(e, TOutputFound()).startsWith("The output cannot be read"));
+}

@@ -1,0 +1,407 @@
+// A run never loses a file: outputs never land on a checked row's input or
+// on another output of the run (also in scripts), long names keep their
+// chapters apart, invalid typed values stop before anything runs, outputs
+// get their names only when complete and checked.
+#include "common/ConversionFixtures.h"
+#include "common/EncodingFixtures.h"
+#include "common/FullDisk.h"
+#include "common/MediaFixtures.h"
+#include "common/TestMedia.h"
+
+#include "run/RowStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace ConversionFixtures;
+
+namespace {
+
+QByteArray ReadAll(const QString& File)
+{
+    QFile f(File);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Hash(const QString& File)
+{
+    return QCryptographicHash::hash(ReadAll(File), QCryptographicHash::Sha1);
+}
+
+// The media files of a folder (temporary files of a run included).
+QStringList Entries(const QString& Dir)
+{
+    return QDir(Dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The words of a shell script line that name an output (the last word of
+// each ffmpeg line).
+QStringList ScriptOutputs(const QString& Script)
+{
+    QStringList outs;
+    for (const QString& line : QString::fromUtf8(ReadAll(Script)).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QStringLiteral("\"$ffmpeg\"")))
+            continue;
+        QString l = line;
+        l.remove(QStringLiteral(" || status=1"));
+        QString last = l.mid(l.lastIndexOf(QLatin1Char(' ')) + 1);
+        if (last.startsWith(QLatin1Char('\'')))
+            last = l.mid(l.lastIndexOf(QStringLiteral(" '")) + 2).chopped(1);
+        outs << QFileInfo(last.remove(QStringLiteral("file:"))).fileName();
+    }
+    return outs;
+}
+
+}  // namespace
+
+class RunSafetyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (TestMedia::Tool(QStringLiteral("ffmpeg")).isEmpty() || TestMedia::Tool(QStringLiteral("ffprobe")).isEmpty())
+            GTEST_SKIP() << "ffmpeg and ffprobe are needed";
+    }
+};
+
+// m.mkv and m.mp4 both listed under "Overwrite": converting m.mkv must not
+// destroy the input m.mp4 before (or after) its own row reads it.
+TEST_F(RunSafetyTest, OverwriteNeverReplacesAnotherListedInput)
+{
+    TJobRig rig;
+    const QString mkv = rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("m.mkv"));
+    const QString mp4 = rig.Path(QStringLiteral("m.mp4"));
+    {
+        // A different clip under the name the first row would write.
+        TJobRig other;
+        other.AddRow(other.CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("m.mkv")));
+        other.SetRemux();
+        ASSERT_TRUE(other.Run());
+        ASSERT_TRUE(QFile::copy(other.Path(QStringLiteral("m.mp4")), mp4));
+    }
+    const QByteArray before = Hash(mp4);
+    rig.AddRow(mkv);
+    rig.AddRow(mp4);
+    rig.SetRemux();
+    rig.SetExistingRule(opOverwrite);
+    ASSERT_TRUE(rig.Run());
+
+    EXPECT_EQ(Hash(mp4), before);  // the input of row 2 is untouched
+    EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("m_001.mp4"))), 2.0, 0.3);
+    EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("m_002.mp4"))), 1.0, 0.3);
+    EXPECT_EQ(rig.Status(0), QStringLiteral("OK - Renamed"));
+    EXPECT_EQ(rig.Model.Row(0).StatusInt, int(TRowStatus::Renamed));
+    EXPECT_EQ(rig.Reporter.Summary.Converted, 2);
+    EXPECT_EQ(rig.Reporter.Summary.ExitCode, 0);
+}
+
+// Scripts reserve names exactly as a run does: the inputs of checked rows,
+// and the outputs of earlier rows, under each rule and with -outfile.
+TEST_F(RunSafetyTest, ScriptsReserveNamesLikeARun)
+{
+    struct Case {
+        const char* Name;
+        int Rule;                 // -1: the command line's -outfile naming the second input
+        QStringList Expected;     // output names, in script order
+    };
+    const QList<Case> cases = {
+        {"rename, same name from two folders", opRename, {"x.mp4", "x_001.mp4"}},
+        {"overwrite, same name from two folders", opOverwrite, {"x.mp4", "x_001.mp4"}},
+        {"skip, same name from two folders", opSkip, {"x.mp4"}},
+        {"-outfile naming the other input", -1, {"x_001.mkv", "x_002.mkv"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TJobRig rig;
+        QDir(rig.Dir()).mkpath(QStringLiteral("d1"));
+        QDir(rig.Dir()).mkpath(QStringLiteral("d2"));
+        QDir(rig.Dir()).mkpath(QStringLiteral("out"));
+        const QString a = rig.CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("d1/x.mkv"));
+        const QString b = rig.CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("d2/x.mkv"));
+        rig.AddRow(a);
+        rig.AddRow(b);
+        rig.SetRemux();
+        if (c.Rule >= 0) {
+            rig.SetOutDir(rig.Path(QStringLiteral("out")));
+            rig.SetExistingRule(c.Rule);
+        } else {
+            // -autoconvert -outfile=<the second input> -overwrite=1: the
+            // first row may not write over the second row's input.
+            rig.Params.RunParams.bAutoConvert = true;
+            rig.Params.RunParams.OutFile = b;
+            rig.Params.RunParams.Overwrite = opOverwrite;
+            rig.Params.RunParams.bOverwriteParams = true;
+        }
+        const QString sh = rig.Path(QStringLiteral("run.sh"));
+        ASSERT_TRUE(rig.Job->WriteScript(sh, &rig.Reporter).bScriptWritten);
+        QStringList expected;
+        for (const QString& e : c.Expected)
+            expected << e;
+        EXPECT_EQ(ScriptOutputs(sh), expected) << ReadAll(sh).toStdString();
+
+        if (c.Rule == opRename) {
+            // The real run gives the same names.
+            ASSERT_TRUE(rig.Run());
+            EXPECT_EQ(Entries(rig.Path(QStringLiteral("out"))), expected);
+        }
+    }
+}
+
+// A long input name with chapters: every chapter keeps its own output (the
+// chapter part survives the cut to 255 bytes), under "Overwrite" too.
+TEST_F(RunSafetyTest, LongNamedChapterFileGivesDistinctOutputs)
+{
+    const QString source = TestMedia::WithChapters(3);
+    ASSERT_FALSE(source.isEmpty());
+    TJobRig rig;
+    const QString longName = QString(240, QLatin1Char('n')) + QStringLiteral(".mkv");
+    ASSERT_EQ(rig.AddAnalysed(rig.CopyIn(source, longName)), 4);
+    rig.SetRemux();
+    rig.SetExistingRule(opOverwrite);
+    ASSERT_TRUE(rig.Run());
+    EXPECT_EQ(rig.Reporter.Summary.Converted, 3) << rig.Reporter.Errors.join(QLatin1Char('\n')).toStdString();
+    QStringList outs = Entries(rig.Dir()).filter(QStringLiteral(".mp4"));
+    ASSERT_EQ(outs.size(), 3) << outs.join(QLatin1Char('\n')).toStdString();
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const QString out = outs[n - 1];
+        EXPECT_LE(out.toUtf8().size(), 255);
+        EXPECT_TRUE(out.endsWith(QStringLiteral(" - 0%1 - Chapter %1.mp4").arg(n))) << out.toStdString();
+        EXPECT_NEAR(ProbeDurationSec(rig.Path(out)), 1.0, 0.35);
+    }
+}
+
+// A typed value that is not a number stops Convert and Save-script before
+// any process starts, with the warning of the box; no row is touched.
+TEST_F(RunSafetyTest, TypedValueThatIsNotANumberStopsBeforeAnything)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TEncoderControls&)> Type;
+        const char* Message;
+    };
+    const QList<Case> cases = {
+        {"video bitrate 12a", [](TEncoderControls& c) { c.cbVideoBitrate.Text = QStringLiteral("12a"); },
+         "Bitrate must be an integer value!"},
+        {"sampling 44.1k", [](TEncoderControls& c) { c.cbAudioSampling.Text = QStringLiteral("44.1k"); },
+         "Frequency must be an integer value!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TJobRig rig;
+        rig.AddRow(rig.CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("a.mkv")));
+        rig.Model.SetStatus(0, QStringLiteral("before"));
+        c.Type(rig.Controls);
+        ASSERT_TRUE(rig.Run());
+        EXPECT_EQ(rig.Status(0), QStringLiteral("before"));
+        EXPECT_TRUE(rig.Reporter.Passes.isEmpty());
+        EXPECT_TRUE(rig.Reporter.Files.isEmpty());
+        ASSERT_EQ(rig.Reporter.Warnings.size(), 1);
+        EXPECT_TRUE(rig.Reporter.Warnings[0].contains(QString::fromLatin1(c.Message)));
+        EXPECT_EQ(rig.Reporter.Summary.ExitCode, 1);
+
+        const QString sh = rig.Path(QStringLiteral("s.sh"));
+        const TRunSummary s = rig.Job->WriteScript(sh, &rig.Reporter);
+        EXPECT_EQ(s.ExitCode, 1);
+        EXPECT_FALSE(QFileInfo::exists(sh));
+        EXPECT_EQ(rig.Reporter.Warnings.size(), 2);
+        EXPECT_EQ(Entries(rig.Dir()), QStringList({QStringLiteral("a.mkv")}));
+    }
+}
+
+// -savebat onto a full disk: the old script stays, the user is told, the
+// run's exit code is 1.
+TEST_F(RunSafetyTest, ScriptOnAFullDisk)
+{
+    TFullDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("a.mkv")));
+    const QString sh = disk.Path(QStringLiteral("run.sh"));
+    {
+        QFile f(sh);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho old\n");
+    }
+    ASSERT_TRUE(disk.Fill());
+    const TRunSummary s = rig.Job->WriteScript(sh, &rig.Reporter);
+    EXPECT_FALSE(s.bScriptWritten);
+    EXPECT_EQ(s.ExitCode, 1);
+    EXPECT_EQ(ReadAll(sh), QByteArray("#!/bin/sh\necho old\n"));
+    ASSERT_EQ(rig.Reporter.Warnings.size(), 1);
+    EXPECT_TRUE(rig.Reporter.Warnings[0].contains(QStringLiteral("run.sh")));
+}
+
+// The exported shell script goes on after a failed command, ends with a
+// non-zero status, and does not wait for Enter without a terminal.
+TEST_F(RunSafetyTest, ShellScriptStatusAndPause)
+{
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(MediaFixtures::TextFileNamedMkv(), QStringLiteral("broken.mkv")));
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("good.mkv")));
+    rig.SetRemux();
+    const QString sh = rig.Path(QStringLiteral("run.sh"));
+    ASSERT_TRUE(rig.Job->WriteScript(sh, &rig.Reporter).bScriptWritten);
+    QProcess p;
+    p.setWorkingDirectory(rig.Dir());
+    p.start(QStringLiteral("sh"), {sh});
+    p.closeWriteChannel();  // standard input is a closed pipe, not a terminal
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_GT(QFileInfo(rig.Path(QStringLiteral("good.mp4"))).size(), 0);
+    EXPECT_FALSE(p.readAllStandardOutput().contains("Press Enter"));
+}
+
+// A truncated input (a download cut in half) converts to half its length:
+// the check makes that row an error saying what was expected and found; the
+// output is kept under its name and the next file is still converted.
+TEST_F(RunSafetyTest, TruncatedInputIsAnErrorWithBothDurations)
+{
+    // With libmediainfo (read in-process, confirmed by ffprobe) and with
+    // ffprobe alone.
+    for (const bool bMediaInfo : {true, false}) {
+        SCOPED_TRACE(bMediaInfo ? "libmediainfo" : "ffprobe only");
+        TJobRig rig;
+        if (!bMediaInfo)
+            rig.Params.MediaInfoDll.clear();
+        const QString cut = rig.CopyIn(TestMedia::H264Aac(6.0), QStringLiteral("cut.mkv"));
+        {
+            QFile f(cut);
+            ASSERT_TRUE(f.resize(f.size() / 2));
+        }
+        rig.AddRow(cut);
+        rig.AddRow(rig.CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("next.mkv")));
+        rig.SetRemux();
+        ASSERT_TRUE(rig.Run());
+
+        EXPECT_EQ(rig.Status(0), QStringLiteral("Error - output check failed"));
+        EXPECT_EQ(rig.Model.Row(0).StatusInt, int(TRowStatus::CheckFailed));
+        ASSERT_EQ(rig.Reporter.Errors.size(), 1);
+        const QString record = rig.Reporter.Errors[0];
+        EXPECT_TRUE(record.contains(QStringLiteral("Expected duration: 6.0 s, found: "))) << record.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(rig.Path(QStringLiteral("cut.mp4"))));
+        EXPECT_EQ(rig.Status(1), QStringLiteral("Done"));
+        EXPECT_EQ(rig.Reporter.Summary.Converted, 1);
+        EXPECT_EQ(rig.Reporter.Summary.CheckFailed, 1);
+        EXPECT_EQ(rig.Reporter.Summary.ExitCode, 1);
+        EXPECT_EQ(rig.Log.Text().count(QStringLiteral("Error # ")), 1);
+    }
+}
+
+// "Overwrite" keeps the old output byte for byte when the new conversion
+// fails; no temporary file is left behind.
+TEST_F(RunSafetyTest, FailedOverwriteKeepsTheOldOutput)
+{
+    TJobRig rig;
+    const QString broken = rig.CopyIn(MediaFixtures::TextFileNamedMkv(), QStringLiteral("m.mkv"));
+    const QString old = rig.Path(QStringLiteral("m.mp4"));
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an older output the user still has");
+    }
+    rig.AddRow(broken);
+    rig.SetExistingRule(opOverwrite);
+    ASSERT_TRUE(rig.Run());
+    EXPECT_TRUE(rig.Status(0).startsWith(QStringLiteral("Error (")));
+    EXPECT_EQ(ReadAll(old), QByteArray("an older output the user still has"));
+    EXPECT_EQ(Entries(rig.Dir()), QStringList({QStringLiteral("m.mkv"), QStringLiteral("m.mp4")}));
+}
+
+// An output folder on a full disk: the row fails with a record, nothing is
+// left in the folder, the next file (elsewhere) still converts.
+TEST_F(RunSafetyTest, FullOutputDiskFailsTheRowOnly)
+{
+    TFullDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    TJobRig rig;
+    const QString a = rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("a.mkv"));
+    rig.AddRow(a);
+    rig.SetRemux();
+    rig.SetOutDir(disk.Dir());
+    ASSERT_TRUE(rig.Run());
+    EXPECT_TRUE(rig.Status(0).startsWith(QStringLiteral("Error"))) << rig.Status(0).toStdString();
+    EXPECT_TRUE(Entries(disk.Dir()).isEmpty()) << Entries(disk.Dir()).join(' ').toStdString();
+    EXPECT_EQ(rig.Reporter.Summary.Failed, 1);
+    EXPECT_EQ(rig.Reporter.Summary.ExitCode, 1);
+}
+
+// A run stopped in the middle and started again with "Skip" converts
+// exactly the files that were not finished.
+TEST_F(RunSafetyTest, StoppedRunResumesWithSkip)
+{
+    const QString longSource = LongSource();
+    ASSERT_FALSE(longSource.isEmpty());
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("first.mkv")));
+    rig.AddRow(rig.CopyIn(longSource, QStringLiteral("long.mkv")));
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("last.mkv")));
+    EncodingFixtures::Select(rig.Controls.cbVideoPreset, 7);  // "slow": the long file lasts
+    rig.SetExistingRule(opSkip);
+    bool aborted = false;
+    rig.Reporter.OnProgress = [&](const TProgressSnapshot& snap) {
+        if (!aborted && snap.bTimeFound && rig.Reporter.Files.size() == 2) {
+            aborted = true;
+            rig.Job->Abort();
+        }
+    };
+    ASSERT_TRUE(rig.Run(60000));
+    ASSERT_TRUE(aborted);
+    EXPECT_EQ(Entries(rig.Dir()),
+              QStringList({QStringLiteral("first.mkv"), QStringLiteral("first.mp4"), QStringLiteral("last.mkv"),
+                           QStringLiteral("long.mkv")}));
+
+    rig.Reporter.OnProgress = nullptr;
+    rig.Reporter.Files.clear();
+    EncodingFixtures::Select(rig.Controls.cbVideoPreset, 0);
+    ASSERT_TRUE(rig.Run(180000));
+    EXPECT_EQ(rig.Status(0), QStringLiteral("Skipped"));
+    EXPECT_EQ(rig.Status(1), QStringLiteral("Done"));
+    EXPECT_EQ(rig.Status(2), QStringLiteral("Done"));
+    EXPECT_EQ(rig.Reporter.Summary.Converted, 2);
+    EXPECT_EQ(rig.Reporter.Summary.Skipped, 1);
+    EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("long.mp4"))), 60.0, 1.0);
+}
+
+// A job list: one complete command per file, run three at a time by
+// xargs -P; every output is made and whole.
+TEST_F(RunSafetyTest, JobListRunsUnderXargs)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xargs")).isEmpty())
+        GTEST_SKIP() << "xargs is not installed";
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("a b.mkv")));
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("it's.mkv")));
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(3.0), QStringLiteral("c.mkv")));
+    rig.Controls.chVideo2Pass = true;  // two passes, each line in its own folder
+    EncodingFixtures::Select(rig.Controls.cbVideoPreset, 0);
+    const QString jobs = rig.Path(QStringLiteral("jobs.txt"));
+    ASSERT_TRUE(rig.Job->WriteScript(jobs, &rig.Reporter).bScriptWritten);
+    const QStringList lines = QString::fromUtf8(ReadAll(jobs)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    for (const QString& l : lines)
+        EXPECT_TRUE(l.contains(QStringLiteral(" && "))) << l.toStdString();
+
+    QProcess p;
+    p.setWorkingDirectory(QDir::rootPath());
+    p.setStandardInputFile(jobs);
+    p.start(QStringLiteral("xargs"), {QStringLiteral("-d"), QStringLiteral("\n"), QStringLiteral("-P"),
+                                      QStringLiteral("2"), QStringLiteral("-n"), QStringLiteral("1"),
+                                      QStringLiteral("sh"), QStringLiteral("-c")});
+    ASSERT_TRUE(p.waitForFinished(180000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QList<QPair<const char*, double>> outs = {{"a b.mp4", 1.0}, {"it's.mp4", 2.0}, {"c.mp4", 3.0}};
+    for (const auto& o : outs) {
+        SCOPED_TRACE(o.first);
+        EXPECT_NEAR(ProbeDurationSec(rig.Path(QString::fromUtf8(o.first))), o.second, 0.3);
+        EXPECT_EQ(ProbeStreamCount(rig.Path(QString::fromUtf8(o.first)), QStringLiteral("v")), 1);
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir::rootPath() + QStringLiteral("ffmpeg2pass-0.log")));
+}
