@@ -1,6 +1,9 @@
 #include "media/AnalysisCache.h"
 
+#include <QPromise>
 #include <QThread>
+
+#include <memory>
 
 TAnalysisCache::TAnalysisCache()
 {
@@ -89,16 +92,19 @@ bool TAnalysisCache::TryFFmpegInfo(const QString& FileName, const QString& FFmpe
     return true;
 }
 
-void TAnalysisCache::Prefetch(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
-                              int TimeoutMs, std::function<void()> Done)
+QFuture<void> TAnalysisCache::Prefetch(const QString& FileName, const QString& FFmpegExe,
+                                       const QString& MediaInfoDll, int TimeoutMs)
 {
-    m_pool.start([this, FileName, FFmpegExe, MediaInfoDll, TimeoutMs, Done] {
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    m_pool.start([this, promise, FileName, FFmpegExe, MediaInfoDll, TimeoutMs] {
         const TAnalysisSources s = Sources(FileName, &FFmpegExe, nullptr, TimeoutMs);
         if (s.bFFmpegRan)
             Sources(FileName, &FFmpegExe, &MediaInfoDll, TimeoutMs);
-        if (Done)
-            Done();
+        promise->finish();
     });
+    return future;
 }
 
 void TAnalysisCache::WaitForPrefetches()

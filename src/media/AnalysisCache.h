@@ -13,13 +13,13 @@
 #include "media/AnalysisSources.h"
 #include "media/FFmpegInfo.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QThreadPool>
 
 #include <atomic>
-#include <functional>
 #include <condition_variable>
 #include <mutex>
 
@@ -40,10 +40,11 @@ public:
     // never runs a tool, never waits; false (Info untouched) otherwise.
     bool TryFFmpegInfo(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
                        TVideoFileInfo& Info);
-    // Starts the reading FFmpegInfo needs on a worker thread; returns at once.
-    // Done, when given, is called on that worker thread afterwards.
-    void Prefetch(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
-                  int TimeoutMs = DefaultAnalysisTimeoutMs, std::function<void()> Done = {});
+    // Starts the reading FFmpegInfo needs on a worker thread; returns at once
+    // with a future that finishes when the reading is kept (a QFutureWatcher
+    // brings that back to the user-interface thread).
+    QFuture<void> Prefetch(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
+                           int TimeoutMs = DefaultAnalysisTimeoutMs);
     // Waits until no prefetch is queued or running.
     void WaitForPrefetches();
 
