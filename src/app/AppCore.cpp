@@ -137,6 +137,7 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
     // works with the final tool paths and options.
     const QList<TRunParamAction> actions = ParseRunParams(Args, params);
     DeriveFromParams();
+    m_Model->SetPooledAnalysis(Options.bPooledAnalysis);
     for (const TRunParamAction& a : actions) {
         switch (a.Kind) {
         case rpaSetDefaultEncoderSettings: SetDefaultParams(m_Controls); break;
@@ -242,6 +243,17 @@ bool TAppCore::RunsWithoutWindow() const
 bool TAppCore::RunAutomatic(TRunReporter* Reporter)
 {
     TRunParams& run = AppParams().RunParams;
+    if (m_Model->IsAnalysing() && (run.bAutoConvert || !run.SaveBatFile.isEmpty())) {
+        // The run needs the analyses of the files it converts: it starts
+        // when the last one is in (or the user stopped them).
+        auto* once = new QObject(this);
+        connect(m_Model.get(), &TFileListModel::analysisFinished, once, [this, once, Reporter]() {
+            once->deleteLater();
+            QObject::disconnect(m_Model.get(), nullptr, once, nullptr);
+            RunAutomatic(Reporter);
+        });
+        return true;
+    }
     if (!run.SaveBatFile.isEmpty()) {
         // The script holds the output names an automatic conversion would
         // use: -outdir, -outfile and -overwrite apply.

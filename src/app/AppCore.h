@@ -50,6 +50,10 @@ struct TAppStartOptions {
     QLocale::Language SystemLanguage = QLocale::system().language();
     // Ask ffmpeg for its encoder list at start-up (else at the first run).
     bool bProbeEncoders = false;
+    // Analyse added files on worker threads (the files of the command line
+    // included), so that Start returns at once; RunAutomatic then waits for
+    // the analyses before it runs.
+    bool bPooledAnalysis = false;
 };
 
 // What happens after a conversion run (decided by AfterRunAction).
@@ -98,8 +102,9 @@ public:
     bool RunsWithoutWindow() const;
     // Carries out what the command line asked after the windows exist:
     // -savebat writes the script and closes; -autoconvert starts the run
-    // (which may close the program when it ends). Returns false when nothing
-    // was asked.
+    // (which may close the program when it ends). While added files are
+    // still analysed, this happens once their analyses are done (or stopped).
+    // Returns false when nothing was asked.
     bool RunAutomatic(TRunReporter* Reporter);
 
     // Starts a conversion of the checked rows (false when one runs already).
