@@ -135,6 +135,21 @@ TEST(PooledAnalysis, SameRowsAsAddingOneByOne)
         EXPECT_GT(sequential.RowCount(), files.size());
         EXPECT_EQ(Cells(pooled), Cells(sequential));
         EXPECT_EQ(pooled.Footer().Captions, sequential.Footer().Captions);
+        // Garbled, empty and unreadable input: listed, "Ready", analysis
+        // columns empty; the sound files analysed (a truncated file keeps
+        // what its header tells).
+        for (int r = 0; r < pooled.RowCount(); ++r) {
+            const TFileListRow& row = pooled.Row(r);
+            EXPECT_EQ(row.Status, Lang().Main.Ready);
+            const int n = row.FileName.trimmed().left(2).toInt();
+            if (n == 5 || n == 6 || n == 99) {
+                EXPECT_TRUE(row.Video.isEmpty()) << row.FileName.toStdString();
+                EXPECT_TRUE(row.Audio.isEmpty()) << row.FileName.toStdString();
+                EXPECT_EQ(row.Duration, 0.0) << row.FileName.toStdString();
+            } else if (row.FileType == 0 && n != 7 && mode == faFull) {  // quick: video-only files have no duration
+                EXPECT_GT(row.Duration, 0.0) << row.FileName.toStdString();
+            }
+        }
     }
 }
 
