@@ -12,7 +12,7 @@
 //  - `-savebat` for 100 ten-second files against their conversion time
 //    (remux, and re-encoding with the default settings).
 //
-//   ConversionBench [file count, default 200]
+//   ConversionBench [file count, default 200] [job: the job and the loop only]
 #include "app/AppParams.h"
 #include "app/ToolSearch.h"
 #include "encoding/ControlLists.h"
@@ -288,5 +288,7 @@ int main(int argc, char** argv)
     printf("ratio job / shell:    %9.2f\n", double(jobWall) / double(shellWall));
     printf("job time outside the conversion ffmpeg: %.2f ms/file, of which input analysis %.2f ms/file\n",
            (jobWall - inFFmpeg) * ms / count, analysis * ms / count);
+    if (argc > 2 && QByteArray(argv[2]) == "job")
+        return 0;
     return ProgramRuns(tmp.path(), params.ffmpeg);
 }

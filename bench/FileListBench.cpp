@@ -7,10 +7,14 @@
 //    results), and, measured in the same run over the same files, a
 //    sequential `ffprobe -show_streams -show_format -show_chapters` loop
 //    (FFprobeLoop); the ratio pooled / loop is printed at the end;
+//  - the start sequence (TAppCore::Start, what runs before the main window
+//    is shown) with 200 files named on the command line, with the analyses
+//    on the pool and, for comparison, made while adding;
 //  - on a list of 10,000 rows: check all, invert, remove the checked rows,
 //    the footer, and the memory one row takes (VmRSS before and after).
 //
 // Run: build-*/bench/FileListBench [--benchmark_filter=...]
+#include "app/AppCore.h"
 #include "filelist/FileListModel.h"
 #include "lang/AppStrings.h"
 
@@ -176,6 +180,32 @@ void BM_FFprobeLoop(benchmark::State& state)
     state.SetItemsProcessed(files);
 }
 
+// TAppCore::Start with 200 files on the command line: the time until the
+// window could be shown (range 1: pooled analyses, 0: analysed while adding).
+void BM_StartWith200Files(benchmark::State& state)
+{
+    TBenchFiles& f = Files();
+    if (!f.ok) {
+        state.SkipWithError("ffmpeg could not make the test clip");
+        return;
+    }
+    QTemporaryDir appDir;
+    const QStringList args = QStringList{QStringLiteral("vexlor")} + f.files.mid(0, 200);
+    for (auto _ : state) {
+        auto core = std::make_unique<TAppCore>();
+        TAppStartOptions options;
+        options.AppDir = appDir.path();
+        options.bPooledAnalysis = state.range(0) != 0;
+        core->Start(args, options);
+        state.PauseTiming();
+        if (core->Model().RowCount() != 200)
+            state.SkipWithError("not every file was listed");
+        core->Model().WaitForAnalyses();
+        core.reset();
+        state.ResumeTiming();
+    }
+}
+
 TFileListRow SampleRow(int i)
 {
     TFileListRow r;
@@ -318,6 +348,7 @@ BENCHMARK(BM_AddFiles)->Arg(faNone)->Arg(faQuick)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_AddFiles)->Arg(faFull)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AddFilesPooled)->Arg(faQuick)->Arg(faFull)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FFprobeLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StartWith200Files)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CheckAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InvertChecks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoveChecked)->Unit(benchmark::kMicrosecond);
