@@ -6,7 +6,15 @@
 // (the ffprobe run and comparison the job makes after every file) against
 // the time of a short remux.
 //
-//   ConversionBench [file count, default 200]
+// Then, with the built program (vexlor beside the bench folder), measured in
+// the same run:
+//  - the unattended command line (start, adding with analysis, remux of
+//    every file, end) against the script the program exports for the same
+//    files run by sh, on 40 three-second files;
+//  - `-savebat` for 100 ten-second files against their conversion time
+//    (remux, and re-encoding with the default settings).
+//
+//   ConversionBench [file count, default 200] [job: the job and the loop only]
 #include "app/AppParams.h"
 #include "app/ToolSearch.h"
 #include "encoding/ControlLists.h"
@@ -26,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -58,6 +67,102 @@ void Select(TComboState& Box, int Index)
 {
     Box.ItemIndex = Index;
     Box.Text = Box.Items.value(Index);
+}
+
+// Wall time in ms of one run of Program, or -1 when it failed.
+double TimedRun(const QString& Program, const QStringList& Args, int* ExitCode = nullptr)
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(Program, Args);
+    const bool ok = p.waitForFinished(1800000) && p.exitStatus() == QProcess::NormalExit;
+    if (ExitCode)
+        *ExitCode = ok ? p.exitCode() : -1;
+    if (!ok || p.exitCode() != 0) {
+        fprintf(stderr, "%s failed: %s\n", qPrintable(Program), p.readAll().right(2000).constData());
+        return -1;
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+// count copies of one clip of the given length in Dir.
+QStringList MakeClips(const QString& FFmpeg, const QString& Dir, int Count, int Seconds)
+{
+    QDir().mkpath(Dir);
+    const QString clip = Dir + QStringLiteral("/source.mkv.tmp");
+    const QString d = QString::number(Seconds);
+    QProcess p;
+    p.start(FFmpeg, {"-y", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=" + d, "-f",
+                     "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=" + d, "-ac", "2", "-c:v",
+                     "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", "-f",
+                     "matroska", clip});
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+        return {};
+    QStringList files;
+    for (int i = 0; i < Count; ++i) {
+        const QString f = Dir + QStringLiteral("/clip%1.mkv").arg(i, 3, 10, QLatin1Char('0'));
+        QFile::copy(clip, f);
+        files << f;
+    }
+    QFile::remove(clip);
+    return files;
+}
+
+// The program's own runs: unattended conversion and -savebat, against the
+// exported script and the conversion time.
+int ProgramRuns(const QString& Tmp, const QString& FFmpeg)
+{
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../vexlor");
+    if (!QFileInfo(program).isExecutable()) {
+        printf("program runs skipped: %s not built\n", qPrintable(program));
+        return 0;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // Unattended command line against its exported script, 40 x 3 s.
+    const QStringList files = MakeClips(FFmpeg, Tmp + QStringLiteral("/cli_in"), 40, 3);
+    if (files.isEmpty())
+        return 1;
+    const QString outRun = Tmp + QStringLiteral("/cli_out_run");
+    const QString outScript = Tmp + QStringLiteral("/cli_out_script");
+    QDir().mkpath(outRun);
+    QDir().mkpath(outScript);
+    const QStringList common = {QStringLiteral("-profile=remux_copy"), QStringLiteral("-overwrite=1")};
+    const double unattended = TimedRun(program, common + QStringList{"-outdir=" + outRun, "-autoconvert",
+                                                                      "-autoclose", "-silent=2"} + files);
+    const QString script = Tmp + QStringLiteral("/cli.sh");
+    const double saveBat40 = TimedRun(program, common + QStringList{"-outdir=" + outScript, "-savebat=" + script} + files);
+    const double scriptRun = TimedRun(QStringLiteral("sh"), {script});
+    if (unattended < 0 || saveBat40 < 0 || scriptRun < 0)
+        return 1;
+    printf("\nunattended command line, 40 x 3 s remux: %.1f ms; its exported script: %.1f ms; ratio %.2f "
+           "(-savebat itself: %.1f ms)\n",
+           unattended, scriptRun, unattended / scriptRun, saveBat40);
+
+    // -savebat for 100 x 10 s against converting them.
+    const QStringList hundred = MakeClips(FFmpeg, Tmp + QStringLiteral("/bat_in"), 100, 10);
+    if (hundred.isEmpty())
+        return 1;
+    const QString outBat = Tmp + QStringLiteral("/bat_out");
+    QDir().mkpath(outBat);
+    const QString batRemux = Tmp + QStringLiteral("/remux.sh");
+    const QString batDefault = Tmp + QStringLiteral("/default.sh");
+    const double saveRemux =
+        TimedRun(program, common + QStringList{"-outdir=" + outBat, "-savebat=" + batRemux} + hundred);
+    const double saveDefault = TimedRun(
+        program, QStringList{"-profile=default", "-overwrite=1", "-outdir=" + outBat, "-savebat=" + batDefault} + hundred);
+    const double convRemux = TimedRun(QStringLiteral("sh"), {batRemux});
+    const double convDefault = TimedRun(QStringLiteral("sh"), {batDefault});
+    if (saveRemux < 0 || saveDefault < 0 || convRemux < 0 || convDefault < 0)
+        return 1;
+    printf("-savebat, 100 x 10 s: remux %.1f ms against converting %.1f ms (%.1f %%); default settings %.1f ms "
+           "against converting %.1f ms (%.1f %%)\n",
+           saveRemux, convRemux, 100.0 * saveRemux / convRemux, saveDefault, convDefault,
+           100.0 * saveDefault / convDefault);
+    return 0;
 }
 
 bool RunTool(const QString& Program, const QStringList& Args)
@@ -217,5 +322,7 @@ int main(int argc, char** argv)
         printf("ffprobe alone: %.2f ms/file = %.1f %% of a remux\n", probePerFile,
                100.0 * probePerFile / remuxPerFile);
     }
-    return 0;
+    if (argc > 2 && QByteArray(argv[2]) == "job")
+        return 0;
+    return ProgramRuns(tmp.path(), params.ffmpeg);
 }

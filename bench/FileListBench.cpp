@@ -2,11 +2,19 @@
 //  - adding 1,000 small files (copies of one tiny generated clip) with no
 //    analysis, the quick analysis (MediaInfo) and the full analysis
 //    (MediaInfo, then `ffmpeg -i` when values are missing, then chapters);
-//    the counter per_file_ms is the time per added file;
+//    the counter per_file_ms is the time per added file; the same with the
+//    analyses on the worker pool (AddFilesPooled: rows at once, then the
+//    results), and, measured in the same run over the same files, a
+//    sequential `ffprobe -show_streams -show_format -show_chapters` loop
+//    (FFprobeLoop); the ratio pooled / loop is printed at the end;
+//  - the start sequence (TAppCore::Start, what runs before the main window
+//    is shown) with 200 files named on the command line, with the analyses
+//    on the pool and, for comparison, made while adding;
 //  - on a list of 10,000 rows: check all, invert, remove the checked rows,
 //    the footer, and the memory one row takes (VmRSS before and after).
 //
 // Run: build-*/bench/FileListBench [--benchmark_filter=...]
+#include "app/AppCore.h"
 #include "filelist/FileListModel.h"
 #include "lang/AppStrings.h"
 
@@ -67,6 +75,8 @@ TBenchFiles& Files()
     return f;
 }
 
+TFileListAddParams BenchParams(TBenchFiles& f, TFileAnalysis mode);
+
 void BM_AddFiles(benchmark::State& state)
 {
     TBenchFiles& f = Files();
@@ -74,13 +84,7 @@ void BM_AddFiles(benchmark::State& state)
         state.SkipWithError("ffmpeg could not make the test clip");
         return;
     }
-    TFileListAddParams params;
-    params.AcceptAllMediaFiles = true;
-    params.SplitChapters = true;
-    params.FileAnalysis = static_cast<TFileAnalysis>(state.range(0));
-    params.ffmpeg = f.ffmpeg;
-    params.ffprobe = f.ffprobe;
-    params.MediaInfoDll = QStringLiteral("libmediainfo.so.0");
+    const TFileListAddParams params = BenchParams(f, static_cast<TFileAnalysis>(state.range(0)));
     double seconds = 0;
     qint64 files = 0;
     for (auto _ : state) {
@@ -98,6 +102,108 @@ void BM_AddFiles(benchmark::State& state)
     }
     state.counters["per_file_ms"] = files ? seconds * 1000.0 / static_cast<double>(files) : 0.0;
     state.SetItemsProcessed(files);
+}
+
+double g_pooledFullMs = 0;  // per file, last pooled full-analysis run
+double g_ffprobeLoopMs = 0;  // per file, last ffprobe loop
+
+TFileListAddParams BenchParams(TBenchFiles& f, TFileAnalysis mode)
+{
+    TFileListAddParams params;
+    params.AcceptAllMediaFiles = true;
+    params.SplitChapters = true;
+    params.FileAnalysis = mode;
+    params.ffmpeg = f.ffmpeg;
+    params.ffprobe = f.ffprobe;
+    params.MediaInfoDll = QStringLiteral("libmediainfo.so.0");
+    return params;
+}
+
+// Adding with the analyses on the worker pool (one per core): from the
+// first file added until the last result is in the list.
+void BM_AddFilesPooled(benchmark::State& state)
+{
+    TBenchFiles& f = Files();
+    if (!f.ok) {
+        state.SkipWithError("ffmpeg could not make the test clip");
+        return;
+    }
+    const TFileListAddParams params = BenchParams(f, static_cast<TFileAnalysis>(state.range(0)));
+    double seconds = 0;
+    qint64 files = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TFileListModel model;
+        model.SetAddParams(params);
+        model.SetAnalyzer(DefaultFileAnalyzer());
+        model.SetPooledAnalysis(true);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        const int added = model.AddFiles(f.files);
+        model.WaitForAnalyses();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        files += added;
+        if (added != kFiles || model.Row(kFiles - 1).Duration <= 0)
+            state.SkipWithError("not every file was added and analysed");
+    }
+    const double perFile = files ? seconds * 1000.0 / static_cast<double>(files) : 0.0;
+    state.counters["per_file_ms"] = perFile;
+    if (state.range(0) == faFull)
+        g_pooledFullMs = perFile;
+    state.SetItemsProcessed(files);
+}
+
+// The yardstick: ffprobe run once per file, one after the other.
+void BM_FFprobeLoop(benchmark::State& state)
+{
+    TBenchFiles& f = Files();
+    if (!f.ok || f.ffprobe.isEmpty()) {
+        state.SkipWithError("no clip or no ffprobe");
+        return;
+    }
+    double seconds = 0;
+    qint64 files = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const QString& file : f.files) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(f.ffprobe, {"-show_streams", "-show_format", "-show_chapters", file});
+            p.waitForFinished(60000);
+            benchmark::DoNotOptimize(p.readAll().size());
+            ++files;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    g_ffprobeLoopMs = files ? seconds * 1000.0 / static_cast<double>(files) : 0.0;
+    state.counters["per_file_ms"] = g_ffprobeLoopMs;
+    state.SetItemsProcessed(files);
+}
+
+// TAppCore::Start with 200 files on the command line: the time until the
+// window could be shown (range 1: pooled analyses, 0: analysed while adding).
+void BM_StartWith200Files(benchmark::State& state)
+{
+    TBenchFiles& f = Files();
+    if (!f.ok) {
+        state.SkipWithError("ffmpeg could not make the test clip");
+        return;
+    }
+    QTemporaryDir appDir;
+    const QStringList args = QStringList{QStringLiteral("vexlor")} + f.files.mid(0, 200);
+    for (auto _ : state) {
+        auto core = std::make_unique<TAppCore>();
+        TAppStartOptions options;
+        options.AppDir = appDir.path();
+        options.bPooledAnalysis = state.range(0) != 0;
+        core->Start(args, options);
+        state.PauseTiming();
+        if (core->Model().RowCount() != 200)
+            state.SkipWithError("not every file was listed");
+        core->Model().WaitForAnalyses();
+        core.reset();
+        state.ResumeTiming();
+    }
 }
 
 TFileListRow SampleRow(int i)
@@ -240,6 +346,9 @@ void BM_MemoryPerRow(benchmark::State& state)
 BENCHMARK(BM_MemoryPerRow)->Iterations(1);
 BENCHMARK(BM_AddFiles)->Arg(faNone)->Arg(faQuick)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AddFiles)->Arg(faFull)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AddFilesPooled)->Arg(faQuick)->Arg(faFull)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FFprobeLoop)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StartWith200Files)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_CheckAll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InvertChecks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoveChecked)->Unit(benchmark::kMicrosecond);
@@ -254,5 +363,8 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (g_pooledFullMs > 0 && g_ffprobeLoopMs > 0)
+        printf("full analysis on the pool: %.2f ms/file; sequential ffprobe loop: %.2f ms/file; ratio %.2f\n",
+               g_pooledFullMs, g_ffprobeLoopMs, g_pooledFullMs / g_ffprobeLoopMs);
     return 0;
 }

@@ -1,5 +1,7 @@
-// ffprobe's INI output: unescaping, the section lists and the chapter reader.
+// ffprobe's INI output: the raw reader (unescaping per key and value), the
+// section lists and the chapter reader.
 #include "media/FFProbe.h"
+#include "media/FFProbeIni.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ParseChaptersIni(text, info);
     (void)StoredChapters(info);
 
+    const TFFProbeIni ini(text);
+    (void)ini.Value(QStringLiteral("chapters.chapter.0.tags"), QStringLiteral("title"));
+    (void)UnescapeIniText(text);
+
     TFFProbe probe;
-    const QString unescaped = UnescapeIniText(text);
-    probe.Format.ParseIniString(unescaped);
-    probe.Streams.ParseIniString(unescaped);
-    probe.Chapters.ParseIniString(unescaped);
+    probe.Format.ParseIniString(text);
+    probe.Streams.ParseIniString(text);
+    probe.Chapters.ParseIniString(text);
     (void)probe.AsText(QStringLiteral("  "));
     return 0;
 }

@@ -81,6 +81,9 @@ TAppStartOptions StartOptions()
         o.Screen = screen->size();
     o.FontFamilies = QFontDatabase::families();
     o.SystemFixedFamily = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    // Added files are analysed off the user-interface thread: the window is
+    // up at once, whatever the command line names.
+    o.bPooledAnalysis = true;
     return o;
 }
 

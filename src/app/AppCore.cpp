@@ -165,6 +165,7 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
     // works with the final tool paths and options.
     const QList<TRunParamAction> actions = ParseRunParams(Args, params);
     DeriveFromParams();
+    m_Model->SetPooledAnalysis(Options.bPooledAnalysis);
     // Every named input that gives no row and every profile that is not
     // loaded says why on standard error.
     for (const TRunParamAction& a : actions) {
@@ -324,6 +325,17 @@ bool TAppCore::RunAutomatic(TRunReporter* Reporter)
         m_ExitCode = 1;
         if (run.bAutoClose || !run.SaveBatFile.isEmpty())
             emit CloseRequested(m_ExitCode);
+        return true;
+    }
+    if (m_Model->IsAnalysing() && (run.bAutoConvert || !run.SaveBatFile.isEmpty())) {
+        // The run needs the analyses of the files it converts: it starts
+        // when the last one is in (or the user stopped them).
+        auto* once = new QObject(this);
+        connect(m_Model.get(), &TFileListModel::analysisFinished, once, [this, once, Reporter]() {
+            once->deleteLater();
+            QObject::disconnect(m_Model.get(), nullptr, once, nullptr);
+            RunAutomatic(Reporter);
+        });
         return true;
     }
     if (!run.SaveBatFile.isEmpty()) {

@@ -53,6 +53,10 @@ struct TAppStartOptions {
     QLocale::Language SystemLanguage = QLocale::system().language();
     // Ask ffmpeg for its encoder list at start-up (else at the first run).
     bool bProbeEncoders = false;
+    // Analyse added files on worker threads (the files of the command line
+    // included), so that Start returns at once; RunAutomatic then waits for
+    // the analyses before it runs.
+    bool bPooledAnalysis = false;
 };
 
 // What happens after a conversion run (decided by AfterRunAction).
@@ -106,8 +110,9 @@ public:
     // (which may close the program when it ends). Neither starts after a
     // profile named on the command line was not loaded, nor when inputs were
     // named and none reached the list: ExitCode() is then 1 and the program
-    // is asked to close when the run would have closed it. Returns false when
-    // nothing was asked.
+    // is asked to close when the run would have closed it. While added files
+    // are still analysed, the run starts once their analyses are done (or
+    // stopped). Returns false when nothing was asked.
     bool RunAutomatic(TRunReporter* Reporter);
 
     // Starts a conversion of the checked rows (false when one runs already).

@@ -6,6 +6,7 @@
 #include "encoding/EncodingParams.h"
 #include "encoding/ResolutionList.h"
 #include "media/VideoFileInfo.h"
+#include "media/VideoTraits.h"
 #include "support/NumberText.h"
 
 #include <numbers>
@@ -67,7 +68,7 @@ QString GetFiltersStr(TEncodingParams& ep, bool /*ShowErrors*/, const TEncoderCo
     // Deinterlace.
     if (convert) {
         const int mode = c.cbInterlacing.ItemIndex;
-        const bool interlaced = video.ScanType.trimmed().toLower() == QLatin1String("interlaced");
+        const bool interlaced = IsInterlacedScanType(video.ScanType);
         if (mode == 1 || (mode == 0 && interlaced))
             ep.FiltersDeinterlace = QStringLiteral("yadif");
     }

@@ -8,6 +8,7 @@
 #include "encoding/PieceErrors.h"
 #include "lang/AppStrings.h"
 #include "media/VideoFileInfo.h"
+#include "media/VideoTraits.h"
 #include "support/NumberText.h"
 
 #include <QThread>
@@ -209,5 +210,23 @@ QString GetVideoParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderCo
         p += QStringLiteral(" -sn");
     if (!cvDontCopy(c))
         p += QLatin1Char(' ') + GetMapParams_Video(c, source);
+    if (NeedsEightBit420Output(ep, c, source))
+        p += QStringLiteral(" -pix_fmt yuv420p");
     return p;
+}
+
+bool NeedsEightBit420Output(const TEncodingParams& ep, const TEncoderControls& c, const TVideoFileInfo& source)
+{
+    if (!ep.bVideoConvert)
+        return false;
+    const int codec = VideoCodecIndex(c);
+    if (codec == vciH264) {
+        // high10, high422 and high444 ask for more than 8-bit 4:2:0.
+        const int profile = c.cbx264Profile.ItemIndex;
+        if (profile >= 4 && profile <= 6)
+            return false;
+    } else if (codec != vciXvid) {
+        return false;
+    }
+    return IsKnownNonEightBit420(FirstVideo(source).PixelFormat);
 }

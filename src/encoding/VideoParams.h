@@ -26,6 +26,13 @@ inline constexpr int kH265BitratePercent = 75;
 QString GetVideoParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderControls& c,
                           const TVideoFileInfo& source, int processorCount = 0);
 
+// True when video is re-encoded with libx264 (no high10, high422 or high444
+// profile chosen) or libxvid and the source's first video stream is known
+// not to be 8-bit 4:2:0: the video piece then ends with "-pix_fmt yuv420p",
+// so that the output plays on ordinary players (Debian's libx264 would keep
+// 10 bits or 4:4:4). H.265 keeps the source's depth.
+bool NeedsEightBit420Output(const TEncodingParams& ep, const TEncoderControls& c, const TVideoFileInfo& source);
+
 // "-map 0:N" for the first video stream of source; empty when video is not
 // copied at all or the file has no video stream.
 QString GetMapParams_Video(const TEncoderControls& c, const TVideoFileInfo& source);

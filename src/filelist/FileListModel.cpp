@@ -1,12 +1,16 @@
 #include "filelist/FileListModel.h"
 
+#include "filelist/AnalysisPool.h"
+
 #include "filelist/FileListText.h"
 #include "filelist/ListFiles.h"
 #include "filelist/MediaFiles.h"
 #include "lang/AppStrings.h"
+#include "media/AnalysisCache.h"
 #include "media/VideoFileInfo.h"
 #include "support/FileUtils.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -28,9 +32,16 @@ Qt::Alignment ColumnAlignment(int col)
     return (ColumnInfo(col).LeftAligned ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
 }
 
+// The key under which a path is looked up: Windows file systems ignore
+// letter case, so "C:\\A.mkv" and "c:\\a.MKV" are one file there; on Linux and
+// the other systems they are two files and both can be listed.
 QString PathKey(const QString& path)
 {
+#ifdef Q_OS_WIN
     return path.toUpper();
+#else
+    return path;
+#endif
 }
 
 int CompareRows(const TFileListRow& a, const TFileListRow& b, int col)
@@ -52,7 +63,11 @@ int CompareRows(const TFileListRow& a, const TFileListRow& b, int col)
 
 }  // namespace
 
-TFileListModel::TFileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+TFileListModel::TFileListModel(QObject* parent)
+    : QAbstractTableModel(parent), m_cache(std::make_shared<TAnalysisCache>())
+{
+    m_params.Cache = m_cache;
+}
 
 TFileListModel::~TFileListModel() = default;
 
@@ -431,68 +446,163 @@ int TFileListModel::AddToList(const QString& fName, bool bActive)
     fileRow.FileName = pi.fileName();
     fileRow.Directory = pi.absolutePath();
     fileRow.Active = bActive;
-
-    // The record is large (fixed stream and chapter tables): keep it off the stack.
-    auto info = std::make_unique<TVideoFileInfo>();
-    ClearFileInfo(*info);
-    const TFileAnalysis mode = m_params.FileAnalysis;
-    if (mode == faQuick || mode == faFull) {
-        if (m_analyzer.MediaInfo)
-            m_analyzer.MediaInfo(path, m_params, *info);
-        const bool videoIncomplete =
-            info->NumberOfVideoStreams != 0 && (info->VideoStreams[0].Bitrate < 1 || info->VideoStreams[0].FPS <= 0);
-        if (mode == faFull && m_analyzer.FFmpeg && (info->Duration == 0 || videoIncomplete)) {
-            auto full = std::make_unique<TVideoFileInfo>();
-            ClearFileInfo(*full);
-            m_analyzer.FFmpeg(path, m_params, *full);
-            info = std::move(full);
-        }
-    }
-
-    const qint64 fileSize = GetFileSize64(path);
-    if (mode == faQuick || mode == faFull)
-        FillRowFromFileInfo(fileRow, *info, Strings());
-    fileRow.Size = fileSize;
     fileRow.Status = Strings().Main.Ready;
     fileRow.IconKey = TFileIcons::FileIconKey(path);
     fileRow.Icon = m_icons.GetFileIconIndex(path);
 
-    QList<TFileListRow> rows{fileRow};
-    if (info->MenuExists && m_params.SplitChapters && m_analyzer.Chapters) {
-        m_analyzer.Chapters(path, m_params, *info);
-        const int chapters = qMin(info->ChapterCount, StoredChapters(*info));
-        if (info->ChapterCount > 1 && chapters > 1) {
-            TFileListRow& file = rows.first();
-            file.Menu = 1;
-            file.ChapterCount = info->ChapterCount;
-            file.Active = false;
-            const int chapterIcon = m_icons.IndexOf(ChapterIconKey);
-            for (int i = 0; i < chapters && i < MaxChapters; ++i) {
-                const TMediaChapter& ch = info->Chapters[static_cast<size_t>(i)];
-                if (!ch.Exists)
-                    break;
-                TFileListRow r;
-                r.FileType = 1;
-                r.No = RowCount() + static_cast<int>(rows.size()) + 1;
-                r.Active = true;
-                r.FileName = kChapterIndent + file.FileName;
-                r.FullFileName = kChapterIndent + path;
-                r.Directory = file.Directory;
-                r.ChapterTitle = ch.Title;
-                r.ChapterNo = i + 1;
-                r.Duration = ch.DurationMs;
-                r.ChapterStart = ch.StartTimeMs;
-                r.ChapterEnd = ch.EndTimeMs;
-                r.IconKey = ChapterIconKey;
-                r.Icon = chapterIcon;
-                r.Status = Strings().Main.Ready;
-                r.Size = ChapterSizeEstimate(ch.DurationMs, info->Duration, fileSize);
-                rows.append(r);
-            }
+    const TFileAnalysis mode = m_params.FileAnalysis;
+    const bool analysed = mode == faQuick || mode == faFull;
+    if (analysed && m_pool) {
+        // The row shows what is known at once; the analysis fills it in.
+        fileRow.Size = GetFileSize64(path);
+        fileRow.AnalysisTicket = ++m_lastTicket;
+        if (m_pool->Pending() == 0) {
+            m_analysisDone = 0;
+            m_analysisTotal = 0;
         }
+        ++m_analysisTotal;
+        AppendRows({fileRow});
+        m_pool->Submit(fileRow.AnalysisTicket, path, m_params, m_analyzer);
+        emit analysisProgress(m_analysisDone, m_analysisTotal);
+        return 1;
     }
+
+    // The record is large (fixed stream and chapter tables): keep it off the stack.
+    auto info = std::make_unique<TVideoFileInfo>();
+    AnalyseListFile(path, m_params, m_analyzer, *info);
+    fileRow.Size = GetFileSize64(path);
+    QList<TFileListRow> rows{fileRow};
+    if (analysed)
+        ApplyAnalysis(rows, *info);
     AppendRows(rows);
     return static_cast<int>(rows.size());
+}
+
+void TFileListModel::ApplyAnalysis(QList<TFileListRow>& rows, const TVideoFileInfo& info) const
+{
+    TFileListRow& file = rows.first();
+    const qint64 fileSize = file.Size;
+    FillRowFromFileInfo(file, info, Strings());
+    file.Size = fileSize;
+    file.AnalysisTicket = 0;
+    const int chapters = qMin(info.ChapterCount, StoredChapters(info));
+    if (!info.MenuExists || !m_params.SplitChapters || info.ChapterCount <= 1 || chapters <= 1)
+        return;
+    file.Menu = 1;
+    file.ChapterCount = info.ChapterCount;
+    file.Active = false;
+    const QString path = RowFullFileName(file);
+    const int chapterIcon = m_icons.IndexOf(ChapterIconKey);
+    for (int i = 0; i < chapters && i < MaxChapters; ++i) {
+        const TMediaChapter& ch = info.Chapters[static_cast<size_t>(i)];
+        if (!ch.Exists)
+            break;
+        TFileListRow r;
+        r.FileType = 1;
+        r.No = file.No + static_cast<int>(rows.size());
+        r.Active = true;
+        r.FileName = kChapterIndent + file.FileName;
+        r.FullFileName = kChapterIndent + path;
+        r.Directory = file.Directory;
+        r.ChapterTitle = ch.Title;
+        r.ChapterNo = i + 1;
+        r.Duration = ch.DurationMs;
+        r.ChapterStart = ch.StartTimeMs;
+        r.ChapterEnd = ch.EndTimeMs;
+        r.IconKey = ChapterIconKey;
+        r.Icon = chapterIcon;
+        r.Status = Strings().Main.Ready;
+        r.Size = ChapterSizeEstimate(ch.DurationMs, info.Duration, fileSize);
+        rows.append(r);
+    }
+}
+
+// ---- Analyses on worker threads ------------------------------------------------------------
+
+void TFileListModel::SetPooledAnalysis(bool bOn, int workers)
+{
+    if (!bOn) {
+        if (m_pool)
+            StopAnalysis();
+        m_pool.reset();
+        return;
+    }
+    if (!m_pool) {
+        m_pool = std::make_unique<TAnalysisPool>();
+        connect(m_pool.get(), &TAnalysisPool::Analysed, this, &TFileListModel::OnAnalysed);
+    }
+    m_pool->SetMaxThreads(workers);
+}
+
+int TFileListModel::PendingAnalyses() const
+{
+    return m_pool ? m_pool->Pending() : 0;
+}
+
+int TFileListModel::FindTicketRow(quint64 ticket) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows.at(i).AnalysisTicket == ticket)
+            return i;
+    return -1;
+}
+
+void TFileListModel::OnAnalysed(quint64 ticket, std::shared_ptr<const TVideoFileInfo> info)
+{
+    ++m_analysisDone;
+    const int row = FindTicketRow(ticket);
+    if (row >= 0 && info) {
+        QList<TFileListRow> rows{m_rows.at(row)};
+        ApplyAnalysis(rows, *info);
+        m_rows[row] = rows.first();
+        EmitRowsChanged(row, row, {});
+        if (rows.size() > 1) {
+            const int first = row + 1;
+            beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 2);
+            for (int i = 1; i < rows.size(); ++i)
+                m_rows.insert(first + i - 1, rows.at(i));
+            if (m_pathIndexValid)
+                for (int i = 1; i < rows.size(); ++i)
+                    ++m_pathIndex[PathKey(RowFullFileName(rows.at(i)))];
+            endInsertRows();
+            RenumNg();
+        }
+    }
+    const bool done = PendingAnalyses() == 0;
+    if (done || m_analysisDone % 25 == 0)
+        CalcFooter();
+    emit analysisProgress(m_analysisDone, m_analysisTotal);
+    if (done)
+        emit analysisFinished(false);
+}
+
+void TFileListModel::StopAnalysis()
+{
+    if (!m_pool || m_pool->Pending() == 0)
+        return;
+    m_pool->Cancel();
+    // Rows still waiting go: the list keeps the files analysed so far, as a
+    // stopped adding loop does.
+    QList<int> waiting;
+    for (int i = m_rows.size() - 1; i >= 0; --i)
+        if (m_rows.at(i).AnalysisTicket != 0)
+            waiting.append(i);
+    for (int i : waiting)
+        removeRows(i, 1);
+    RenumNg();
+    CalcFooter();
+    emit analysisProgress(m_analysisDone, m_analysisTotal);
+    emit analysisFinished(true);
+}
+
+void TFileListModel::WaitForAnalyses()
+{
+    if (!m_pool)
+        return;
+    while (m_pool->Pending() > 0) {
+        m_pool->WaitForWorkers();
+        QCoreApplication::sendPostedEvents(m_pool.get());
+    }
 }
 
 int TFileListModel::AddFiles(const QStringList& fileNames, const TFileListAddHooks& hooks)
@@ -678,6 +788,10 @@ void TFileListModel::RemoveChecked()
 
 void TFileListModel::Clear()
 {
+    if (m_pool && m_pool->Pending() > 0) {
+        m_pool->Cancel();
+        emit analysisFinished(true);
+    }
     if (m_rows.isEmpty())
         return;
     beginResetModel();

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 #include "filelist/FileAnalyzer.h"
 #include "filelist/FileIcons.h"
@@ -21,7 +22,10 @@
 #include "filelist/FileListFooter.h"
 #include "filelist/FileListRow.h"
 
+class TAnalysisCache;
+class TAnalysisPool;
 class TAppStrings;
+struct TVideoFileInfo;
 
 // Row, checked and selected counts of the list.
 struct TGridInfo {
@@ -88,7 +92,12 @@ public:
                   const QModelIndex& destinationParent, int destinationChild) override;
 
     // ---- Configuration ---------------------------------------------------------
-    void SetAddParams(const TFileListAddParams& params) { m_params = params; }
+    // The parameters of adding; their Cache is always the list's own.
+    void SetAddParams(const TFileListAddParams& params)
+    {
+        m_params = params;
+        m_params.Cache = m_cache;
+    }
     const TFileListAddParams& AddParams() const { return m_params; }
     void SetAnalyzer(const TFileAnalyzer& analyzer) { m_analyzer = analyzer; }
     const TFileAnalyzer& Analyzer() const { return m_analyzer; }
@@ -120,7 +129,8 @@ public:
     void GetGridInfo(TGridInfo& gridInfo, const QList<int>& selectedRows = {}) const;
     TGridInfo GridInfo(const QList<int>& selectedRows = {}) const;
     bool IsChapterRow(int rowIndex) const;
-    // Some row names fName, compared in upper case.
+    // Some row names fName: compared in upper case on Windows, exactly
+    // elsewhere (two names that differ only in case are two files there).
     bool IsFileOnList(const QString& fName) const;
     // Writes 1, 2, 3 ... into colNo in row order.
     void RenumNg();
@@ -156,6 +166,33 @@ public:
     // it), other names added. Ends with RenumNg and CalcFooter.
     int AddDroppedPaths(const QStringList& paths, const TFileListAddHooks& hooks = {});
 
+    // ---- Analyses on worker threads ------------------------------------------------
+    // With pooled analysis on, AddToList (and every way of adding built on
+    // it) appends the file row at once with what is known without reading
+    // the file (name, folder, size, icon, "Ready") and analyses it on a
+    // worker thread, several files at once; the row is filled in, and its
+    // chapter rows inserted after it, when the result arrives, with the same
+    // values, order and numbering as an analysis made while adding. A row
+    // removed meanwhile simply gets nothing. Off by default (adding then
+    // analyses before it returns). workers: threads, 0 for the cores.
+    void SetPooledAnalysis(bool bOn, int workers = 0);
+    bool IsPooledAnalysis() const { return m_pool != nullptr; }
+    // Files added whose analysis has not arrived yet.
+    int PendingAnalyses() const;
+    bool IsAnalysing() const { return PendingAnalyses() > 0; }
+    // Stops the analyses: queued ones are dropped and the rows still waiting
+    // for theirs are removed, so the list keeps exactly the files analysed
+    // so far (as an adding loop that was stopped). analysisFinished(true).
+    void StopAnalysis();
+    // Blocks until every pending analysis has arrived and been applied
+    // (programs without an event loop, tests).
+    void WaitForAnalyses();
+
+    // The readings of the files, shared with the conversion (which reuses
+    // them while a file is unchanged).
+    TAnalysisCache& AnalysisCache() { return *m_cache; }
+    std::shared_ptr<TAnalysisCache> SharedAnalysisCache() const { return m_cache; }
+
     // ---- List files ----------------------------------------------------------------
     // Adds the files a .LST file names. A missing file adds nothing; false
     // (with errorText filled) only when the file exists but cannot be read.
@@ -186,9 +223,18 @@ public:
 
 signals:
     void footerChanged();
+    // The analyses of this adding: done of total (total counts from the
+    // first file added while none was pending).
+    void analysisProgress(int done, int total);
+    // No analysis is pending any more; bStopped: StopAnalysis (or Clear) ended them.
+    void analysisFinished(bool bStopped);
 
 private:
     static bool Stopped(const TFileListAddHooks& hooks);
+    // Fills rows.first() (the file row) from info and appends its chapter rows.
+    void ApplyAnalysis(QList<TFileListRow>& rows, const TVideoFileInfo& info) const;
+    void OnAnalysed(quint64 ticket, std::shared_ptr<const TVideoFileInfo> info);
+    int FindTicketRow(quint64 ticket) const;
     int AddFolderFiles(const QString& dir, const TFileListAddHooks& hooks);
     void EmitRowsChanged(int firstRow, int lastRow, const QList<int>& roles);
     void EnsurePathIndex() const;
@@ -196,12 +242,17 @@ private:
     void ApplyOrder(const QList<int>& order);
 
     QList<TFileListRow> m_rows;
-    // Upper-cased full paths of the rows (with their counts), for IsFileOnList.
+    // Full paths of the rows as PathKey gives them (with their counts), for IsFileOnList.
     mutable QHash<QString, int> m_pathIndex;
     mutable bool m_pathIndexValid = true;
     const TAppStrings* m_strings = nullptr;
+    std::shared_ptr<TAnalysisCache> m_cache;
     TFileListAddParams m_params;
     TFileAnalyzer m_analyzer;
+    std::unique_ptr<TAnalysisPool> m_pool;
+    quint64 m_lastTicket = 0;
+    int m_analysisDone = 0;
+    int m_analysisTotal = 0;
     TFileIcons m_icons;
     TFileListFooter m_footer;
 };

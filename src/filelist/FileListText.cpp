@@ -3,6 +3,7 @@
 #include "filelist/FileListColumns.h"
 #include "lang/AppStrings.h"
 #include "media/VideoFileInfo.h"
+#include "media/VideoTraits.h"
 #include "support/NumberText.h"
 #include "support/TimeText.h"
 
@@ -114,7 +115,7 @@ void FillRowFromFileInfo(TFileListRow& row, const TVideoFileInfo& info, const TA
         row.VideoFPS = v.FPS;
         row.VideoBpp = v.BitsPerPixel;
         QString scan = v.ScanType.trimmed().toLower();
-        if (scan == QLatin1String("interlaced"))
+        if (IsInterlacedScanType(scan))
             scan = lang.FileInfo.ScanType_Interlaced;
         else if (scan == QLatin1String("progressive"))
             scan = lang.FileInfo.ScanType_Progressive;

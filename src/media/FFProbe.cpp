@@ -1,7 +1,7 @@
 #include "media/FFProbe.h"
 
 #include "media/AnalysisRun.h"
-#include "support/IniFile.h"
+#include "media/FFProbeIni.h"
 #include "support/NumberText.h"
 
 #include <QFileInfo>
@@ -13,11 +13,11 @@ bool FilesExist(const QString& tool, const QString& file)
     return !tool.isEmpty() && !file.isEmpty() && QFileInfo(tool).isFile() && QFileInfo(file).isFile();
 }
 
-// The lines the tool printed, joined with line breaks and unescaped.
+// The lines the tool printed, joined with line breaks, as printed.
 QString RunProbe(const QString& tool, const QStringList& args, int timeoutMs)
 {
     const TToolOutput out = RunAnalysisTool(tool, args, timeoutMs);
-    return UnescapeIniText(out.Lines.join(QStringLiteral("\r\n")));
+    return out.Lines.join(QStringLiteral("\r\n"));
 }
 
 QStringList ProbeArgs(const char* show, const QString& fileName)
@@ -41,19 +41,7 @@ qint32 SecondsTextToMs(const QString& text)
 
 QString UnescapeIniText(const QString& Text)
 {
-    QString t = Text;
-    t.replace(QLatin1String("\\:"), QLatin1String(":"));
-    t.replace(QLatin1String("\\'"), QLatin1String("'"));
-    t.replace(QLatin1String("\\\""), QLatin1String("\""));
-    t.replace(QLatin1String("\\?"), QLatin1String("?"));
-    // ffprobe also escapes "=" and "#" in values; left alone they would show
-    // as "\=" and "\#" in titles and tags.
-    t.replace(QLatin1String("\\="), QLatin1String("="));
-    t.replace(QLatin1String("\\#"), QLatin1String("#"));
-    t.replace(QLatin1String("\\n"), QLatin1String("\r\n"));
-    t.replace(QLatin1String("\\r"), QLatin1String("\r\n"));
-    t.replace(QLatin1String("\\\\"), QLatin1String("\\"));
-    return t;
+    return UnescapeFFProbeText(Text);
 }
 
 QStringList FFProbeChapterArgs(const QString& FileName)
@@ -64,8 +52,7 @@ QStringList FFProbeChapterArgs(const QString& FileName)
 
 void ParseChaptersIni(const QString& Output, TVideoFileInfo& Info)
 {
-    TIniFile ini;
-    ini.LoadFromText(UnescapeIniText(Output));
+    const TFFProbeIni ini(Output);
     // The count describes this reading only (a record read twice must not
     // count its chapters twice).
     Info.ChapterCount = 0;
@@ -77,10 +64,10 @@ void ParseChaptersIni(const QString& Output, TVideoFileInfo& Info)
             c.Exists = false;
             return;
         }
-        c.IDStr = ini.ReadString(section, QStringLiteral("id"));
-        c.StartTimeStr = ini.ReadString(section, QStringLiteral("start_time"));
+        c.IDStr = ini.Value(section, QStringLiteral("id"));
+        c.StartTimeStr = ini.Value(section, QStringLiteral("start_time"));
         c.StartTimeMs = SecondsTextToMs(c.StartTimeStr);
-        c.EndTimeStr = ini.ReadString(section, QStringLiteral("end_time"));
+        c.EndTimeStr = ini.Value(section, QStringLiteral("end_time"));
         c.EndTimeMs = SecondsTextToMs(c.EndTimeStr);
         if (c.StartTimeMs < 0 || c.EndTimeMs < 0) {
             c.Exists = false;
@@ -91,7 +78,7 @@ void ParseChaptersIni(const QString& Output, TVideoFileInfo& Info)
         ++Info.ChapterCount;
         const QString tags = section + QStringLiteral(".tags");
         if (ini.SectionExists(tags)) {
-            c.Title = ini.ReadString(tags, QStringLiteral("title"));
+            c.Title = ini.Value(tags, QStringLiteral("title"));
             if (c.Title.isEmpty())
                 c.Title = QStringLiteral("Chapter ") + QString::number(Info.ChapterCount);
         }

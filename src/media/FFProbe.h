@@ -30,9 +30,8 @@ public:
     QString AsText(const QString& Sep) const;
 };
 
-// Undoes the escapes of ffprobe's INI writer, in this order: \: \' \" \? \= \#
-// then \n and \r (each to a CR LF line break), then \\ last (so a backslash
-// written before an "n" ends up as a line break).
+// Undoes the escapes of ffprobe's INI writer in one pass (UnescapeFFProbeText):
+// "\\" before an "n" gives a backslash and an "n", never a line break.
 QString UnescapeIniText(const QString& Text);
 
 // Reads the chapters of FileName with FFProbeExe into Info.Chapters and
@@ -40,7 +39,8 @@ QString UnescapeIniText(const QString& Text);
 void GetChapters_FFprobe(const QString& FileName, const QString& FFProbeExe, TVideoFileInfo& Info,
                          int TimeoutMs = 30000);
 
-// The chapter part of the above over the tool's (not yet unescaped) output.
+// The chapter part of the above over the tool's output as printed (read with
+// TFFProbeIni: quotes and repeated keys kept, each value unescaped).
 void ParseChaptersIni(const QString& Output, TVideoFileInfo& Info);
 
 // The argument lists passed to ffprobe (the file name is one whole argument).

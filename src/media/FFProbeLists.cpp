@@ -1,20 +1,14 @@
 #include "media/FFProbeLists.h"
 
-#include "support/IniFile.h"
+#include "media/FFProbeIni.h"
 
 namespace {
 
 const QLatin1String kCrLf("\r\n");
 
-TFFEntryList ReadSection(const TIniFile& ini, const QString& section)
+TFFEntryList ReadSection(const TFFProbeIni& ini, const QString& section)
 {
-    TFFEntryList out;
-    for (const auto& kv : ini.SectionValues(section)) {
-        const QString key = kv.first.trimmed();
-        if (!key.isEmpty())
-            out.append({key, kv.second});
-    }
-    return out;
+    return ini.Entries(section);
 }
 
 void AppendEntries(QString& out, const QString& indent, const TFFEntryList& list)
@@ -43,12 +37,10 @@ void TFFFormat::ClearAll()
 
 void TFFFormat::ParseIniString(const QString& s)
 {
-    TIniFile ini;
-    ini.LoadFromText(s);
-    ParseIni(ini);
+    ParseIni(TFFProbeIni(s));
 }
 
-void TFFFormat::ParseIni(const TIniFile& ini)
+void TFFFormat::ParseIni(const TFFProbeIni& ini)
 {
     ClearAll();
     FormatInfo = ReadSection(ini, QStringLiteral("format"));
@@ -88,12 +80,10 @@ void TFFStreams::ClearAll()
 
 void TFFStreams::ParseIniString(const QString& s)
 {
-    TIniFile ini;
-    ini.LoadFromText(s);
-    ParseIni(ini);
+    ParseIni(TFFProbeIni(s));
 }
 
-void TFFStreams::ParseIni(const TIniFile& ini)
+void TFFStreams::ParseIni(const TFFProbeIni& ini)
 {
     ClearAll();
     for (int n = 0; n < MaxFFProbeItems; ++n) {
@@ -142,12 +132,10 @@ void TFFChapters::ClearAll()
 
 void TFFChapters::ParseIniString(const QString& s)
 {
-    TIniFile ini;
-    ini.LoadFromText(s);
-    ParseIni(ini);
+    ParseIni(TFFProbeIni(s));
 }
 
-void TFFChapters::ParseIni(const TIniFile& ini)
+void TFFChapters::ParseIni(const TFFProbeIni& ini)
 {
     ClearAll();
     for (int n = 0; n < MaxFFProbeItems; ++n) {

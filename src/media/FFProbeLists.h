@@ -1,11 +1,13 @@
 #pragma once
 // The format, stream and chapter sections of ffprobe's INI output as ordered
-// key/value lists, and their indented text form.
+// key/value lists, and their indented text form. ParseIniString takes the
+// tool's output as it was printed (not unescaped: TFFProbeIni does that per
+// key and value).
 #include <QList>
 #include <QPair>
 #include <QString>
 
-class TIniFile;
+class TFFProbeIni;
 
 // One key with its value, in the order of the tool's output.
 using TFFEntry = QPair<QString, QString>;
@@ -21,7 +23,7 @@ struct TFFFormat {
     void ClearAll();
     // Clears, then reads the sections "format" and "format.tags".
     void ParseIniString(const QString& s);
-    void ParseIni(const TIniFile& ini);
+    void ParseIni(const TFFProbeIni& ini);
     QString AsText(const QString& Sep) const;
 };
 
@@ -41,7 +43,7 @@ struct TFFStreams {
     // Clears, then reads "streams.stream.N" (with ".disposition" and ".tags")
     // for N = 0, 1, ... until a section is missing, at most MaxFFProbeItems.
     void ParseIniString(const QString& s);
-    void ParseIni(const TIniFile& ini);
+    void ParseIni(const TFFProbeIni& ini);
     QString AsText(const QString& Sep) const;
 };
 
@@ -59,6 +61,6 @@ struct TFFChapters {
     void ClearAll();
     // Clears, then reads "chapters.chapter.N" (with ".tags"), as for streams.
     void ParseIniString(const QString& s);
-    void ParseIni(const TIniFile& ini);
+    void ParseIni(const TFFProbeIni& ini);
     QString AsText(const QString& Sep) const;
 };

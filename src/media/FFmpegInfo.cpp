@@ -2,6 +2,7 @@
 
 #include "app/AppParams.h"
 #include "media/AnalysisRun.h"
+#include "media/AnalysisSources.h"
 #include "media/MediaInfo.h"
 #include "media/ParseHelpers.h"
 #include "support/NumberText.h"
@@ -310,21 +311,10 @@ void GetFileInfo_FFmpeg(const QString& FileName, const QString& FFmpegExe, TVide
 void GetFileInfo_FFmpeg(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
                         TVideoFileInfo& Info, int TimeoutMs)
 {
-    TVideoFileInfo work;
-    work.FileName = FileName;
-    const QFileInfo fi(FileName);
-    work.FileSize = fi.isFile() ? fi.size() : 0;
-    Info = work;
-    if (FileName.isEmpty() || !fi.isFile() || FFmpegExe.isEmpty() || !QFileInfo(FFmpegExe).isFile())
-        return;
-
-    // The absolute path keeps a name such as "-x.mkv" or "concat:..." from
-    // being read as an option or a protocol.
-    const TToolOutput out =
-        RunAnalysisTool(FFmpegExe, {QStringLiteral("-i"), fi.absoluteFilePath()}, TimeoutMs);
-    ParseFFmpegSummary(out.Lines, work);
-    GetFileInfo_MediaInfo(FileName, MediaInfoDll, work);
-    DeriveFileInfoValues(work);
-    Info = work;
-    Info.FileName = FileName;
+    TAnalysisSources sources;
+    sources.Stamp = TFileStamp::Of(FileName);
+    ReadFFmpegSource(sources, FFmpegExe, TimeoutMs);
+    if (sources.bFFmpegRan)
+        ReadMediaInfoSource(sources, MediaInfoDll);
+    FFmpegInfoFromSources(sources, FileName, Info);
 }

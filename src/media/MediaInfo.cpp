@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <mutex>
 #include <string>
 
 using namespace MediaParse;
@@ -36,14 +38,30 @@ struct TMediaInfoApi {
     PMediaInfo_Option Option = nullptr;
     PMediaInfo_Inform Inform = nullptr;
     PMediaInfo_Get Get = nullptr;
-    bool Loaded = false;
 };
 
-// The library is loaded once for the whole run (it is never unloaded).
-TMediaInfoApi& Api()
+// The library is loaded once for the whole run (it is never unloaded). The
+// entry points are written under the lock before Loaded is set, and read
+// only after Loaded was seen set, so analyses on several threads share them
+// safely. Each reading uses a handle of its own: the library keeps the texts
+// it returns per handle, so one handle per thread is safe, while the calls
+// without a handle (static options) share one buffer and are made only once,
+// under the lock, when the library is loaded.
+struct TMediaInfoState {
+    std::mutex Lock;
+    std::atomic<bool> Loaded{false};
+    TMediaInfoApi Api;
+};
+
+TMediaInfoState& State()
 {
-    static TMediaInfoApi api;
-    return api;
+    static TMediaInfoState state;
+    return state;
+}
+
+const TMediaInfoApi& Api()
+{
+    return State().Api;
 }
 
 QString FromWide(const wchar_t* s)
@@ -219,11 +237,14 @@ void ReadAudioStream(const TMediaInfoGetter& get, int i, TVideoFileInfo& info)
 
 bool LoadMediaInfoLibrary(const QString& Path)
 {
-    TMediaInfoApi& api = Api();
-    if (api.Loaded)
+    TMediaInfoState& st = State();
+    if (st.Loaded.load(std::memory_order_acquire))
         return true;
     if (Path.isEmpty())
         return false;
+    std::lock_guard<std::mutex> guard(st.Lock);
+    if (st.Loaded.load(std::memory_order_relaxed))
+        return true;
     auto* lib = new QLibrary(Path);
     if (!lib->load()) {
         delete lib;
@@ -243,14 +264,16 @@ bool LoadMediaInfoLibrary(const QString& Path)
         delete lib;
         return false;
     }
-    a.Loaded = true;
-    api = a;
+    // The normal, not the complete, report: a static option of the library.
+    a.Option(nullptr, L"Complete", L"0");
+    st.Api = a;
+    st.Loaded.store(true, std::memory_order_release);
     return true;
 }
 
 bool MediaInfoLibraryLoaded()
 {
-    return Api().Loaded;
+    return State().Loaded.load(std::memory_order_acquire);
 }
 
 void ParseStreamSizeText(const QString& Text, QString& SizeStr, quint8& Percent)
@@ -328,28 +351,63 @@ void FillFileInfoFromMediaInfo(const TMediaInfoGetter& Get, const QString& Repor
         a.Bitrate = Info.OverallBitrate;
 }
 
-void GetFileInfo_MediaInfo(const QString& FileName, const QString& MediaInfoDll, TVideoFileInfo& Info)
+QString TMediaInfoValues::Value(int StreamKind, int StreamNumber, const QString& Parameter) const
 {
+    return Values.value(Key(StreamKind, StreamNumber, Parameter));
+}
+
+QString TMediaInfoValues::Key(int StreamKind, int StreamNumber, const QString& Parameter)
+{
+    return QString::number(StreamKind) + QLatin1Char('/') + QString::number(StreamNumber) + QLatin1Char('/') +
+           Parameter;
+}
+
+bool ReadMediaInfoValues(const QString& FileName, const QString& MediaInfoDll, TMediaInfoValues& Values)
+{
+    Values = TMediaInfoValues();
     if (MediaInfoDll.isEmpty())
-        return;
+        return false;
     // A path must name an existing file; a bare library name is left to the
     // system loader.
     const bool isPath = MediaInfoDll.contains(QLatin1Char('/')) || MediaInfoDll.contains(QLatin1Char('\\'));
     if (isPath && !QFileInfo(MediaInfoDll).isFile())
-        return;
+        return false;
     const QFileInfo fi(FileName);
     if (FileName.isEmpty() || !fi.isFile() || fi.size() <= 0)
-        return;
+        return false;
     if (!LoadMediaInfoLibrary(MediaInfoDll))
-        return;
+        return false;
 
-    const TMediaInfoApi& api = Api();
-    THandle h(api);
+    THandle h(Api());
     if (!h.Open(FileName))
-        return;
-    api.Option(nullptr, L"Complete", L"0");
-    const QString report = h.Inform();
+        return false;
+    Values.Report = h.Inform();
+    // The values the record is made of: asking them through the mapping
+    // itself records exactly the parameters it reads.
+    TVideoFileInfo scratch;
     FillFileInfoFromMediaInfo(
-        [&h](int kind, int number, const QString& parameter) { return h.Get(kind, number, parameter); },
-        report, Info);
+        [&](int kind, int number, const QString& parameter) {
+            const QString v = h.Get(kind, number, parameter);
+            Values.Values.insert(TMediaInfoValues::Key(kind, number, parameter), v);
+            return v;
+        },
+        Values.Report, scratch);
+    Values.bRead = true;
+    return true;
+}
+
+void ApplyMediaInfoValues(const TMediaInfoValues& Values, TVideoFileInfo& Info)
+{
+    if (!Values.bRead)
+        return;
+    FillFileInfoFromMediaInfo(
+        [&Values](int kind, int number, const QString& parameter) { return Values.Value(kind, number, parameter); },
+        Values.Report, Info);
+}
+
+void GetFileInfo_MediaInfo(const QString& FileName, const QString& MediaInfoDll, TVideoFileInfo& Info)
+{
+    TMediaInfoValues values;
+    if (ReadMediaInfoValues(FileName, MediaInfoDll, values))
+        ApplyMediaInfoValues(values, Info);
 }

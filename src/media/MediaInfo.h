@@ -3,6 +3,7 @@
 // run time. Without the library every routine here leaves the record as it was.
 #include "media/VideoFileInfo.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -26,6 +27,27 @@ bool LoadMediaInfoLibrary(const QString& Path);
 
 // True after a successful LoadMediaInfoLibrary.
 bool MediaInfoLibraryLoaded();
+
+// One reading of a file through the library, kept as the values the record
+// mapping asked for, so that the same record can be built again later (and
+// merged into another record) without opening the file a second time.
+struct TMediaInfoValues {
+    bool bRead = false;                 // the library opened the file
+    QString Report;                     // MediaInfo_Inform: the plain text report
+    QHash<QString, QString> Values;     // Key(kind, number, parameter) -> text
+
+    // A parameter that was not asked gives an empty text (as an unknown one).
+    QString Value(int StreamKind, int StreamNumber, const QString& Parameter) const;
+    static QString Key(int StreamKind, int StreamNumber, const QString& Parameter);
+};
+
+// Reads FileName with the library into Values (reset first). False, with
+// Values empty, in every case where GetFileInfo_MediaInfo changes nothing.
+// Safe to call from several threads at once (one library handle per call).
+bool ReadMediaInfoValues(const QString& FileName, const QString& MediaInfoDll, TMediaInfoValues& Values);
+// Merges a reading into Info exactly as the library itself would (nothing
+// when the reading failed).
+void ApplyMediaInfoValues(const TMediaInfoValues& Values, TVideoFileInfo& Info);
 
 // Fills Info from the library. Info is not cleared first: values the library
 // does not give keep their previous content. Nothing changes when the library

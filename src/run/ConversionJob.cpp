@@ -10,6 +10,7 @@
 #include "filelist/FileListModel.h"
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
+#include "media/AnalysisCache.h"
 #include "media/FFmpegInfo.h"
 #include "run/AbortControl.h"
 #include "run/ConsoleNoise.h"
@@ -89,6 +90,25 @@ void RemoveStaleTempOutputs(const QString& OutFile)
         const qint64 pid = name.mid(prefix.size(), name.size() - prefix.size() - TempSuffix.size()).toLongLong(&ok);
         if (!ok || pid == self || !ProcessAlive(pid))
             ForceDeleteFile(dir.filePath(name));
+    }
+}
+
+// Starts reading the inputs of up to Count checked rows after Row (all of
+// them for Count < 0) on the analysis workers, so that each is ready when
+// its turn comes: the next file is read while the current one converts.
+void PrefetchCheckedRows(TFileListModel& Model, int Row, int RowEnd, int Count, const QString& FFmpeg,
+                         const QString& MediaInfoDll)
+{
+    QString last = Model.GetNgFullFileName(Row);
+    for (int r = Row + 1; r < qMin(RowEnd, Model.RowCount()) && Count != 0; ++r) {
+        if (!Model.IsChecked(r))
+            continue;
+        const QString path = Model.GetNgFullFileName(r);
+        if (path == last)
+            continue;  // chapter rows of the file just read
+        Model.AnalysisCache().Prefetch(path, FFmpeg, MediaInfoDll);
+        last = path;
+        --Count;
     }
 }
 
@@ -252,7 +272,12 @@ void TConversionJob::Walk()
 void TConversionJob::AnalyseInput()
 {
     m_VFI = TVideoFileInfo();
-    GetFileInfo_FFmpeg(m_File.Input, m_EP.ffmpeg, m_Params.MediaInfoDll, m_VFI);
+    // GetFileInfo_FFmpeg, read once per unchanged file (the list's reading
+    // is reused); the next file is read meanwhile (a script: every file).
+    m_Model.AnalysisCache().FFmpegInfo(m_File.Input, m_EP.ffmpeg, m_Params.MediaInfoDll, m_VFI);
+    if (!m_bBatchMode || m_FileNo == 1)
+        PrefetchCheckedRows(m_Model, m_File.Row, m_RowCount, m_bBatchMode ? -1 : 1, m_EP.ffmpeg,
+                            m_Params.MediaInfoDll);
 }
 
 TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)

@@ -84,6 +84,32 @@ QString ChaptersMixedTitles()
     return SmallVideoWithChapters(QStringLiteral("chapters_mixed.mkv"), meta, 3);
 }
 
+QString ChaptersQuotedTitles()
+{
+    const QString meta = ChapterMeta(QStringLiteral("chapters_quoted.txt"),
+                                     QStringLiteral("[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\n"
+                                                    "title=\"Intro\"\n"
+                                                    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\n"
+                                                    "title=C:\\\\new\n"));
+    return SmallVideoWithChapters(QStringLiteral("chapters_quoted.mkv"), meta, 2);
+}
+
+QString InterlacedH264Mbaff()
+{
+    return TestMedia::Generate(QStringLiteral("interlaced_h264_mbaff.mkv"),
+                               {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1", "-c:v", "libx264",
+                                "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-flags", "+ildct+ilme",
+                                "-x264-params", "interlaced=1"});
+}
+
+QString Hevc10Bit()
+{
+    return TestMedia::Generate(QStringLiteral("hevc_10bit.mkv"),
+                               {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1", "-c:v", "libx265",
+                                "-preset", "ultrafast", "-x265-params", "log-level=error", "-pix_fmt",
+                                "yuv420p10le"});
+}
+
 QString ManyChapters(int count)
 {
     QString body;

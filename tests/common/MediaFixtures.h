@@ -16,6 +16,8 @@ QString Ac3SurroundTwoLanguages();
 // characters that ffprobe escapes ("Intro: a=b #1 \ end"), the second with an
 // empty title, the third without a title.
 QString ChaptersMixedTitles();
+// MKV with two chapters titled "\"Intro\"" (in double quotes) and "C:\new".
+QString ChaptersQuotedTitles();
 // MKV with `count` chapters of 10 ms each (ffmetadata).
 QString ManyChapters(int count);
 // MKV whose chapters were added by mkvmerge (simple chapter format):
@@ -23,6 +25,10 @@ QString ManyChapters(int count);
 QString ChaptersByMkvmerge();
 // MKV, 720x576 MPEG-2 video encoded interlaced (top field first).
 QString Interlaced();
+// MKV, 320x240 H.264 (8-bit 4:2:0) coded interlaced by x264 (MBAFF).
+QString InterlacedH264Mbaff();
+// MKV, 320x240 HEVC 10-bit 4:2:0 (yuv420p10le), 1 s.
+QString Hevc10Bit();
 // MKV, 321x241 H.264 at 30000/1001 fps.
 QString OddFrameSize();
 // MP3, 2 s mono at 128 kb/s: a single audio stream.

@@ -53,7 +53,8 @@ TEST(FilterParams, SingleFilters)
         const char* expected;
     } cases[] = {
         {"nothing on, progressive", [](TEncoderControls&) {}, 1920, 1080, "Progressive", ""},
-        {"auto deinterlace ignores other scan types", [](TEncoderControls&) {}, 1920, 1080, "MBAFF", ""},
+        {"auto deinterlace ignores other scan types", [](TEncoderControls&) {}, 1920, 1080, "Mixed", ""},
+        {"auto deinterlaces MBAFF", [](TEncoderControls&) {}, 1920, 1080, "MBAFF", "-vf yadif"},
         {"keep original on interlaced", [](TEncoderControls& c) { Select(c.cbInterlacing, 2); }, 1920, 1080,
          "Interlaced", ""},
         {"odd width raised", [](TEncoderControls&) {}, 1279, 720, "", "-vf scale=1280:720"},

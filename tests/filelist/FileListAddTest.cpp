@@ -139,12 +139,20 @@ TEST_F(TFileListAddTest, SkipsListedMissingAndNonFiles)
     tree.Dir("v/folder.mkv");
     EXPECT_EQ(model.AddToList(f, true), 1);
     EXPECT_EQ(model.AddToList(f, true), 0);
-    EXPECT_EQ(model.AddToList(tree.Path("v/MOVIE.MKV"), true), 0);
     EXPECT_EQ(model.AddToList(tree.Path("v/./sub/../Movie.mkv"), true), 0);  // same file, other spelling
     EXPECT_EQ(model.AddToList(tree.Path("v/missing.mkv"), true), 0);
     EXPECT_EQ(model.AddToList(tree.Path("v/folder.mkv"), true), 0);
     EXPECT_EQ(model.AddToList("", true), 0);
     EXPECT_EQ(model.RowCount(), 1);
+    // On Windows the two spellings name one file; elsewhere they are two
+    // files and both are listed.
+#ifdef Q_OS_WIN
+    EXPECT_EQ(model.AddToList(tree.Path("v/MOVIE.MKV"), true), 0);
+#else
+    EXPECT_EQ(model.AddToList(tree.Path("v/MOVIE.MKV"), true), 1);
+    EXPECT_EQ(model.GetNgShortFileName(1), "MOVIE.MKV");
+    model.removeRows(1, 1);
+#endif
 
     // A relative name is made absolute against the working folder.
     const QString cwd = QDir::currentPath();

@@ -124,20 +124,29 @@ TEST_F(TFileListModelTest, PathsOfFileAndChapterRows)
     EXPECT_FALSE(model.IsFileOnList("/v/lead.mkv"));
 }
 
-TEST_F(TFileListModelTest, IsFileOnListComparesInUpperCase)
+// Windows file systems ignore letter case; elsewhere two names that differ
+// only in case are two files.
+TEST_F(TFileListModelTest, IsFileOnListFollowsTheFileSystemsLetterCase)
 {
+#ifdef Q_OS_WIN
+    const bool folds = true;
+#else
+    const bool folds = false;
+#endif
     EXPECT_TRUE(model.IsFileOnList("/v/a.mkv"));
-    EXPECT_TRUE(model.IsFileOnList("/V/A.MKV"));
-    EXPECT_TRUE(model.IsFileOnList("/v/sub/b.mkv"));
+    EXPECT_EQ(model.IsFileOnList("/V/A.MKV"), folds);
+    EXPECT_TRUE(model.IsFileOnList("/v/sub/B.mkv"));
+    EXPECT_EQ(model.IsFileOnList("/v/sub/b.mkv"), folds);
     EXPECT_FALSE(model.IsFileOnList("/v/c.mkv"));
     EXPECT_FALSE(model.IsFileOnList(""));
-    // Non-Latin letters fold too.
+    // Non-Latin letters follow the same rule.
     model.AppendRows({FileRow("/v", "Фильм.mkv")});
-    EXPECT_TRUE(model.IsFileOnList("/v/ФИЛЬМ.MKV"));
+    EXPECT_TRUE(model.IsFileOnList("/v/Фильм.mkv"));
+    EXPECT_EQ(model.IsFileOnList("/v/ФИЛЬМ.MKV"), folds);
     // The lookup follows edits and removals.
     ASSERT_TRUE(model.SetValue(0, colFileName, "renamed.mkv"));
     EXPECT_FALSE(model.IsFileOnList("/v/a.mkv"));
-    EXPECT_TRUE(model.IsFileOnList("/v/RENAMED.mkv"));
+    EXPECT_TRUE(model.IsFileOnList("/v/renamed.mkv"));
     model.removeRows(0, 1);
     EXPECT_FALSE(model.IsFileOnList("/v/renamed.mkv"));
     model.Clear();

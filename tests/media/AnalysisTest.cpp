@@ -222,6 +222,17 @@ TEST(ChapterReading, FfmpegAndMkvmergeChapters)
     EXPECT_EQ(untouched, TVideoFileInfo{});
 }
 
+// Titles reach the record as the tool printed them: quotes kept, a
+// backslash before an "n" is no line break.
+TEST(ChapterReading, QuotedTitlesKeptFromAFile)
+{
+    TVideoFileInfo info;
+    GetChapters_FFprobe(MediaFixtures::ChaptersQuotedTitles(), Ffprobe(), info);
+    ASSERT_EQ(info.ChapterCount, 2);
+    EXPECT_EQ(info.Chapters[0].Title, QStringLiteral("\"Intro\""));
+    EXPECT_EQ(info.Chapters[1].Title, QStringLiteral("C:\\new"));
+}
+
 TEST(ChapterReading, ThreeHundredChaptersFromAFile)
 {
     const QString file = MediaFixtures::ManyChapters(300);

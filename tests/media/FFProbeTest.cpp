@@ -41,10 +41,12 @@ TEST(UnescapeIniText, Replacements)
         {"one\\ntwo", "one\r\ntwo"},
         {"one\\rtwo", "one\r\ntwo"},
         {"back\\\\slash", "back\\slash"},
-        // An escaped backslash followed by ":" keeps its backslash...
+        // One pass from left to right: an escaped backslash stays a backslash,
+        // whatever follows it ("C:\\new" is a path, not a line break).
         {"C\\\\\\:x", "C\\:x"},
-        // ...but one followed by "n" becomes a line break: "\\" is undone last.
-        {"C\\:\\\\new", "C:\\\r\new"},
+        {"C\\:\\\\new", "C:\\new"},
+        {"a\\;b\\tc", "a;b\tc"},
+        {"odd \\x and end\\", "odd \\x and end\\"},
         {"plain text", "plain text"},
         {"", ""},
     };
@@ -55,14 +57,14 @@ TEST(UnescapeIniText, Replacements)
 TEST(FFProbeLists, FormatAndStreamsFromCapturedOutput)
 {
     TFFFormat format;
-    format.ParseIniString(UnescapeIniText(FixtureText("ffprobe_format.ini")));
+    format.ParseIniString(FixtureText("ffprobe_format.ini"));
     ASSERT_FALSE(format.FormatInfo.isEmpty());
     EXPECT_EQ(format.FormatInfo.first(), TFFEntry(QStringLiteral("filename"), QStringLiteral("ac3_51_2lang.mkv")));
     EXPECT_EQ(format.FormatInfo.size(), 10);
     EXPECT_EQ(format.FormatTags, TFFEntryList({{QStringLiteral("ENCODER"), QStringLiteral("Lavf59.27.100")}}));
 
     TFFStreams streams;
-    streams.ParseIniString(UnescapeIniText(FixtureText("ffprobe_streams.ini")));
+    streams.ParseIniString(FixtureText("ffprobe_streams.ini"));
     ASSERT_EQ(streams.Items.size(), 3);
     const TFFStream& v = streams.Items[0];
     EXPECT_EQ(v.StreamInfo.first(), TFFEntry(QStringLiteral("index"), QStringLiteral("0")));
@@ -75,6 +77,38 @@ TEST(FFProbeLists, FormatAndStreamsFromCapturedOutput)
     // Output that is not INI gives empty lists.
     streams.ParseIniString(QStringLiteral("No such file or directory\n[broken\nkey=value"));
     EXPECT_TRUE(streams.Items.isEmpty());
+}
+
+// The tool's output is read as printed: quotes stay, a key given twice is
+// kept twice, "=" and line breaks escaped inside a value stay in it.
+TEST(FFProbeLists, OutputReadRaw)
+{
+    const QString out = QStringLiteral(
+        "[chapters.chapter.0]\n"
+        "id=1\n"
+        "start_time=0.000000\n"
+        "end_time=1.000000\n"
+        "[chapters.chapter.0.tags]\n"
+        "title=\"Intro\"\n"
+        "TITLE=second\n"
+        "comment=a\\=b\\nnext line \n"
+        "k\\=ey=v\n"
+        "[CHAPTERS.CHAPTER.1]\n"
+        "id=2\n"
+        "start_time=1\n"
+        "end_time=2\n");
+    TFFChapters chapters;
+    chapters.ParseIniString(out);
+    ASSERT_EQ(chapters.Items.size(), 2);
+    EXPECT_EQ(chapters.Items[0].ChapterTags,
+              TFFEntryList({{"title", "\"Intro\""}, {"TITLE", "second"}, {"comment", "a=b\r\nnext line "},
+                            {"k=ey", "v"}}));
+
+    TVideoFileInfo info;
+    ParseChaptersIni(out, info);
+    ASSERT_EQ(info.ChapterCount, 2);
+    EXPECT_EQ(info.Chapters[0].Title, QStringLiteral("\"Intro\""));  // the first of the repeated keys
+    EXPECT_EQ(info.Chapters[1].EndTimeMs, 2000);
 }
 
 TEST(FFProbeLists, AsTextLayout)

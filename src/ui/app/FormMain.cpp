@@ -17,6 +17,7 @@
 #include "lang/LangText.h"
 #include "media/EncoderProbe.h"
 #include "media/FFmpegHelp.h"
+#include "media/AnalysisCache.h"
 #include "media/FFmpegInfo.h"
 #include "media/FileInfoReport.h"
 #include "run/CommandLineText.h"
@@ -60,6 +61,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -939,9 +941,25 @@ void TFormMain::UpdateAudioTrackList()
     TEncoderControls& c = m_Core.Controls();
     CollectControlsFromWidgets(c);
     const int before = c.cbAudioTrackNo.ItemIndex;
-    TVideoFileInfo info;
-    GetFileInfo_FFmpeg(m_Core.Model().GetNgFullFileName(row), m_Core.Params().ffmpeg, info);
-    c.cbAudioTrackNo.Items = AudioTrackItems(info);
+    // The row's analysis when it is kept; otherwise it is read on a worker
+    // thread and the list is refreshed when it is in (the window never waits
+    // for ffmpeg).
+    const QString path = m_Core.Model().GetNgFullFileName(row);
+    const TAppParams& params = m_Core.Params();
+    TAnalysisCache& cache = m_Core.Model().AnalysisCache();
+    auto info = std::make_unique<TVideoFileInfo>();
+    if (!cache.TryFFmpegInfo(path, params.ffmpeg, params.MediaInfoDll, *info)) {
+        if (!m_AudioTrackReading)
+            m_AudioTrackReading = new QFutureWatcher<void>(this);
+        m_AudioTrackReading->disconnect(this);
+        connect(m_AudioTrackReading, &QFutureWatcher<void>::finished, this, [this, path]() {
+            if (CurrentRow() >= 0 && m_Core.Model().GetNgFullFileName(CurrentRow()) == path)
+                UpdateAudioTrackList();
+        });
+        m_AudioTrackReading->setFuture(cache.Prefetch(path, params.ffmpeg, params.MediaInfoDll));
+        return;
+    }
+    c.cbAudioTrackNo.Items = AudioTrackItems(*info);
     c.cbAudioTrackNo.ItemIndex = (before >= 0 && before < c.cbAudioTrackNo.Items.size()) ? before : 0;
     c.cbAudioTrackNo.Text = c.cbAudioTrackNo.Items.value(c.cbAudioTrackNo.ItemIndex);
     ApplyControlsToWidgets(c);

@@ -4,6 +4,7 @@
 // thin layer over TAppCore: the panels copy the core's encoder controls
 // record onto their widgets and back, the enabled states come from the
 // core's InitControls, and the commands call the core.
+#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
@@ -220,6 +221,9 @@ private:
     bool m_bSettingsPanelHidden = false;
     bool m_bStayOnTop = false;
     bool m_bClosing = false;
+    // The reading behind the audio-track list of the current row, when it
+    // was not kept yet (created on first use).
+    QFutureWatcher<void>* m_AudioTrackReading = nullptr;
     bool m_bConverting = false;
     // Closing during a conversion asks whether to abort; a yes aborts the run
     // and closes the window when it has ended.

@@ -9,14 +9,17 @@
 #include <QDropEvent>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -28,6 +31,7 @@
 
 #include "app/SettingsFile.h"
 #include "lang/AppStrings.h"
+#include "lang/LangText.h"
 #include "ui/controls/GridFooter.h"
 #include "ui/filelist/FileGridDelegate.h"
 #include "ui/filelist/FileGridView.h"
@@ -129,6 +133,8 @@ TFileGrid::TFileGrid(TFileListModel& model, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_footer);
+    CreateAnalysisBar();
+    layout->addWidget(m_analysisBar);
 
     InstallIconProvider();
     ApplyDefaultColumns();
@@ -695,6 +701,8 @@ void TFileGrid::SetLang()
     m_actions[lcRemoveChecked]->setText(m.actRemoveChecked);
     m_actions[lcClearFileList]->setText(m.actClearFileList);
     m_columnsMenu->setTitle(m.mnuColumns);
+    m_analysisStop->setText(m.StopAnalysis);
+    m_analysisLabel->setText(AnalysisText());
     for (int col = 0; col < m_columnActions.size(); ++col)
         if (QAction* a = m_columnActions.at(col))
             a->setText(ColumnActionText(col, lang));
@@ -702,6 +710,45 @@ void TFileGrid::SetLang()
     emit m_model.headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     m_model.CalcFooter();
     m_view->viewport()->update();
+}
+
+// ---- Analyses ----------------------------------------------------------------------
+
+void TFileGrid::CreateAnalysisBar()
+{
+    m_analysisBar = new QWidget(this);
+    m_analysisBar->setObjectName(QStringLiteral("pnAnalysis"));
+    m_analysisLabel = new QLabel(m_analysisBar);
+    m_analysisLabel->setObjectName(QStringLiteral("lblAnalysing"));
+    m_analysisStop = new QPushButton(m_analysisBar);
+    m_analysisStop->setObjectName(QStringLiteral("btnStopAnalysis"));
+    auto* row = new QHBoxLayout(m_analysisBar);
+    row->setContentsMargins(6, 2, 6, 2);
+    row->addWidget(m_analysisLabel, 1);
+    row->addWidget(m_analysisStop);
+    m_analysisStop->setText(Lang().Main.StopAnalysis);
+    m_analysisBar->setVisible(false);
+    connect(m_analysisStop, &QPushButton::clicked, this, [this] { m_model.StopAnalysis(); });
+    connect(&m_model, &TFileListModel::analysisProgress, this, &TFileGrid::ShowAnalysisProgress);
+    connect(&m_model, &TFileListModel::analysisFinished, this, [this] {
+        m_analysisBar->setVisible(false);
+        ScheduleFooter();
+        emit ListChanged();
+    });
+}
+
+void TFileGrid::ShowAnalysisProgress(int done, int total)
+{
+    m_analysisDone = done;
+    m_analysisTotal = total;
+    m_analysisLabel->setText(AnalysisText());
+    m_analysisBar->setVisible(m_model.IsAnalysing());
+}
+
+QString TFileGrid::AnalysisText() const
+{
+    return ExpandLangText(Lang().Main.AnalysingFiles, QString::number(m_analysisDone),
+                          QString::number(m_analysisTotal));
 }
 
 void TFileGrid::SetStyleColors(const QString& styleName)

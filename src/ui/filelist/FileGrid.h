@@ -18,7 +18,9 @@
 #include "filelist/FileListModel.h"
 
 class QAction;
+class QLabel;
 class QMenu;
+class QPushButton;
 class QTableView;
 class TFileGridView;
 class TFileGridDelegate;
@@ -95,6 +97,14 @@ public:
     // Recalculates the footer now (the grid also does it by itself, once per
     // event-loop turn, after rows were added, removed or (un)checked).
     void RecalcFooter();
+
+    // ---- Analyses -------------------------------------------------------------------
+    // The bar under the list while added files are analysed: "Analysing n
+    // of m" and a Stop button (which stops the list's analyses; the rows
+    // analysed so far stay). Hidden when nothing is analysed.
+    QWidget* AnalysisBar() const { return m_analysisBar; }
+    QString AnalysisText() const;
+    QPushButton* StopAnalysisButton() const { return m_analysisStop; }
 
     // ---- Columns ---------------------------------------------------------------------
     // The "Columns" menu: one checkable action per column that can be hidden.
@@ -175,11 +185,18 @@ private:
     void HandleDrop(const QStringList& paths);
     void HandleInternalMove(int destinationRow);
     void AfterListCommand();
+    void CreateAnalysisBar();
+    void ShowAnalysisProgress(int done, int total);
 
     TFileListModel& m_model;
     TFileGridView* m_view = nullptr;
     TFileGridDelegate* m_delegate = nullptr;
     TGridFooter* m_footer = nullptr;
+    QWidget* m_analysisBar = nullptr;
+    QLabel* m_analysisLabel = nullptr;
+    QPushButton* m_analysisStop = nullptr;
+    int m_analysisDone = 0;
+    int m_analysisTotal = 0;
     QMenu* m_columnsMenu = nullptr;
     QMenu* m_contextMenu = nullptr;
     QAction* m_actions[lcCommandCount] = {};

@@ -1,0 +1,48 @@
+#pragma once
+// Analyses of added files on worker threads, several at once (as many as the
+// machine has cores): each is one AnalyseListFile, that is child processes
+// (ffmpeg, ffprobe) and a MediaInfo reading with a library handle of its
+// own. Results come back through Analysed on the pool's own thread (the
+// user-interface thread), in the order they finish; the caller matches them
+// by ticket. Nothing here touches the file list.
+#include "filelist/FileAnalyzer.h"
+
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+
+#include <memory>
+
+struct TVideoFileInfo;
+
+class TAnalysisPool : public QObject {
+    Q_OBJECT
+public:
+    explicit TAnalysisPool(QObject* parent = nullptr);
+    // Cancels what is queued and waits for the analyses still running.
+    ~TAnalysisPool() override;
+
+    // Queues the analysis of path (an absolute file path) with a copy of the
+    // parameters and steps.
+    void Submit(quint64 ticket, const QString& path, const TFileListAddParams& params,
+                const TFileAnalyzer& analyzer);
+    // Drops every queued analysis; those already running end, but no result
+    // of a cancelled analysis is ever delivered.
+    void Cancel();
+    // Submitted analyses whose result has not been delivered yet.
+    int Pending() const { return m_pending; }
+
+    // Workers (default: the machine's cores, at least 1).
+    void SetMaxThreads(int count);
+    int MaxThreads() const { return m_pool.maxThreadCount(); }
+    // Blocks until no worker runs (tests, shutdown).
+    void WaitForWorkers() { m_pool.waitForDone(); }
+
+signals:
+    void Analysed(quint64 ticket, std::shared_ptr<const TVideoFileInfo> info);
+
+private:
+    QThreadPool m_pool;
+    quint64 m_generation = 0;  // raised by Cancel: older results are dropped
+    int m_pending = 0;
+};

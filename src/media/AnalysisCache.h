@@ -1,0 +1,72 @@
+#pragma once
+// The readings of media files, kept per path so that a file is read once:
+// the file list's analysis, the conversion's and the script export's all
+// come from the same `ffmpeg -i` lines and MediaInfo values while the file's
+// path, size and modification time are unchanged (TFileStamp). A changed
+// file is read again. Every member may be called from any thread; two
+// callers asking for the same file at once share one reading (the second
+// waits for the first).
+//
+// Prefetch reads a file on a worker thread of the cache's own pool (the
+// conversion analyses the next file while the current one converts); the
+// destructor waits for prefetches still running.
+#include "media/AnalysisSources.h"
+#include "media/FFmpegInfo.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QThreadPool>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+class TAnalysisCache {
+public:
+    TAnalysisCache();
+    ~TAnalysisCache();
+    TAnalysisCache(const TAnalysisCache&) = delete;
+    TAnalysisCache& operator=(const TAnalysisCache&) = delete;
+
+    // GetFileInfo_FFmpeg through the cache: the same record, with ffmpeg and
+    // the library run only for what this file's unchanged reading lacks.
+    void FFmpegInfo(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
+                    TVideoFileInfo& Info, int TimeoutMs = DefaultAnalysisTimeoutMs);
+    // GetFileInfo_MediaInfo through the cache (merges into Info, not cleared).
+    void MediaInfo(const QString& FileName, const QString& MediaInfoDll, TVideoFileInfo& Info);
+    // FFmpegInfo only when the file's unchanged reading is kept already:
+    // never runs a tool, never waits; false (Info untouched) otherwise.
+    bool TryFFmpegInfo(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
+                       TVideoFileInfo& Info);
+    // Starts the reading FFmpegInfo needs on a worker thread; returns at once
+    // with a future that finishes when the reading is kept (a QFutureWatcher
+    // brings that back to the user-interface thread).
+    QFuture<void> Prefetch(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
+                           int TimeoutMs = DefaultAnalysisTimeoutMs);
+    // Waits until no prefetch is queued or running.
+    void WaitForPrefetches();
+
+    // Forgets every reading (after the tool paths changed, for instance).
+    void Clear();
+    int Count() const;
+    // Readings made since the cache was created (tests, benchmarks).
+    int FFmpegRuns() const { return m_ffmpegRuns.load(); }
+    int MediaInfoReads() const { return m_mediaInfoReads.load(); }
+
+    // Most files kept; beyond it the cache starts afresh.
+    static constexpr int MaxEntries = 20000;
+
+private:
+    TAnalysisSources Sources(const QString& FileName, const QString* FFmpegExe, const QString* MediaInfoDll,
+                             int TimeoutMs);
+
+    mutable std::mutex m_lock;
+    std::condition_variable m_released;
+    QHash<QString, TAnalysisSources> m_entries;
+    QSet<QString> m_busy;  // files being read right now
+    std::atomic<int> m_ffmpegRuns{0};
+    std::atomic<int> m_mediaInfoReads{0};
+    QThreadPool m_pool;
+};

@@ -1,0 +1,138 @@
+// A media file is read once while it is unchanged: the records built from a
+// kept reading equal fresh ones, a changed file is read again, readers on
+// several threads share one reading, and a prefetch leaves nothing to read.
+#include "common/MediaFixtures.h"
+#include "common/TestMedia.h"
+#include "media/AnalysisCache.h"
+#include "media/FFmpegInfo.h"
+#include "media/MediaInfo.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+QString Ffmpeg()
+{
+    return TestMedia::Tool(QStringLiteral("ffmpeg"));
+}
+
+QString Copy(const QTemporaryDir& dir, const QString& source, const QString& name)
+{
+    const QString dst = dir.filePath(name);
+    QFile::remove(dst);
+    return QFile::copy(source, dst) ? dst : QString();
+}
+
+}  // namespace
+
+TEST(AnalysisCache, RecordsEqualFreshAnalyses)
+{
+    const QString lib = MediaFixtures::MediaInfoLibrary();
+    const QStringList files = {TestMedia::H264Aac(), MediaFixtures::Ac3SurroundTwoLanguages(),
+                               MediaFixtures::AudioOnlyMp3(), MediaFixtures::EmptyMkv(),
+                               MediaFixtures::TextFileNamedMkv(), QStringLiteral("/nonexistent/x.mkv")};
+    TAnalysisCache cache;
+    int readable = 0;
+    for (const QString& f : files) {
+        SCOPED_TRACE(f.toStdString());
+        TMediaInfoValues values;
+        readable += ReadMediaInfoValues(f, lib, values) ? 1 : 0;
+        auto fresh = std::make_unique<TVideoFileInfo>();
+        GetFileInfo_FFmpeg(f, Ffmpeg(), lib, *fresh);
+        auto cached = std::make_unique<TVideoFileInfo>();
+        cache.FFmpegInfo(f, Ffmpeg(), lib, *cached);
+        EXPECT_EQ(*cached, *fresh);
+        // The second time comes from the kept reading, equal all the same.
+        auto again = std::make_unique<TVideoFileInfo>();
+        cache.FFmpegInfo(f, Ffmpeg(), lib, *again);
+        EXPECT_EQ(*again, *fresh);
+
+        auto quickFresh = std::make_unique<TVideoFileInfo>();
+        GetFileInfo_MediaInfo(f, lib, *quickFresh);
+        auto quick = std::make_unique<TVideoFileInfo>();
+        cache.MediaInfo(f, lib, *quick);
+        EXPECT_EQ(*quick, *quickFresh);
+    }
+    // ffmpeg ran once per existing file; the library read each file it opens once.
+    EXPECT_EQ(cache.FFmpegRuns(), 5);
+    EXPECT_GE(readable, 3);
+    EXPECT_EQ(cache.MediaInfoReads(), readable);
+}
+
+TEST(AnalysisCache, ReadOnceUntilTheFileChanges)
+{
+    QTemporaryDir dir;
+    const QString lib = MediaFixtures::MediaInfoLibrary();
+    const QString f = Copy(dir, TestMedia::H264Aac(1.0), QStringLiteral("clip.mkv"));
+    ASSERT_FALSE(f.isEmpty());
+    TAnalysisCache cache;
+
+    // The list's MediaInfo reading is passed on to the full analysis.
+    auto info = std::make_unique<TVideoFileInfo>();
+    cache.MediaInfo(f, lib, *info);
+    cache.FFmpegInfo(f, Ffmpeg(), lib, *info);
+    EXPECT_EQ(cache.MediaInfoReads(), 1);
+    EXPECT_EQ(cache.FFmpegRuns(), 1);
+    EXPECT_NEAR(info->Duration, 1000.0, 100.0);
+
+    // Same size, new modification time: read again.
+    QFile file(f);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    cache.FFmpegInfo(f, Ffmpeg(), lib, *info);
+    EXPECT_EQ(cache.FFmpegRuns(), 2);
+    EXPECT_EQ(cache.MediaInfoReads(), 2);
+
+    // Another file under the same name: its own values.
+    ASSERT_FALSE(Copy(dir, TestMedia::H264Aac(2.0), QStringLiteral("clip.mkv")).isEmpty());
+    cache.FFmpegInfo(f, Ffmpeg(), lib, *info);
+    EXPECT_EQ(cache.FFmpegRuns(), 3);
+    EXPECT_NEAR(info->Duration, 2000.0, 100.0);
+
+    // Another ffmpeg is another reading.
+    cache.FFmpegInfo(f, QStringLiteral("/nonexistent/ffmpeg"), lib, *info);
+    EXPECT_EQ(info->Duration, 0.0);
+    EXPECT_EQ(info->FileSize, QFileInfo(f).size());
+}
+
+TEST(AnalysisCache, ThreadsShareOneReadingAndPrefetchReads)
+{
+    QTemporaryDir dir;
+    const QString lib = MediaFixtures::MediaInfoLibrary();
+    const QString a = Copy(dir, TestMedia::H264Aac(), QStringLiteral("a.mkv"));
+    const QString b = Copy(dir, MediaFixtures::Ac3SurroundTwoLanguages(), QStringLiteral("b.mkv"));
+    TAnalysisCache cache;
+    auto expected = std::make_unique<TVideoFileInfo>();
+    GetFileInfo_FFmpeg(a, Ffmpeg(), lib, *expected);
+
+    std::vector<std::unique_ptr<TVideoFileInfo>> results;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        results.push_back(std::make_unique<TVideoFileInfo>());
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&, i] { cache.FFmpegInfo(a, Ffmpeg(), lib, *results[size_t(i)]); });
+    for (std::thread& t : threads)
+        t.join();
+    for (const auto& r : results)
+        EXPECT_EQ(*r, *expected);
+    EXPECT_EQ(cache.FFmpegRuns(), 1);
+    EXPECT_EQ(cache.MediaInfoReads(), 1);
+
+    cache.Prefetch(b, Ffmpeg(), lib);
+    cache.WaitForPrefetches();
+    EXPECT_EQ(cache.FFmpegRuns(), 2);
+    auto info = std::make_unique<TVideoFileInfo>();
+    cache.FFmpegInfo(b, Ffmpeg(), lib, *info);
+    EXPECT_EQ(cache.FFmpegRuns(), 2);
+    EXPECT_EQ(info->NumberOfAudioStreams, 2);
+    EXPECT_EQ(cache.Count(), 2);
+    cache.Clear();
+    EXPECT_EQ(cache.Count(), 0);
+}
