@@ -147,7 +147,10 @@ int main(int argc, char* argv[])
     int endSignal = 0;
     QApplication::setApplicationName(QStringLiteral("Vexlor"));
     QApplication::setApplicationVersion(QStringLiteral(VEXLOR_VERSION));
+    // The icon lives in the window library's resources, linked statically.
+    Q_INIT_RESOURCE(vexlor);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vexlor.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vexlor.Vexlor"));
 
     TAppCore core;
     core.Start(QCoreApplication::arguments(), StartOptions());

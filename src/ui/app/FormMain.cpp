@@ -72,6 +72,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -153,7 +154,11 @@ TFormMain::TFormMain(TAppCore& core, QWidget* parent)
 
     const TAppParams& params = m_Core.Params();
     m_ProfilesDir = params.ProfilesDir;
-    m_LastDir = params.AppDir;
+    // The file dialogs start in the user's video folder unless the settings
+    // name another (an installed program's folder is no place for lists).
+    m_LastDir = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (m_LastDir.isEmpty() || !QFileInfo(m_LastDir).isDir())
+        m_LastDir = QDir::homePath();
     m_ResolutionItems = LoadResolutionItems(params.ResolutionTxt);
     m_Lists = GetControlLists(m_ResolutionItems);
 
@@ -186,6 +191,9 @@ TFormMain::TFormMain(TAppCore& core, QWidget* parent)
     connect(&m_Core, &TAppCore::ErrorWindowRequested, this, &TFormMain::OnErrorWindowRequested);
     connect(&m_Core, &TAppCore::CloseRequested, this, [this](int) { close(); });
     connect(&m_Core, &TAppCore::LanguageChanged, this, &TFormMain::SetLang);
+    // A settings, list or profile file that could not be written is said in a box.
+    connect(&m_Core, &TAppCore::WriteFailed, this,
+        [this](const QString& text) { ShowWarning(text, AppCaption(), m_bClosing ? nullptr : this); });
     connect(&m_Core, &TAppCore::StyleChanged, this, &TFormMain::SetStyleColors);
     connect(&m_Core, &TAppCore::OptionsChanged, this, &TFormMain::OnOptionsChanged);
 
@@ -1297,18 +1305,22 @@ void TFormMain::actSaveBATExecute()
 {
     const QString shFilter = DialogFilter(QStringLiteral("Shell scripts"), QStringLiteral("*.sh"));
     const QString batFilter = DialogFilter(Lang().Main.dlgSaveBAT_Filter, QStringLiteral("*.bat"));
+    // A job list: one complete command per line, for GNU parallel or xargs -P.
+    const QString jobFilter = DialogFilter(QStringLiteral("Job lists"), QStringLiteral("*.txt"));
 #ifdef Q_OS_WIN
-    const QString filters = batFilter + QStringLiteral(";;") + shFilter;
+    const QString filters = batFilter + QStringLiteral(";;") + shFilter + QStringLiteral(";;") + jobFilter;
     QString selected = batFilter;
 #else
-    const QString filters = shFilter + QStringLiteral(";;") + batFilter;
+    const QString filters = shFilter + QStringLiteral(";;") + batFilter + QStringLiteral(";;") + jobFilter;
     QString selected = shFilter;
 #endif
     QString file = QFileDialog::getSaveFileName(this, Lang().Main.actSaveBAT, m_LastDir, filters, &selected);
     if (file.isEmpty())
         return;
     if (QFileInfo(file).suffix().isEmpty())
-        file += selected == batFilter ? QStringLiteral(".bat") : QStringLiteral(".sh");
+        file += selected == batFilter ? QStringLiteral(".bat")
+                : selected == jobFilter ? QStringLiteral(".txt")
+                                        : QStringLiteral(".sh");
     SaveBatFile(file);
 }
 
