@@ -24,9 +24,11 @@
 #include "media/EncoderProbe.h"
 #include "media/VideoFileInfo.h"
 #include "run/BatchScript.h"
+#include "run/QueueEta.h"
 #include "run/RunReporter.h"
 #include "support/FileUtils.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -116,6 +118,8 @@ private:
     void ClearLogs();
     void SetRowStatus(int Row, const QString& Text, TRunStatusKind Kind);
     TRunFileInfo FileInfo() const;
+    void ReportQueueEta();
+    void NoteLeftOutSubtitles();
 
     TFileListModel& m_Model;
     TEncoderControls& m_Controls;
@@ -154,4 +158,7 @@ private:
     TFileTimes m_Dates;
     QStringList m_CurrentArgs;
     std::unique_ptr<TBatchScript> m_Script;
+    // The whole queue's elapsed time and time left (conversion runs).
+    TQueueEta m_Eta;
+    QElapsedTimer m_RunClock;
 };

@@ -5,6 +5,7 @@
 // implementation overrides only what it shows). The job calls it on the
 // thread it runs on; no call may block or process events.
 #include "run/ProgressScan.h"
+#include "run/QueueEta.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,6 +72,9 @@ public:
         (void)Snapshot;
         (void)File;
     }
+    // The whole queue's elapsed time and estimated time left (after every
+    // progress line and when a file ends or is skipped; conversion runs only).
+    virtual void QueueProgress(const TQueueEtaFigures& Figures) { (void)Figures; }
     // The status label of the progress window ("Please wait...", "Done"...).
     virtual void StatusText(const QString& Text, TRunStatusKind Kind) { (void)Text; (void)Kind; }
     // The row's Status column was written (the model is updated already).
