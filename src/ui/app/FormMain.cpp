@@ -20,6 +20,7 @@
 #include "support/FileUtils.h"
 #include "ui/app/MainActions.h"
 #include "ui/app/MessageBoxPresenter.h"
+#include "ui/app/RunNotifier.h"
 #include "ui/app/SecondaryWindows.h"
 #include "ui/controls/CollapsiblePanel.h"
 #include "ui/encoding/AdditionalPanel.h"
@@ -492,6 +493,7 @@ void TFormMain::CreateSecondaryWindows()
 
 void TFormMain::CreateTray()
 {
+    m_Notifier = new TRunNotifier(this);
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
     m_TrayIcon = new QSystemTrayIcon(windowIcon(), this);
@@ -505,6 +507,7 @@ void TFormMain::CreateTray()
         if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) && !isVisible())
             actShowHideMainWindowExecute();
     });
+    m_Notifier->SetTrayIcon(m_TrayIcon);
 }
 
 void TFormMain::ConnectPanels()
@@ -710,6 +713,7 @@ void TFormMain::RefreshControlLists()
         {&TEncoderControls::cbAudioSampling, &TControlLists::cbAudioSampling},
         {&TEncoderControls::cbAudioChannels, &TControlLists::cbAudioChannels},
         {&TEncoderControls::cbAudioTrackNo, &TControlLists::cbAudioTrackNo},
+        {&TEncoderControls::cbSubtitles, &TControlLists::cbSubtitles},
         {&TEncoderControls::cbInterlacing, &TControlLists::cbInterlacing},
         {&TEncoderControls::cbConvertColors, &TControlLists::cbConvertColors},
         {&TEncoderControls::cbResolution, &TControlLists::cbResolution},
@@ -987,9 +991,11 @@ void TFormMain::OnConversionStarted()
 
 void TFormMain::OnConversionFinished(const TRunSummary& summary)
 {
-    (void)summary;
     m_bConverting = false;
     EnableAll();
+    // Told on the desktop when nobody watches the program (never offscreen).
+    m_Notifier->Notify(
+        RunEndNotice(summary, TRunNotifier::CurrentContext(m_Core.Params()), Lang().Progress));
 }
 
 void TFormMain::OnErrorWindowRequested(const QString& caption, bool bModal)

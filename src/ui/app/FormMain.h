@@ -34,6 +34,7 @@ class TFormErrors;
 class TFormProgress;
 class TOutputPanel;
 class TProfilePanel;
+class TRunNotifier;
 class TRunReporter;
 class TSecondaryWindows;
 class TStyleApplier;
@@ -203,6 +204,7 @@ private:
     QString m_Caption;
     TControlLists m_Lists;
     QSystemTrayIcon* m_TrayIcon = nullptr;
+    TRunNotifier* m_Notifier = nullptr;  // the desktop notice at the end of a run
     QTimer* tmFixControlPos = nullptr;
     QStringList m_ResolutionItems;
 
