@@ -115,6 +115,14 @@ void TConsoleReporter::RowStatus(int Row, const QString& Text, TRunStatusKind Ki
     Write(ConsoleResultLine(m_File, Text) + QLatin1Char('\n'));
 }
 
+void TConsoleReporter::RunNote(const QString& Text)
+{
+    ClearProgressLine();
+    QString text = Text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Write(text + QLatin1Char('\n'));
+}
+
 void TConsoleReporter::RunFinished(const TRunSummary& Summary)
 {
     ClearProgressLine();

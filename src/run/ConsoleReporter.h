@@ -23,6 +23,7 @@ public:
     void Progress(const TProgressSnapshot& Snapshot, const TRunFileInfo& File) override;
     void QueueProgress(const TQueueEtaFigures& Figures) override;
     void RowStatus(int Row, const QString& Text, TRunStatusKind Kind) override;
+    void RunNote(const QString& Text) override;
     void RunFinished(const TRunSummary& Summary) override;
 
 private:

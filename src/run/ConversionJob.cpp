@@ -544,5 +544,5 @@ void TConversionJob::NoteLeftOutSubtitles()
         return;
     m_Log.AddErrorRecord(note, 0);
     if (m_Reporter)
-        m_Reporter->ErrorRecord(note, m_Summary.ErrorCount);
+        m_Reporter->RunNote(note);
 }

@@ -89,6 +89,9 @@ public:
     virtual void OutputArea(const QStringList& Lines) { (void)Lines; }
     // A record was added to the error log; Count is the run's error count.
     virtual void ErrorRecord(const QString& Text, int Count) { (void)Text; (void)Count; }
+    // A remark on the file being converted that is no error (it is in the
+    // error log already, without a number): picture subtitles left out.
+    virtual void RunNote(const QString& Text) { (void)Text; }
     // The run is over (after the clean-up, before the after-run steps).
     virtual void RunFinished(const TRunSummary& Summary) { (void)Summary; }
     // The progress window's "close after conversion" choice.

@@ -29,6 +29,7 @@ public:
     void Progress(const TProgressSnapshot& Snapshot, const TRunFileInfo& File) override;
     void RowStatus(int Row, const QString& Text, TRunStatusKind Kind) override;
     void ErrorRecord(const QString& Text, int Count) override;
+    void RunNote(const QString& Text) override { Notes << Text; }
     void RunFinished(const TRunSummary& Summary) override;
 
     int RunsStarted = 0;
@@ -41,6 +42,7 @@ public:
     QList<QPair<int, QString>> Statuses;  // (row, text) in order
     QList<TRunStatusKind> StatusKinds;
     QStringList Errors;
+    QStringList Notes;               // RunNote
     TRunSummary Summary;
     // Called from FileStarted / Progress (tests hook in here).
     std::function<void(const TRunFileInfo&)> OnFileStarted;

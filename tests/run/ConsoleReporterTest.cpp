@@ -69,6 +69,33 @@ TEST(ConsoleReporter, TerminalShowsThePercentInPlaceThenTheResultLine)
     EXPECT_TRUE(t.endsWith("[1/2] /m/in put.mkv -> /o/in put.mp4: Done\n")) << t.toStdString();
 }
 
+TEST(ConsoleReporter, NotesGoOnLinesOfTheirOwn)
+{
+    FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    {
+        TConsoleReporter r(out, true);
+        TRunFileInfo f;
+        f.FileNo = 1;
+        f.CheckedCount = 1;
+        f.Input = QStringLiteral("/m/a.mkv");
+        r.FileStarted(f);
+        TProgressSnapshot s;
+        s.Percent = 5;
+        r.Progress(s, f);
+        r.RunNote(QStringLiteral("File no 1 \"/m/a.mkv\": left out:\r\n#0:4 hdmv_pgs_subtitle (ger)"));
+    }
+    std::fflush(out);
+    std::rewind(out);
+    char buf[4096];
+    const size_t n = std::fread(buf, 1, sizeof buf, out);
+    std::fclose(out);
+    const QByteArray t(buf, qsizetype(n));
+    // The percentage line is cleared first; the note's lines end with LF.
+    EXPECT_TRUE(t.endsWith("5%\x1b[K\r\x1b[KFile no 1 \"/m/a.mkv\": left out:\n#0:4 hdmv_pgs_subtitle (ger)\n"))
+        << t.toStdString();
+}
+
 TEST(ConsoleReporter, PipeGetsOnlyTheResultLine)
 {
     const QByteArray p = ReportOneFile(false);

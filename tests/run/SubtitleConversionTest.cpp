@@ -80,6 +80,7 @@ TEST(SubtitleConversion, DropAndKeepOnAnMkvWithSrtAssAndPgs)
         if (c.mode == smDrop) {
             // Nothing was asked for, so nothing is noted.
             EXPECT_TRUE(rig.Log.IsEmpty()) << rig.Log.Text().toStdString();
+            EXPECT_TRUE(rig.Reporter.Notes.isEmpty());
             continue;
         }
         // The SRT track comes out as it went in: same cues, times and text.
@@ -99,6 +100,9 @@ TEST(SubtitleConversion, DropAndKeepOnAnMkvWithSrtAssAndPgs)
         EXPECT_EQ(log.count("picture subtitles cannot be stored"), 1) << log.toStdString();
         EXPECT_TRUE(log.contains("#0:4 hdmv_pgs_subtitle (ger)")) << log.toStdString();
         EXPECT_FALSE(log.contains("Error #")) << log.toStdString();
+        ASSERT_EQ(rig.Reporter.Notes.size(), 1);
+        EXPECT_TRUE(rig.Reporter.Notes[0].endsWith("#0:4 hdmv_pgs_subtitle (ger)"));
+        EXPECT_TRUE(rig.Reporter.Errors.isEmpty());
         EXPECT_EQ(rig.Reporter.Summary.ErrorCount, 0);
         EXPECT_EQ(rig.Reporter.Summary.Failed, 0);
     }

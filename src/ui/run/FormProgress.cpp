@@ -639,6 +639,12 @@ void TFormProgress::ErrorRecord(const QString& Text, int Count)
         m_next->ErrorRecord(Text, Count);
 }
 
+void TFormProgress::RunNote(const QString& Text)
+{
+    if (m_next)
+        m_next->RunNote(Text);
+}
+
 void TFormProgress::RunFinished(const TRunSummary& Summary)
 {
     const bool wasRunning = m_running;

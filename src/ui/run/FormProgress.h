@@ -98,6 +98,7 @@ public:
     void RowStatus(int Row, const QString& Text, TRunStatusKind Kind) override;
     void OutputArea(const QStringList& Lines) override;
     void ErrorRecord(const QString& Text, int Count) override;
+    void RunNote(const QString& Text) override;
     void RunFinished(const TRunSummary& Summary) override;
     bool CloseAfterConversion() const override;
 
