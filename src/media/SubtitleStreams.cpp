@@ -5,12 +5,23 @@
 bool IsTextSubtitleCodec(const QString& Codec)
 {
     static const QStringList text = {
-        QStringLiteral("subrip"),   QStringLiteral("srt"),       QStringLiteral("ass"),
-        QStringLiteral("ssa"),      QStringLiteral("webvtt"),    QStringLiteral("mov_text"),
-        QStringLiteral("text"),     QStringLiteral("microdvd"),  QStringLiteral("mpl2"),
-        QStringLiteral("sami"),     QStringLiteral("realtext"),  QStringLiteral("subviewer"),
-        QStringLiteral("subviewer1"), QStringLiteral("vplayer"), QStringLiteral("pjs"),
-        QStringLiteral("jacosub"),  QStringLiteral("stl"),
+        QStringLiteral("subrip"),
+        QStringLiteral("srt"),
+        QStringLiteral("ass"),
+        QStringLiteral("ssa"),
+        QStringLiteral("webvtt"),
+        QStringLiteral("mov_text"),
+        QStringLiteral("text"),
+        QStringLiteral("microdvd"),
+        QStringLiteral("mpl2"),
+        QStringLiteral("sami"),
+        QStringLiteral("realtext"),
+        QStringLiteral("subviewer"),
+        QStringLiteral("subviewer1"),
+        QStringLiteral("vplayer"),
+        QStringLiteral("pjs"),
+        QStringLiteral("jacosub"),
+        QStringLiteral("stl"),
     };
     return text.contains(Codec.trimmed().toLower());
 }
@@ -52,7 +63,7 @@ bool ParseSubtitleStreamLine(const QString& Line, TSubtitleStreamInfo& Stream)
     const QString rest = t.mid(m + marker.size()).trimmed();
     int end = 0;
     while (end < rest.size() && !rest.at(end).isSpace() && rest.at(end) != QLatin1Char(',')
-           && rest.at(end) != QLatin1Char('('))
+        && rest.at(end) != QLatin1Char('('))
         ++end;
     s.Codec = rest.left(end);
     s.bText = IsTextSubtitleCodec(s.Codec);

@@ -168,8 +168,8 @@ void TQueueEta::Update(qint64 NowMs)
     bool anyConverted = false;
     for (const TEntry& e : m_Items)
         anyConverted = anyConverted || e.bDone;
-    const bool enough = elapsed >= kEtaWarmUpMs && done > 0
-                        && (anyConverted || (total > 0 && done / total >= kEtaMinDoneShare));
+    const bool enough
+        = elapsed >= kEtaWarmUpMs && done > 0 && (anyConverted || (total > 0 && done / total >= kEtaMinDoneShare));
     if (!enough)
         return;
     const double raw = left * double(elapsed) / done;

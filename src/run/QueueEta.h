@@ -84,15 +84,15 @@ private:
     void Update(qint64 NowMs);
 
     QList<TEntry> m_Items;
-    bool m_bByTime = true;         // work in media milliseconds (else bytes)
-    double m_MsPerByte = 0.0;      // media time per input byte (from the known files)
-    double m_MeanWeight = 0.0;     // for a file with neither length nor size
+    bool m_bByTime = true;      // work in media milliseconds (else bytes)
+    double m_MsPerByte = 0.0;   // media time per input byte (from the known files)
+    double m_MeanWeight = 0.0;  // for a file with neither length nor size
     qint64 m_StartMs = 0;
     int m_Current = -1;
-    double m_CurrentShare = 0.0;   // 0..1 of the current file's work done
+    double m_CurrentShare = 0.0;  // 0..1 of the current file's work done
     int m_FilesDone = 0;
     bool m_bHasEstimate = false;
-    double m_RemainingMs = 0.0;    // smoothed estimate at m_EstimateAtMs
+    double m_RemainingMs = 0.0;  // smoothed estimate at m_EstimateAtMs
     qint64 m_EstimateAtMs = 0;
 };
 

@@ -61,14 +61,13 @@ bool TRunNotifier::SendDBusNotice(const TRunNotice& Notice)
 {
 #ifdef VEXLOR_HAVE_DBUS
     const QDBusConnection bus = m_BusAddress.isEmpty()
-                                    ? QDBusConnection::sessionBus()
-                                    : QDBusConnection::connectToBus(m_BusAddress, QStringLiteral("vexlor-notices"));
+        ? QDBusConnection::sessionBus()
+        : QDBusConnection::connectToBus(m_BusAddress, QStringLiteral("vexlor-notices"));
     if (!bus.isConnected())
         return false;
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
-                                       QStringLiteral("/org/freedesktop/Notifications"),
-                                       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"), QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("Notify"));
     // app_name, replaces_id, app_icon, summary, body, actions, hints, expire_timeout.
     call << QStringLiteral("Vexlor") << uint(0) << QStringLiteral("video-x-generic") << Notice.Title << Notice.Text
          << QStringList() << QVariantMap() << int(kNoticeTimeoutMs);
