@@ -75,6 +75,9 @@ struct TAppParams {
     QList<TListFileRec> ArrListOutputDirectories;
     bool ScrollProgressToBottom = false;
     bool KeepFileDates = false;
+    // A desktop notification when a conversion run ends while no window of
+    // the program is active (settings key "RunEndNotification").
+    bool RunEndNotification = true;
     // The program folder (kept here so that routines can take the record
     // instead of reading a global). The tools search starts from it.
     QString AppDir;

@@ -173,6 +173,7 @@ void ReadMainSettings(const TIniFile& ini, TMainWindowSettings& m, TAppParams& p
     params.FileAnalysis = FileAnalysisFromText(ini.ReadString(kMain, QStringLiteral("FileAnalysis"),
                                                               QStringLiteral("FULL")));
     params.SplitChapters = readBool(QStringLiteral("SplitChapters"), params.SplitChapters);
+    params.RunEndNotification = readBool(QStringLiteral("RunEndNotification"), params.RunEndNotification);
 
     for (int i = 0; i < kSettingsColumnCount; ++i)
         m.Columns[i].Width = readInt(ColumnKey(i, "_Width"), m.Columns[i].Width);
@@ -307,6 +308,7 @@ void WriteSettings(TIniFile& ini, const TSettingsFile& s, const TAppParams& para
         if (i != kActiveColumnIndex)
             writeBool(ColumnKey(i, "_Visible"), m.Columns[i].Visible);
     }
+    writeBool(QStringLiteral("RunEndNotification"), params.RunEndNotification);
 
     if (s.bProgressWindowExists) {
         const TProgressSettings& p = s.Progress;

@@ -69,6 +69,7 @@ TControlLists GetControlLists(const QStringList& resolutionItems)
     l.cbAudioSampling = WithAuto({"16000", "22050", "24000", "32000", "44100", "48000"});
     l.cbAudioChannels = WithAuto({"1 - Mono", "2 - Stereo", "4 - AAC only", "5 - AAC only", "6 - AAC only"});
     l.cbAudioTrackNo = {AudioTrackAutoItem()};
+    l.cbSubtitles = {m.cbSubtitles_Drop, m.cbSubtitles_KeepText};
     l.cbInterlacing = {m.Auto, m.cbInterlacing_Deinterlace, m.cbInterlacing_KeepOriginal};
     l.cbConvertColors = {QStringLiteral("grayscale"), QStringLiteral("sepia")};
     l.cbRotate = NumberTexts(15, 345, 15);

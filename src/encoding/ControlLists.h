@@ -22,6 +22,7 @@ struct TControlLists {
     QStringList cbAudioSampling;
     QStringList cbAudioChannels;
     QStringList cbAudioTrackNo;     // item 0 only; the tracks of a file are added later
+    QStringList cbSubtitles;        // drop, keep text subtitles (TSubtitleModeIndex)
     QStringList cbInterlacing;
     QStringList cbConvertColors;
     QStringList cbRotate;

@@ -64,6 +64,7 @@ TControlStates InitControls(const TEncoderControls& c, const TListState& list)
         encAudio);
     b.Caption(QStringLiteral("lblAudioVolume"), VolumeLabelText(c.tbAudioVolume));
     b.Enable({"cbAudioTrackNo", "gbAudioTrackNo"}, AudioCodecIndex(c) < aciDontCopy);
+    b.Enable({"cbSubtitles", "lblSubtitles"}, true);
 
     b.Enable({"cbInterlacing", "cbResolution", "udCropTop", "edCropTop", "udCropBottom", "edCropBottom", "udCropLeft",
                  "edCropLeft", "udCropRight", "edCropRight", "chConvertColors", "chBrightness", "chSaturation",

@@ -54,6 +54,7 @@ inline const QString kSaturationValueLabel = QStringLiteral("lblSaturationValue"
 //           cbAudioSampling lblAudioSampling cbAudioChannels lblAudioChannels
 //           tbAudioVolume lblAudioVolume (caption: "1.00x") cbAudioTrackNo
 //           gbAudioTrackNo
+//   subtitles cbSubtitles lblSubtitles (always enabled)
 //   filters cbInterlacing cbResolution udCrop*/edCrop* (Top Bottom Left Right)
 //           chConvertColors cbConvertColors chBrightness tbBrightness
 //           lblBrightnessValue (caption) chSaturation tbSaturation

@@ -18,6 +18,7 @@ struct TComboState {
 enum TVideoCodecIndex { vciH264 = 0, vciH265 = 1, vciXvid = 2, vciCopy = 3, vciDontCopy = 4 };
 enum TAudioCodecIndex { aciAuto = 0, aciAAC = 1, aciMP3 = 2, aciCopy = 3, aciDontCopy = 4 };
 enum TOutDirModeIndex { odmTheSame = 0, odmDesktop = 1, odmMyVideos = 2, odmMyDocuments = 3, odmCustom = 4 };
+enum TSubtitleModeIndex { smDrop = 0, smKeepText = 1 };
 enum TAfterConversionIndex { acDoNothing = 0, acCloseApplication = 1, acCloseWindows = 2 };
 
 struct TEncoderControls {
@@ -64,6 +65,7 @@ struct TEncoderControls {
     TComboState cbAudioChannels;
     TComboState cbAudioTrackNo;
     int tbAudioVolume = 100;      // 0 .. 300 percent
+    TComboState cbSubtitles;      // TSubtitleModeIndex
 
     // Additional settings: time range and free parameters.
     bool chTimeStart = false;

@@ -42,6 +42,7 @@ void PrepareControls(TEncoderControls& c, const TControlLists& l, const QList<TL
     Fill(c.cbAudioSampling, l.cbAudioSampling);
     Fill(c.cbAudioChannels, l.cbAudioChannels);
     Fill(c.cbAudioTrackNo, l.cbAudioTrackNo);
+    Fill(c.cbSubtitles, l.cbSubtitles);
     Fill(c.cbInterlacing, l.cbInterlacing);
     Fill(c.cbConvertColors, l.cbConvertColors);
     Fill(c.cbRotate, l.cbRotate);
@@ -71,7 +72,7 @@ void SetDefaultParams(TEncoderControls& c)
          {&c.cbVideoCodec, &c.cbVideoBitrate, &c.cbVideoFPS, &c.cbVideoAspect, &c.cbVideoThreads, &c.cbVideoPreset,
           &c.cbx264Profile, &c.cbx265Profile, &c.cbx264Level, &c.cbx265Level, &c.cbx264Tune, &c.cbx265Tune,
           &c.cbAudioCodec, &c.cbAudioBitrate, &c.cbAudioSampling, &c.cbAudioChannels, &c.cbAudioTrackNo,
-          &c.cbInterlacing, &c.cbConvertColors, &c.cbResolution, &c.cbAfterConversion})
+          &c.cbSubtitles, &c.cbInterlacing, &c.cbConvertColors, &c.cbResolution, &c.cbAfterConversion})
         SelectFirst(*box);
 
     c.chVideo2Pass = false;

@@ -11,6 +11,7 @@
 #include "encoding/FilterParams.h"
 #include "encoding/PreviewParams.h"
 #include "encoding/RowChapter.h"
+#include "encoding/SubtitleParams.h"
 #include "encoding/VideoParams.h"
 #include "media/EncoderProbe.h"
 #include "media/VideoFileInfo.h"
@@ -29,8 +30,9 @@ void SplitStartOffset(TEncodingParams& ep)
 
 void AssembleArgumentLines(TEncodingParams& ep)
 {
-    ep.ParamsALL = ep.ParamsVideo + QLatin1Char(' ') + ep.ParamsAudio + QLatin1Char(' ') + ep.ParamsFilters
-                   + QLatin1Char(' ') + ep.ParamsAdditional;
+    ep.ParamsALL = ep.ParamsVideo + QLatin1Char(' ') + ep.ParamsAudio
+                   + (ep.ParamsSubtitles.isEmpty() ? QString() : QStringLiteral(" ") + ep.ParamsSubtitles)
+                   + QLatin1Char(' ') + ep.ParamsFilters + QLatin1Char(' ') + ep.ParamsAdditional;
 
     const QString head = QStringLiteral("-y ") + InputSeekText(ep) + QStringLiteral(" -i \"") + ep.fIn
                          + QStringLiteral("\" ") + OutputSeekText(ep) + ep.ParamsALL;
@@ -59,7 +61,9 @@ void GetEncodingParams(TEncodingParams& ep, bool ShowErrors, int RowIndex, const
     ep.bVideoConvert = IsVideoEncoding(controls);
     ep.bVideoCopy = cvCopy(controls);
     ep.bVideoDontCopy = cvDontCopy(controls);
-    ep.DisableSubtitles = true;
+    // Kept text subtitles replace the video piece's " -sn".
+    ep.ParamsSubtitles = GetSubtitleParamsStr(controls, source);
+    ep.DisableSubtitles = ep.ParamsSubtitles.isEmpty();
 
     ep.ffmpeg = FindFFmpeg(app);
     ep.ffplay = FindFFplay(app);

@@ -79,12 +79,14 @@ struct TEncodingParams {
     QString ParamsAudio;          // audio piece
     QString ParamsFilters;        // filter piece ("-vf ..." or empty)
     QString ParamsAdditional;     // duration and free parameters
-    QString ParamsALL;            // the four pieces joined by single blanks
+    QString ParamsSubtitles;      // subtitle piece (kept text subtitles), usually empty
+    QString ParamsALL;            // the four pieces joined by single blanks (the
+                                  // subtitle piece, when there is one, after the audio)
     QString ffmpeg;               // tool paths
     QString ffplay;
     QString fIn;                  // input and output file, set by the caller
     QString fOut;
-    bool DisableSubtitles = true; // the video piece carries " -sn"
+    bool DisableSubtitles = true; // the video piece carries " -sn" (no subtitle piece)
     QString ForceFormat;          // not filled; the container is always mp4
     QString Params_OnePass;       // complete argument line, one pass
     QString Params_1stPass;       // complete argument line of pass 1

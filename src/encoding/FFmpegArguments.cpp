@@ -53,7 +53,8 @@ QStringList FFmpegArgumentList(const TEncodingParams& ep, TPassKind pass)
     args << SplitArgumentPiece(InputSeekText(ep));
     args << QStringLiteral("-i") << FileNameArgument(ep.fIn);
     args << SplitArgumentPiece(OutputSeekText(ep));
-    for (const QString* piece : {&ep.ParamsVideo, &ep.ParamsAudio, &ep.ParamsFilters, &ep.ParamsAdditional})
+    for (const QString* piece :
+         {&ep.ParamsVideo, &ep.ParamsAudio, &ep.ParamsSubtitles, &ep.ParamsFilters, &ep.ParamsAdditional})
         args << SplitArgumentPiece(*piece);
     if (pass == pkFirstPass)
         args << QStringLiteral("-pass") << QStringLiteral("1");

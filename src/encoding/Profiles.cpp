@@ -20,6 +20,7 @@ const QString SecMain = QStringLiteral("MAIN");
 const QString SecVideo = QStringLiteral("VIDEO");
 const QString SecAudio = QStringLiteral("AUDIO");
 const QString SecAdditional = QStringLiteral("ADDITIONAL");
+const QString SecSubtitles = QStringLiteral("SUBTITLES");
 const QString QuoteEntity = QStringLiteral("&quot;");
 
 // Ranges of the numeric controls.
@@ -356,6 +357,9 @@ void WriteProfile(const TEncoderControls& c, TIniFile& ini, const QString& displ
     ini.WriteInteger(d, QStringLiteral("TimeEndM"), c.udTimeEndM);
     ini.WriteInteger(d, QStringLiteral("TimeEndS"), c.udTimeEndS);
     ini.WriteInteger(d, QStringLiteral("TimeEndMs"), c.udTimeEndMs);
+
+    // 0 drop, 1 keep text subtitles.
+    ini.WriteInteger(SecSubtitles, QStringLiteral("Mode"), c.cbSubtitles.ItemIndex == smKeepText ? 1 : 0);
 }
 
 bool SaveProfile(const TEncoderControls& controls, const QString& presetFile, const QString& profileType,
@@ -435,6 +439,9 @@ void ApplyProfile(const TIniFile& ini, TEncoderControls& c)
     ReadClampedKey(ini, d, QStringLiteral("TimeEndM"), 0, MinSecMax, c.udTimeEndM);
     ReadClampedKey(ini, d, QStringLiteral("TimeEndS"), 0, MinSecMax, c.udTimeEndS);
     ReadClampedKey(ini, d, QStringLiteral("TimeEndMs"), 0, MsMax, c.udTimeEndMs);
+
+    // An unknown mode drops the subtitles (the safe choice).
+    ReadLimitedIndexKey(ini, SecSubtitles, QStringLiteral("Mode"), smKeepText + 1, c.cbSubtitles);
 }
 
 bool LoadProfile(const QString& presetFile, TEncoderControls& controls)

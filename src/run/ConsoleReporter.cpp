@@ -78,11 +78,30 @@ void TConsoleReporter::Progress(const TProgressSnapshot& Snapshot, const TRunFil
     if (!m_bTerminal || Snapshot.bFrozen || Snapshot.Percent == m_LastPercent)
         return;
     m_LastPercent = Snapshot.Percent;
-    QString line = QStringLiteral("\r") + CounterText(File) + QFileInfo(File.Input).fileName();
-    if (File.bTwoPass)
-        line += QStringLiteral(" (pass ") + QString::number(File.PassNo) + QStringLiteral("/2)");
-    line += QStringLiteral("  ") + QString::number(Snapshot.Percent) + QStringLiteral("%\x1b[K");
-    Write(line);
+    DrawProgressLine();
+}
+
+void TConsoleReporter::QueueProgress(const TQueueEtaFigures& Figures)
+{
+    if (!m_bTerminal)
+        return;
+    const QString text = QueueEtaText(Figures, Lang().Progress);
+    if (text == m_QueueText)
+        return;
+    m_QueueText = text;
+    if (m_LastPercent >= 0)
+        DrawProgressLine();
+}
+
+void TConsoleReporter::DrawProgressLine()
+{
+    QString line = QStringLiteral("\r") + CounterText(m_File) + QFileInfo(m_File.Input).fileName();
+    if (m_File.bTwoPass)
+        line += QStringLiteral(" (pass ") + QString::number(m_File.PassNo) + QStringLiteral("/2)");
+    line += QStringLiteral("  ") + QString::number(m_LastPercent) + QLatin1Char('%');
+    if (!m_QueueText.isEmpty())
+        line += QStringLiteral("  |  ") + Lang().Progress.lblQueue + QLatin1Char(' ') + m_QueueText;
+    Write(line + QStringLiteral("\x1b[K"));
     m_bProgressShown = true;
 }
 
@@ -103,6 +122,14 @@ void TConsoleReporter::Warning(const QString& Text)
     const QByteArray bytes = (Text + QLatin1Char('\n')).toUtf8();
     fwrite(bytes.constData(), 1, size_t(bytes.size()), m_Err);
     fflush(m_Err);
+}
+
+void TConsoleReporter::RunNote(const QString& Text)
+{
+    ClearProgressLine();
+    QString text = Text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Write(text + QLatin1Char('\n'));
 }
 
 void TConsoleReporter::RunFinished(const TRunSummary& Summary)

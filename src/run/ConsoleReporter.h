@@ -1,7 +1,8 @@
 #pragma once
 // A run reporter for a terminal or a log: one line per file with its result
-// and, on a terminal, the percentage of the file being converted refreshed in
-// place (carriage return) while it converts.
+// and, on a terminal, the percentage of the file being converted and the
+// queue's elapsed and estimated remaining time, refreshed in place (carriage
+// return) while it converts.
 #include "run/RunReporter.h"
 
 #include <QString>
@@ -21,19 +22,23 @@ public:
     void FileStarted(const TRunFileInfo& File) override;
     void PassStarted(const TRunFileInfo& File) override;
     void Progress(const TProgressSnapshot& Snapshot, const TRunFileInfo& File) override;
+    void QueueProgress(const TQueueEtaFigures& Figures) override;
     void RowStatus(int Row, const QString& Text, TRunStatusKind Kind) override;
     void Warning(const QString& Text) override;
+    void RunNote(const QString& Text) override;
     void RunFinished(const TRunSummary& Summary) override;
 
 private:
     void Write(const QString& Text);
     void ClearProgressLine();
+    void DrawProgressLine();
 
     FILE* m_Out;
     FILE* m_Err;
     bool m_bTerminal;
     TRunFileInfo m_File;
     int m_LastPercent = -1;
+    QString m_QueueText;   // the queue's times as last shown
     bool m_bProgressShown = false;
 };
 

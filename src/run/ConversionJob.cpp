@@ -6,6 +6,7 @@
 #include "encoding/CodecChoice.h"
 #include "encoding/EncoderControls.h"
 #include "encoding/EncodingAssembly.h"
+#include "encoding/SubtitleParams.h"
 #include "filelist/ChapterRows.h"
 #include "filelist/FileListModel.h"
 #include "lang/AppStrings.h"
@@ -245,6 +246,8 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
     }
     if (m_Reporter)
         m_Reporter->RunStarted(m_Summary.CheckedCount, m_bBatchMode);
+    m_RunClock.start();
+    m_Eta.Start(QueueItemsOf(m_Model), 0);
     m_NextRow = 0;
     return true;
 }
@@ -318,7 +321,9 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
                                                                                  : TRowStatus::Done;
     if (name.bSkip || name.sErr == OutputSkipMarker) {
         ++m_Summary.Skipped;
+        m_Eta.FileFinished(m_FileNo - 1, true, m_RunClock.elapsed());
         if (!m_bBatchMode) {
+            ReportQueueEta();
             const QString skipped = TextOr(lang.Main.Skipped, "Skipped");
             SetRowStatus(Row, skipped, TRunStatusKind::Normal, TRowStatus::Skipped);
             if (m_Reporter)
@@ -379,6 +384,8 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
         m_Script->AddCommands(m_EP, m_File.bTwoPassRun);
         return prNextFile;
     }
+    m_Eta.FileStarted(m_FileNo - 1, m_File.DurationSec * 1000, m_File.bTwoPassRun ? 2 : 1, m_RunClock.elapsed());
+    NoteLeftOutSubtitles();
     if (m_File.bTwoPassRun) {
         m_bAnyTwoPass = true;
         if (!QDir().mkpath(m_Params.LogDir))
@@ -432,7 +439,11 @@ void TConversionJob::OnLine(int Index, bool bReplaced)
         run.DurationSec = m_File.DurationSec;
         run.FrameCount = m_VFI.VideoStreams[0].Frames;
         run.AppTitle = AppTitleText();
-        m_Reporter->Progress(ProgressSnapshot(lines, run, Lang().Progress), FileInfo());
+        const TProgressSnapshot snap = ProgressSnapshot(lines, run, Lang().Progress);
+        m_Reporter->Progress(snap, FileInfo());
+        if (!snap.bFrozen && snap.ElapsedSec >= 0)
+            m_Eta.FileProgress(run.PassNo, snap.ElapsedSec * 1000, m_RunClock.elapsed());
+        ReportQueueEta();
     }
 }
 
@@ -622,6 +633,8 @@ void TConversionJob::FinishFile()
     } else if (!m_File.bFileFailed) {
         ++m_Summary.Converted;
     }
+    m_Eta.FileFinished(m_FileNo - 1, false, m_RunClock.elapsed());
+    ReportQueueEta();
     const TRunStatusKind kind = (!bAbort && !m_File.bFileFailed && m_File.ExitCode == 0) ? TRunStatusKind::OK
                                                                                           : TRunStatusKind::Error;
     if (m_Reporter)
@@ -747,4 +760,22 @@ TRunFileInfo TConversionJob::FileInfo() const
     f.DurationSec = m_File.DurationSec;
     f.Args = m_File.CurrentArgs;
     return f;
+}
+
+void TConversionJob::ReportQueueEta()
+{
+    if (m_Reporter && !m_bBatchMode)
+        m_Reporter->QueueProgress(m_Eta.Figures(m_RunClock.elapsed()));
+}
+
+// Kept subtitles: the picture streams that MP4 text cannot hold are noted
+// once for the file in the error log (not an error: the file converts).
+void TConversionJob::NoteLeftOutSubtitles()
+{
+    const QString note = LeftOutSubtitlesNote(m_File.Row + 1, m_File.Input, LeftOutSubtitleStreams(m_Controls, m_VFI));
+    if (note.isEmpty())
+        return;
+    m_Log.AddErrorRecord(note, 0);
+    if (m_Reporter)
+        m_Reporter->RunNote(note);
 }

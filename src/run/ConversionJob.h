@@ -35,9 +35,11 @@
 #include "run/BatchScript.h"
 #include "run/OutputCheck.h"
 #include "run/RowStatus.h"
+#include "run/QueueEta.h"
 #include "run/RunReporter.h"
 #include "support/FileUtils.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -161,6 +163,8 @@ private:
     void ClearLogs();
     void SetRowStatus(int Row, const QString& Text, TRunStatusKind Kind, TRowStatus Code);
     TRunFileInfo FileInfo() const;
+    void ReportQueueEta();
+    void NoteLeftOutSubtitles();
 
     TFileListModel& m_Model;
     TEncoderControls& m_Controls;
@@ -192,4 +196,7 @@ private:
     TOutputNameClaims m_Claims;
     TFileState m_File;
     std::unique_ptr<TBatchScript> m_Script;
+    // The whole queue's elapsed time and time left (conversion runs).
+    TQueueEta m_Eta;
+    QElapsedTimer m_RunClock;
 };

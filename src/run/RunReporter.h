@@ -5,6 +5,7 @@
 // implementation overrides only what it shows). The job calls it on the
 // thread it runs on; no call may block or process events.
 #include "run/ProgressScan.h"
+#include "run/QueueEta.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,9 @@ public:
         (void)Snapshot;
         (void)File;
     }
+    // The whole queue's elapsed time and estimated time left (after every
+    // progress line and when a file ends or is skipped; conversion runs only).
+    virtual void QueueProgress(const TQueueEtaFigures& Figures) { (void)Figures; }
     // The status label of the progress window ("Please wait...", "Done"...).
     virtual void StatusText(const QString& Text, TRunStatusKind Kind) { (void)Text; (void)Kind; }
     // The row's Status column was written (the model is updated already).
@@ -92,6 +96,9 @@ public:
     virtual void Warning(const QString& Text) { (void)Text; }
     // A record was added to the error log; Count is the run's error count.
     virtual void ErrorRecord(const QString& Text, int Count) { (void)Text; (void)Count; }
+    // A remark on the file being converted that is no error (it is in the
+    // error log already, without a number): picture subtitles left out.
+    virtual void RunNote(const QString& Text) { (void)Text; }
     // The run is over (after the clean-up, before the after-run steps).
     virtual void RunFinished(const TRunSummary& Summary) { (void)Summary; }
     // The progress window's "close after conversion" choice.

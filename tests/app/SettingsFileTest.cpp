@@ -87,6 +87,7 @@ TEST_F(SettingsFileTest, RoundTripKeepsValuesAndUnknownKeys)
     m_params.DragAcceptDirectories = false;
     m_params.StyleName = "Carbon";
     m_params.ScrollProgressToBottom = false;
+    m_params.RunEndNotification = false;
     const QString stylesDir = m_tmp.path() + "/styles";
     QDir().mkpath(stylesDir);
     m_params.StylesDir = stylesDir;
@@ -102,6 +103,7 @@ TEST_F(SettingsFileTest, RoundTripKeepsValuesAndUnknownKeys)
     EXPECT_EQ(file.ReadString("MAIN", "OutputExt"), ".m4v");
     EXPECT_FALSE(file.ValueExists("MAIN", "colActive_Visible"));
     EXPECT_EQ(file.ReadString("PROGRESS", "Left"), "11");
+    EXPECT_EQ(file.ReadString("MAIN", "RunEndNotification"), "0");
 
     TAppParams p;
     InitAppParams(p, m_tmp.path() + "/app");
@@ -152,6 +154,7 @@ TEST_F(SettingsFileTest, RoundTripKeepsValuesAndUnknownKeys)
     EXPECT_FALSE(p.DragAcceptDirectories);
     EXPECT_EQ(p.StyleName, "Carbon");
     EXPECT_EQ(p.StylesDir, stylesDir);
+    EXPECT_FALSE(p.RunEndNotification);
     // The hand-written ffmpeg path names no file: the search replaced it.
     EXPECT_EQ(p.ffmpeg, QStandardPaths::findExecutable("ffmpeg"));
 
@@ -181,6 +184,7 @@ TEST_F(SettingsFileTest, NewFileHasTheKeysInWritingOrder)
         for (const QString& col : SettingsColumnNames())
             if (!(col == "colActive" && QString(suffix) == "_Visible"))
                 expected << col + suffix;
+    expected << "RunEndNotification";
     EXPECT_EQ(file.Keys("MAIN"), expected);
     EXPECT_EQ(file.Keys("PROGRESS"), (QStringList{"DontShowEncoderOutput", "CloseAfterConversion", "Left",
                                                   "Top", "Width", "Height", "AutoScrollMemoToBottom"}));

@@ -30,6 +30,7 @@ public:
     void RowStatus(int Row, const QString& Text, TRunStatusKind Kind) override;
     void ErrorRecord(const QString& Text, int Count) override;
     void Warning(const QString& Text) override { Warnings << Text; }
+    void RunNote(const QString& Text) override { Notes << Text; }
     void RunFinished(const TRunSummary& Summary) override;
 
     int RunsStarted = 0;
@@ -43,6 +44,7 @@ public:
     QList<TRunStatusKind> StatusKinds;
     QStringList Errors;
     QStringList Warnings;
+    QStringList Notes;               // RunNote
     TRunSummary Summary;
     // Called from FileStarted / Progress (tests hook in here).
     std::function<void(const TRunFileInfo&)> OnFileStarted;

@@ -71,6 +71,7 @@ TEncoderControls UnusualControls()
     Select(c.cbAudioSampling, 5);
     Select(c.cbAudioChannels, 2);
     c.tbAudioVolume = 175;
+    Select(c.cbSubtitles, smKeepText);
     c.meParams = QStringList{"-metadata title=\"My film\" -movflags +faststart"};
     c.chTimeStart = true;
     c.udTimeStartH = 1;
@@ -101,6 +102,7 @@ void ExpectSameControls(const TEncoderControls& a, const TEncoderControls& b)
     BOX(cbVideoPreset); BOX(cbx264Profile); BOX(cbx265Profile); BOX(cbx264Level); BOX(cbx265Level);
     BOX(cbx264Tune); BOX(cbx265Tune); BOX(cbInterlacing); BOX(cbResolution); BOX(cbConvertColors);
     BOX(cbAudioCodec); BOX(cbAudioBitrate); BOX(cbAudioSampling); BOX(cbAudioChannels); BOX(cbAudioTrackNo);
+    BOX(cbSubtitles);
     BOX(cbOutDirMode); BOX(cbOutDir); BOX(cbOutputExt); BOX(cbOutputExists); BOX(cbAfterConversion);
     VAL(cbRotate.Text);
     VAL(chVideo2Pass); VAL(udResWidth); VAL(udResHeight); VAL(udCropTop); VAL(udCropBottom); VAL(udCropLeft);
@@ -167,7 +169,8 @@ TEST(ProfileSaveLoad, FileHoldsTheDescribedKeys)
     ASSERT_TRUE(SaveProfile(c, file, "user", "-997"));
 
     const TIniFile ini(file);
-    EXPECT_EQ(ini.Sections(), (QStringList{"MAIN", "VIDEO", "AUDIO", "ADDITIONAL"}));
+    EXPECT_EQ(ini.Sections(), (QStringList{"MAIN", "VIDEO", "AUDIO", "ADDITIONAL", "SUBTITLES"}));
+    EXPECT_EQ(ini.ReadString("SUBTITLES", "Mode"), "1");
     EXPECT_EQ(ini.Keys("MAIN"), (QStringList{"AppName", "AppVer", "DisplayName", "SortIndex", "Type"}));
     EXPECT_EQ(ini.ReadString("MAIN", "AppName"), "Vexlor");
     EXPECT_EQ(ini.ReadString("MAIN", "AppVer"), "1.2");
@@ -478,3 +481,33 @@ TEST(ProfileDisplay, NamesAndColourMarkers)
 }
 
 }  // namespace
+
+TEST(ProfileLoad, SubtitleModeKey)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/subs.ini";
+    struct {
+        const char* body;     // the [SUBTITLES] section as written by hand
+        int before;           // the box before loading
+        int after;
+    } cases[] = {
+        {"[SUBTITLES]\nMode=1\n", smDrop, smKeepText},
+        {"[SUBTITLES]\nMode=0\n", smKeepText, smDrop},
+        {"[SUBTITLES]\nMode=7\n", smKeepText, smDrop},   // unknown mode: the safe choice
+        {"[SUBTITLES]\nMode=-1\n", smKeepText, smDrop},
+        {"[SUBTITLES]\nMode=x\n", smKeepText, smKeepText}, // not a number: unchanged
+        {"[AUDIO]\nVolume=100\n", smKeepText, smKeepText}, // older profile: unchanged
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        WriteFile(file, QByteArray("[MAIN]\nAppName=Vexlor\nAppVer=1.2\n") + c.body);
+        TEncoderControls controls = DefaultControls();
+        Select(controls.cbSubtitles, c.before);
+        ASSERT_TRUE(LoadProfile(file, controls));
+        EXPECT_EQ(controls.cbSubtitles.ItemIndex, c.after);
+        EXPECT_EQ(controls.cbSubtitles.Text, controls.cbSubtitles.Items.value(c.after));
+    }
+    // The default settings drop subtitles and save Mode 0.
+    ASSERT_TRUE(SaveProfile(DefaultControls(), file, "user", ""));
+    EXPECT_EQ(TIniFile(file).ReadString("SUBTITLES", "Mode"), "0");
+}

@@ -316,6 +316,42 @@ TEST_F(ProgressWindowTest, SettingsAreReadAndCollected)
 }
 
 // The texts come from the string table.
+// The queue line shows the figures of the job and ticks on between them
+// (ffmpeg may print nothing for a while); it stops with the run.
+TEST_F(ProgressWindowTest, QueueLineCountsOnBetweenReports)
+{
+    TFormProgress w;
+    w.SetParams(&params);
+    w.SetCloseAfterConversion(false);
+    w.RunStarted(2, false);
+    EXPECT_TRUE(w.QueueLabel()->text().isEmpty());
+    TQueueEtaFigures f;
+    f.ElapsedMs = 5200;
+    w.QueueProgress(f);
+    EXPECT_EQ(w.QueueLabel()->text(), QStringLiteral("00:00:05 elapsed, estimating the time left"));
+    f.ElapsedMs = 6000;
+    f.RemainingMs = 60000;
+    w.QueueProgress(f);
+    const QString shown = w.QueueLabel()->text();
+    EXPECT_EQ(shown, QStringLiteral("00:00:06 elapsed, about 00:01:00 left"));
+
+    // No report for a while: elapsed counts up, the time left down.
+    ASSERT_TRUE(WaitFor([&] { return w.QueueLabel()->text() != shown; }, 5000));
+    const QString later = w.QueueLabel()->text();
+    EXPECT_TRUE(later.startsWith(QStringLiteral("00:00:07 elapsed, about 00:00:5")) ||
+                later.startsWith(QStringLiteral("00:00:08 elapsed, about 00:00:5")))
+        << later.toStdString();
+
+    // The end of the run keeps the last figures and stops the clock.
+    w.RunFinished(TRunSummary());
+    const QString final = w.QueueLabel()->text();
+    EXPECT_FALSE(WaitFor([&] { return w.QueueLabel()->text() != final; }, 1500));
+    // A new run starts with an empty line.
+    w.RunStarted(1, false);
+    EXPECT_TRUE(w.QueueLabel()->text().isEmpty());
+    w.RunFinished(TRunSummary());
+}
+
 TEST_F(ProgressWindowTest, SetLangAppliesTheTable)
 {
     TFormProgress w;
@@ -358,6 +394,9 @@ TEST_F(ProgressWindowTest, RealRunAndAbortButton)
         EXPECT_TRUE(w.OutputText().contains(QStringLiteral("Output #0")));
         EXPECT_EQ(w.AbortButton()->text(), QStringLiteral("Close"));
         EXPECT_FALSE(w.isVisible());
+        // The job's queue figures reached the window: the queue is done.
+        EXPECT_TRUE(w.QueueLabel()->text().endsWith(QStringLiteral(" elapsed, about 00:00:00 left")))
+            << w.QueueLabel()->text().toStdString();
     }
     {
         const QString longSource = LongSource();

@@ -152,6 +152,7 @@ TEST_F(TMainWindowTest, ProfileSavedThroughThePanelsComesBackAfterTheDefaults)
     W<QSpinBox>("udTimeStartS")->setValue(5);
     W<QSpinBox>("udTimeStartMs")->setValue(250);
     W<QPlainTextEdit>("meParams")->setPlainText(QStringLiteral("-movflags\n+faststart"));
+    W<QComboBox>("cbSubtitles")->setCurrentIndex(smKeepText);
 
     const QString profilesDir = m_Core->Params().ProfilesDir;
     const QString file = QDir(profilesDir).filePath(QStringLiteral("Mine.ini"));
@@ -167,6 +168,7 @@ TEST_F(TMainWindowTest, ProfileSavedThroughThePanelsComesBackAfterTheDefaults)
               QStringLiteral("1234"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("SortIndex"), QString()),
               QStringLiteral("-1000"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("SUBTITLES"), QStringLiteral("Mode"), QString()), QStringLiteral("1"));
 
     m_Form->Action(TMainAction::SetDefaultEncoderSettings)->trigger();
     EXPECT_EQ(W<QComboBox>("cbVideoCodec")->currentIndex(), int(vciH264));
@@ -174,6 +176,7 @@ TEST_F(TMainWindowTest, ProfileSavedThroughThePanelsComesBackAfterTheDefaults)
     EXPECT_EQ(sampling->currentIndex(), 0);
     EXPECT_FALSE(W<QCheckBox>("chVideo2Pass")->isChecked());
     EXPECT_EQ(W<QPlainTextEdit>("meParams")->toPlainText(), QString());
+    EXPECT_EQ(W<QComboBox>("cbSubtitles")->currentIndex(), int(smDrop));
     EXPECT_EQ(box->currentIndex(), 1);
 
     // Chosen in the profile box, as a user picks it.
@@ -194,6 +197,8 @@ TEST_F(TMainWindowTest, ProfileSavedThroughThePanelsComesBackAfterTheDefaults)
     EXPECT_EQ(W<QSpinBox>("udTimeStartS")->value(), 5);
     EXPECT_EQ(W<QSpinBox>("udTimeStartMs")->value(), 250);
     EXPECT_EQ(W<QPlainTextEdit>("meParams")->toPlainText(), QStringLiteral("-movflags +faststart"));
+    EXPECT_EQ(W<QComboBox>("cbSubtitles")->currentIndex(), int(smKeepText));
+    EXPECT_EQ(W<QComboBox>("cbSubtitles")->currentText(), QStringLiteral("Keep text subtitles (MP4 text)"));
     // The states follow the loaded values.
     EXPECT_TRUE(W<QWidget>("cbRotate")->isEnabled());
     EXPECT_FALSE(W<QWidget>("cbx264Profile")->isEnabled());

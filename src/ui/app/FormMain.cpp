@@ -29,6 +29,7 @@
 #include "support/FileUtils.h"
 #include "ui/app/MainActions.h"
 #include "ui/app/MessageBoxPresenter.h"
+#include "ui/app/RunNotifier.h"
 #include "ui/app/SecondaryWindows.h"
 #include "ui/windows/FormAbout.h"
 #include "ui/windows/FormCheckUpdate.h"
@@ -671,6 +672,7 @@ void TFormMain::CreateSecondaryWindows()
 
 void TFormMain::CreateTray()
 {
+    m_Notifier = new TRunNotifier(this);
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
     m_TrayIcon = new QSystemTrayIcon(windowIcon(), this);
@@ -684,6 +686,7 @@ void TFormMain::CreateTray()
         if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) && !isVisible())
             actShowHideMainWindowExecute();
     });
+    m_Notifier->SetTrayIcon(m_TrayIcon);
 }
 
 void TFormMain::ConnectPanels()
@@ -889,6 +892,7 @@ void TFormMain::RefreshControlLists()
         {&TEncoderControls::cbAudioSampling, &TControlLists::cbAudioSampling},
         {&TEncoderControls::cbAudioChannels, &TControlLists::cbAudioChannels},
         {&TEncoderControls::cbAudioTrackNo, &TControlLists::cbAudioTrackNo},
+        {&TEncoderControls::cbSubtitles, &TControlLists::cbSubtitles},
         {&TEncoderControls::cbInterlacing, &TControlLists::cbInterlacing},
         {&TEncoderControls::cbConvertColors, &TControlLists::cbConvertColors},
         {&TEncoderControls::cbResolution, &TControlLists::cbResolution},
@@ -1182,13 +1186,15 @@ void TFormMain::OnConversionStarted()
 
 void TFormMain::OnConversionFinished(const TRunSummary& summary)
 {
-    (void)summary;
     m_bConverting = false;
     EnableAll();
     if (m_bCloseAfterRun) {
         m_bCloseAfterRun = false;
         QTimer::singleShot(0, this, &QWidget::close);
     }
+    // Told on the desktop when nobody watches the program (never offscreen).
+    m_Notifier->Notify(
+        RunEndNotice(summary, TRunNotifier::CurrentContext(m_Core.Params()), Lang().Progress));
 }
 
 void TFormMain::OnErrorWindowRequested(const QString& caption, bool bModal)

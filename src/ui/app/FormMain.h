@@ -35,6 +35,7 @@ class TFormErrors;
 class TFormProgress;
 class TOutputPanel;
 class TProfilePanel;
+class TRunNotifier;
 class TRunReporter;
 class TSecondaryWindows;
 class TStyleApplier;
@@ -214,6 +215,7 @@ private:
     QString m_Caption;
     TControlLists m_Lists;
     QSystemTrayIcon* m_TrayIcon = nullptr;
+    TRunNotifier* m_Notifier = nullptr;  // the desktop notice at the end of a run
     QTimer* tmFixControlPos = nullptr;
     QStringList m_ResolutionItems;
 

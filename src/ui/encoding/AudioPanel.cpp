@@ -42,6 +42,8 @@ TAudioPanel::TAudioPanel(QWidget* parent)
     connect(cbAudioTrackNo, &QComboBox::currentTextChanged, cbAudioTrackNo, &QWidget::setToolTip);
     auto* tl = new QVBoxLayout(gbAudioTrackNo);
     tl->addWidget(cbAudioTrackNo);
+    lblSubtitles = AddLabel(QStringLiteral("lblSubtitles"));
+    cbSubtitles = AddCombo(QStringLiteral("cbSubtitles"), false);
 
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(4);
@@ -59,6 +61,8 @@ TAudioPanel::TAudioPanel(QWidget* parent)
     volume->addWidget(lblAudioVolume);
     grid->addWidget(lblAudioVolumeCaption, 4, 0);
     grid->addLayout(volume, 4, 1, 1, 2);
+    grid->addWidget(lblSubtitles, 5, 0);
+    grid->addWidget(cbSubtitles, 5, 1, 1, 2);
     grid->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -75,6 +79,7 @@ void TAudioPanel::ApplyControls(const TEncoderControls& c)
     ApplyComboState(cbAudioSampling, c.cbAudioSampling);
     ApplyComboState(cbAudioChannels, c.cbAudioChannels);
     ApplyComboState(cbAudioTrackNo, c.cbAudioTrackNo);
+    ApplyComboState(cbSubtitles, c.cbSubtitles);
     tbAudioVolume->setValue(c.tbAudioVolume);
     lblAudioVolume->setText(VolumeLabelText(c.tbAudioVolume));
 }
@@ -86,6 +91,7 @@ void TAudioPanel::CollectControls(TEncoderControls& c) const
     CollectComboState(cbAudioSampling, c.cbAudioSampling);
     CollectComboState(cbAudioChannels, c.cbAudioChannels);
     CollectComboState(cbAudioTrackNo, c.cbAudioTrackNo);
+    CollectComboState(cbSubtitles, c.cbSubtitles);
     c.tbAudioVolume = tbAudioVolume->value();
 }
 
@@ -98,4 +104,5 @@ void TAudioPanel::SetLang()
     lblAudioChannels->setText(s.lblAudioChannels);
     lblAudioVolumeCaption->setText(s.lblAudioVolume);
     gbAudioTrackNo->setTitle(s.gbAudioTrackNo);
+    lblSubtitles->setText(s.lblSubtitles);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The "Audio" settings panel: encoder, bitrate, sampling, channels, volume
-// and the audio track.
+// The "Audio" settings panel: encoder, bitrate, sampling, channels, volume,
+// the audio track and the subtitle choice.
 #include "ui/encoding/EncoderPanel.h"
 
 class QGroupBox;
@@ -33,4 +33,6 @@ private:
     QLabel* lblAudioVolume = nullptr;  // the factor ("1.00x")
     QGroupBox* gbAudioTrackNo = nullptr;
     QComboBox* cbAudioTrackNo = nullptr;
+    QLabel* lblSubtitles = nullptr;
+    QComboBox* cbSubtitles = nullptr;
 };

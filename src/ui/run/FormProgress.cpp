@@ -138,6 +138,8 @@ TFormProgress::TFormProgress(QWidget* parent)
     }
     lblProgress = MakeDescLabel(pnBottom);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    lblQueueDesc = MakeDescLabel(pnBottom);
+    lblQueue = MakeValueLabel(pnBottom, "lblQueue", true);
     lblFileCount = new QLabel(pnBottom);
     lblFileCount->setObjectName(QStringLiteral("lblFileCount"));
     pbFile = new TStackedProgressBar(pnBottom);
@@ -171,13 +173,15 @@ TFormProgress::TFormProgress(QWidget* parent)
     grid->addWidget(lblBitrate, 3, 5);
     grid->addWidget(lblSpeedDesc, 3, 6);
     grid->addWidget(lblSpeed, 3, 7);
-    grid->addWidget(lblProgress, 4, 0);
+    grid->addWidget(lblQueueDesc, 4, 0);
+    grid->addWidget(lblQueue, 4, 1, 1, 7);
+    grid->addWidget(lblProgress, 5, 0);
     auto* barRow = new QHBoxLayout;
     barRow->setSpacing(8);
     barRow->addWidget(pbFile, 1);
     barRow->addWidget(lblFileCount);
     barRow->addWidget(btnAbort);
-    grid->addLayout(barRow, 4, 1, 1, 7);
+    grid->addLayout(barRow, 5, 1, 1, 7);
     // The figures get room for their usual texts ("00:00:00.00 / 00:00:00").
     const QFontMetrics fm(lblTime->font());
     lblTime->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00:00:00.00 / 00:00:00")) + 4);
@@ -198,6 +202,8 @@ TFormProgress::TFormProgress(QWidget* parent)
     m_outputTimer.setInterval(kOutputRefreshMs);
     connect(&m_outputTimer, &QTimer::timeout, this, &TFormProgress::FlushOutput);
     connect(chHideEncoderOutput, &QCheckBox::toggled, this, &TFormProgress::OnHideOutputToggled);
+    m_queueTimer.setInterval(1000);
+    connect(&m_queueTimer, &QTimer::timeout, this, &TFormProgress::ShowQueueEta);
 
     // The program's monospace font on the output area, else the system's.
     me->setFont(MonospaceFont(Params().MonospaceFont));
@@ -290,6 +296,9 @@ void TFormProgress::SetLang()
     lblBitrateDesc->setText(p.lblBitrate);
     lblSpeedDesc->setText(p.lblSpeed);
     lblProgress->setText(p.lblProgress);
+    lblQueueDesc->setText(p.lblQueue);
+    if (m_hasQueueEta)
+        ShowQueueEta();
     SetAbortCaption();
     if (m_showingWait)
         me->setPlainText(Lang().Main.PleaseWait);
@@ -427,8 +436,11 @@ void TFormProgress::ShowAllLines()
 
 void TFormProgress::ResetValues()
 {
-    for (QLabel* l : {lblStatus, lblInputFile, lblOutputFile, lblTime, lblSize, lblBitrate, lblSpeed, lblFileCount})
+    for (QLabel* l :
+         {lblStatus, lblInputFile, lblOutputFile, lblTime, lblSize, lblBitrate, lblSpeed, lblFileCount, lblQueue})
         SetValueLabel(l, QString());
+    m_hasQueueEta = false;
+    m_queueTimer.stop();
     pbFile->SetPosition(0);
     m_percent = 0;
     m_finalSummary = false;
@@ -436,6 +448,9 @@ void TFormProgress::ResetValues()
 
 void TFormProgress::SetValueLabel(QLabel* label, const QString& text)
 {
+    // Setting the same text again would still relayout and repaint.
+    if (label->text() == text)
+        return;
     label->setText(text);
     label->setToolTip(text.size() > 40 ? text : QString());
 }
@@ -564,6 +579,34 @@ void TFormProgress::Progress(const TProgressSnapshot& Snapshot, const TRunFileIn
         m_next->Progress(Snapshot, File);
 }
 
+void TFormProgress::QueueProgress(const TQueueEtaFigures& Figures)
+{
+    if (m_running) {
+        m_queueEta = Figures;
+        m_hasQueueEta = true;
+        m_queueEtaAge.start();
+        ShowQueueEta();
+        if (!m_queueTimer.isActive())
+            m_queueTimer.start();
+    }
+    if (m_next)
+        m_next->QueueProgress(Figures);
+}
+
+// The last figures aged by the time since they came: elapsed counts up, the
+// time left counts down (never below zero).
+void TFormProgress::ShowQueueEta()
+{
+    if (!m_hasQueueEta)
+        return;
+    TQueueEtaFigures f = m_queueEta;
+    const qint64 age = m_running ? m_queueEtaAge.elapsed() : 0;
+    f.ElapsedMs += age;
+    if (f.HasEstimate())
+        f.RemainingMs = qMax<qint64>(0, f.RemainingMs - age);
+    SetValueLabel(lblQueue, QueueEtaText(f, Lang().Progress));
+}
+
 void TFormProgress::StatusText(const QString& Text, TRunStatusKind Kind)
 {
     QPalette pal = lblStatus->palette();
@@ -614,9 +657,18 @@ void TFormProgress::Warning(const QString& Text)
         m_next->Warning(Text);
 }
 
+void TFormProgress::RunNote(const QString& Text)
+{
+    if (m_next)
+        m_next->RunNote(Text);
+}
+
 void TFormProgress::RunFinished(const TRunSummary& Summary)
 {
     const bool wasRunning = m_running;
+    // The queue line keeps the run's final figures.
+    ShowQueueEta();
+    m_queueTimer.stop();
     m_running = false;
     SetAbortCaption();
     if (wasRunning) {

@@ -5,6 +5,7 @@
 // after every output line, so it only updates widgets (the output area is
 // refreshed at most every few tens of milliseconds).
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 
@@ -69,6 +70,8 @@ public:
     QLabel* BitrateLabel() const { return lblBitrate; }
     QLabel* SpeedLabel() const { return lblSpeed; }
     QLabel* FileCountLabel() const { return lblFileCount; }
+    // The whole queue: elapsed time and estimated time left.
+    QLabel* QueueLabel() const { return lblQueue; }
     TStackedProgressBar* ProgressBar() const { return pbFile; }
     QPlainTextEdit* OutputArea() const { return me; }
     QPushButton* AbortButton() const { return btnAbort; }
@@ -90,11 +93,13 @@ public:
     void PassStarted(const TRunFileInfo& File) override;
     void OutputLine(const QString& Line, bool bReplaced) override;
     void Progress(const TProgressSnapshot& Snapshot, const TRunFileInfo& File) override;
+    void QueueProgress(const TQueueEtaFigures& Figures) override;
     void StatusText(const QString& Text, TRunStatusKind Kind) override;
     void RowStatus(int Row, const QString& Text, TRunStatusKind Kind) override;
     void OutputArea(const QStringList& Lines) override;
     void ErrorRecord(const QString& Text, int Count) override;
     void Warning(const QString& Text) override;
+    void RunNote(const QString& Text) override;
     void RunFinished(const TRunSummary& Summary) override;
     bool CloseAfterConversion() const override;
 
@@ -117,6 +122,7 @@ private:
     void ShowAllLines();
     void MarkDirty(int from);
     void SetValueLabel(QLabel* label, const QString& text);
+    void ShowQueueEta();
     QColor StatusColor(TRunStatusKind kind) const;
     TAppParams& Params() const;
 
@@ -142,6 +148,8 @@ private:
     QLabel* lblSize = nullptr;
     QLabel* lblProgress = nullptr;
     QLabel* lblFileCount = nullptr;
+    QLabel* lblQueueDesc = nullptr;
+    QLabel* lblQueue = nullptr;
     TStackedProgressBar* pbFile = nullptr;
     QPushButton* btnAbort = nullptr;
     QAction* actAbort = nullptr;
@@ -162,4 +170,10 @@ private:
     bool m_lastLineShown = false;  // the last line that arrived is shown
     bool m_showingWait = false;
     QTimer m_outputTimer;
+    // The queue figures last reported and the time since: between reports
+    // (ffmpeg can be silent for long) the clock ticks on once a second.
+    TQueueEtaFigures m_queueEta;
+    bool m_hasQueueEta = false;
+    QElapsedTimer m_queueEtaAge;
+    QTimer m_queueTimer;
 };
