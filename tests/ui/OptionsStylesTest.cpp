@@ -500,10 +500,13 @@ double MeanGray(const QImage& image, const QList<QRect>& skip = {})
     return n ? sum / double(n) : 0.0;
 }
 
-// The text areas of a window (as rectangles of its picture).
+// The console areas of a window (as rectangles of its picture): the
+// progress window's encoder output, dark by design in every style.
 QList<QRect> ConsoleAreas(QWidget* window)
 {
     QList<QRect> out;
+    if (window->objectName() != QLatin1String("FormProgress"))
+        return out;
     for (QPlainTextEdit* e : window->findChildren<QPlainTextEdit*>())
         if (e->isVisibleTo(window))
             out.append(QRect(e->mapTo(window, QPoint(0, 0)), e->size()));

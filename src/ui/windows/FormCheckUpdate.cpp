@@ -1,5 +1,9 @@
 #include "ui/windows/FormCheckUpdate.h"
 
+#include "style/StyleName.h"
+
+#include <QApplication>
+
 #include "app/AppParams.h"
 #include "lang/AppStrings.h"
 #include "ui/controls/MonospaceFont.h"
@@ -147,7 +151,8 @@ void TFormCheckUpdate::SetAddresses(const QUrl& updateUrl, const QUrl& downloadU
 
 void TFormCheckUpdate::InitStatusColors()
 {
-    const QPalette pal = palette();
+    // The application's palette: the visual style sets it before this runs.
+    const QPalette pal = QApplication::palette(this);
     m_statusNone = {pal.color(QPalette::Button), pal.color(QPalette::WindowText)};
     m_statusFailed = {QColor(0xFA, 0xDA, 0xDA), QColor(0x4F, 0x0B, 0x0B)};
     m_statusNoUpdates = m_statusNone;
@@ -234,15 +239,19 @@ void TFormCheckUpdate::hideEvent(QHideEvent* event)
 
 void TFormCheckUpdate::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange) {
-        // Neutral colours follow the palette; a coloured result keeps its colours.
-        const bool neutral = m_current == &m_statusNone || m_current == &m_statusNoUpdates;
-        const bool noUpdates = m_current == &m_statusNoUpdates;
-        InitStatusColors();
-        if (neutral)
-            SetStatusColors(noUpdates ? m_statusNoUpdates : m_statusNone);
-    }
+    if (event->type() == QEvent::PaletteChange)
+        RefreshNeutralColors();
     QDialog::changeEvent(event);
+}
+
+void TFormCheckUpdate::RefreshNeutralColors()
+{
+    // Neutral colours follow the palette; a coloured result keeps its colours.
+    const bool neutral = m_current == &m_statusNone || m_current == &m_statusNoUpdates;
+    const bool noUpdates = m_current == &m_statusNoUpdates;
+    InitStatusColors();
+    if (neutral)
+        SetStatusColors(noUpdates ? m_statusNoUpdates : m_statusNone);
 }
 
 void TFormCheckUpdate::SetLang()
@@ -265,7 +274,6 @@ void TFormCheckUpdate::SetLang()
 
 void TFormCheckUpdate::SetStyleColors(const QString& styleName)
 {
-    const QString t = styleName.trimmed().toUpper();
-    const bool windows = t.isEmpty() || t.section(QLatin1Char(' '), 0, 0) == QLatin1String("WINDOWS");
-    pnBottom->setFrameShape(windows ? QFrame::StyledPanel : QFrame::NoFrame);
+    pnBottom->setFrameShape(IsWindowsStyle(styleName) ? QFrame::StyledPanel : QFrame::NoFrame);
+    RefreshNeutralColors();
 }

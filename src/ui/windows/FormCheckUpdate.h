@@ -69,6 +69,7 @@ private:
     void OnFetched(const TUrlFetchResult& result);
     void SetMessage(const QString& text);
     void InitStatusColors();
+    void RefreshNeutralColors();
 
     QLabel* lblUserVersionDesc = nullptr;
     QLabel* lblUserVersion = nullptr;
