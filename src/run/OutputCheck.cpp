@@ -64,6 +64,9 @@ TOutputExpectation ExpectedOutput(const TEncodingParams& Ep, const TVideoFileInf
         e.AudioStreams = 0;
     else if (known && Source.NumberOfAudioStreams > 0)
         e.AudioStreams = 1;
+    // Kept text subtitles: one output stream for every "-map" of their piece.
+    if (!Ep.ParamsSubtitles.isEmpty())
+        e.SubtitleStreams = int(Ep.ParamsSubtitles.count(QStringLiteral("-map ")));
     if (ExpectedMs > 0 && !ParamsChangeDuration(Ep.ParamsAdditional))
         e.DurationMs = ExpectedMs;
     return e;

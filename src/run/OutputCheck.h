@@ -15,7 +15,7 @@ struct TVideoFileInfo;
 struct TOutputExpectation {
     int VideoStreams = -1;     // 1: at least one video stream; 0: none
     int AudioStreams = -1;     // 1: at least one audio stream; 0: none
-    int SubtitleStreams = -1;  // at least this many subtitle streams (not set by any setting yet)
+    int SubtitleStreams = -1;  // at least this many subtitle streams (kept text subtitles)
     qint64 DurationMs = -1;    // expected length
 };
 

@@ -35,6 +35,18 @@ TEST(OutputCheck, ExpectationFollowsTheSettingsAndTheSource)
     EXPECT_EQ(e.VideoStreams, 0);
     EXPECT_EQ(e.DurationMs, -1);
 
+    // Kept text subtitles: as many subtitle streams as the piece maps.
+    ep.ParamsSubtitles = QStringLiteral("-map 0:2 -map 0:3 -c:s mov_text");
+    e = ExpectedOutput(ep, source, 10000);
+    EXPECT_EQ(e.SubtitleStreams, 2);
+    TOutputFound oneSubtitle;
+    oneSubtitle.bOpened = true;
+    oneSubtitle.AudioStreams = 1;
+    oneSubtitle.SubtitleStreams = 1;
+    EXPECT_TRUE(CompareOutput(e, oneSubtitle).contains(QStringLiteral("subtitle"))) << CompareOutput(e, oneSubtitle).toStdString();
+    oneSubtitle.SubtitleStreams = 2;
+    EXPECT_TRUE(CompareOutput(e, oneSubtitle).isEmpty()) << CompareOutput(e, oneSubtitle).toStdString();
+
     // An audio-only source asks for no video; an unreadable one for nothing.
     TEncodingParams plain;
     source.NumberOfVideoStreams = 0;
