@@ -27,6 +27,14 @@ public:
     TFullDisk& operator=(const TFullDisk&) = delete;
 
     bool Mounted() const { return m_bMounted; }
+    // Mounts the folder again read-only (root writes nothing there either).
+    bool MakeReadOnly()
+    {
+        return m_bMounted
+               && ::mount("tmpfs", QFile::encodeName(m_Dir.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                      "size=64k")
+            == 0;
+    }
     QString Path(const QString& Name) const { return m_Dir.path() + QLatin1Char('/') + Name; }
     QString Dir() const { return m_Dir.path(); }
 

@@ -333,6 +333,55 @@ TEST_F(RunSafetyTest, FullOutputDiskFailsTheRowOnly)
     EXPECT_EQ(rig.Reporter.Summary.ExitCode, 1);
 }
 
+// A read-only output folder: the row fails with a record, the existing
+// output there stays as it was, and the next file (elsewhere) converts.
+TEST_F(RunSafetyTest, ReadOnlyOutputFolderFailsTheRowAndKeepsWhatIsThere)
+{
+    TFullDisk disk;
+    if (!disk.Mounted())
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    {
+        QFile f(disk.Path(QStringLiteral("a.mp4")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an older output");
+    }
+    ASSERT_TRUE(disk.MakeReadOnly());
+    TJobRig rig;
+    const QString a = rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("a.mkv"));
+    rig.AddRow(a);
+    rig.SetRemux();
+    rig.SetExistingRule(opOverwrite);
+    rig.SetOutDir(disk.Dir());
+    ASSERT_TRUE(rig.Run());
+    EXPECT_TRUE(rig.Status(0).startsWith(QStringLiteral("Error"))) << rig.Status(0).toStdString();
+    EXPECT_FALSE(rig.Reporter.Errors.isEmpty());
+    EXPECT_EQ(ReadAll(disk.Path(QStringLiteral("a.mp4"))), QByteArray("an older output"));
+    EXPECT_EQ(Entries(disk.Dir()), QStringList({QStringLiteral("a.mp4")}));
+    EXPECT_EQ(rig.Reporter.Summary.ExitCode, 1);
+}
+
+// A source that disappears after it was listed (deleted, or its disk
+// unmounted): its row fails with a record, nothing is left beside it, and
+// the other file still converts.
+TEST_F(RunSafetyTest, SourceGoneBeforeItsTurnFailsThatRowOnly)
+{
+    TJobRig rig;
+    const QString a = rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("a.mkv"));
+    const QString b = rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("b.mkv"));
+    rig.AddRow(a);
+    rig.AddRow(b);
+    rig.SetRemux();
+    ASSERT_TRUE(QFile::remove(a));
+    ASSERT_TRUE(rig.Run());
+    EXPECT_TRUE(rig.Status(0).startsWith(QStringLiteral("Error"))) << rig.Status(0).toStdString();
+    EXPECT_EQ(rig.Status(1), QStringLiteral("Done"));
+    ASSERT_EQ(rig.Reporter.Errors.size(), 1);
+    EXPECT_TRUE(rig.Reporter.Errors.first().contains(QStringLiteral("a.mkv"))) << rig.Reporter.Errors.first().toStdString();
+    EXPECT_EQ(Entries(rig.Dir()), QStringList({QStringLiteral("b.mkv"), QStringLiteral("b.mp4")}));
+    EXPECT_EQ(rig.Reporter.Summary.Failed, 1);
+    EXPECT_EQ(rig.Reporter.Summary.Converted, 1);
+}
+
 // A run stopped in the middle and started again with "Skip" converts
 // exactly the files that were not finished.
 TEST_F(RunSafetyTest, StoppedRunResumesWithSkip)
