@@ -164,6 +164,11 @@ void TFormCheckUpdate::SetStatusColors(const TStatusColors& colors)
     if (&colors == &m_statusNone || &colors == &m_statusNoUpdates || &colors == &m_statusFailed ||
         &colors == &m_statusUpdateAvailable)
         m_current = &colors;
+    if (m_current == &m_statusNone || m_current == &m_statusNoUpdates) {
+        // Neutral: the text area follows the palette of the visual style.
+        me->setPalette(QPalette());
+        return;
+    }
     QPalette pal = me->palette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(g, QPalette::Base, colors.Background);
