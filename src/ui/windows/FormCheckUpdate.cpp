@@ -2,7 +2,8 @@
 
 #include "style/StyleName.h"
 
-#include <QApplication>
+#include <QGuiApplication>
+#include <QTimer>
 
 #include "app/AppParams.h"
 #include "lang/AppStrings.h"
@@ -152,7 +153,7 @@ void TFormCheckUpdate::SetAddresses(const QUrl& updateUrl, const QUrl& downloadU
 void TFormCheckUpdate::InitStatusColors()
 {
     // The application's palette: the visual style sets it before this runs.
-    const QPalette pal = QApplication::palette(this);
+    const QPalette pal = QGuiApplication::palette();
     m_statusNone = {pal.color(QPalette::Button), pal.color(QPalette::WindowText)};
     m_statusFailed = {QColor(0xFA, 0xDA, 0xDA), QColor(0x4F, 0x0B, 0x0B)};
     m_statusNoUpdates = m_statusNone;
@@ -164,17 +165,15 @@ void TFormCheckUpdate::SetStatusColors(const TStatusColors& colors)
     if (&colors == &m_statusNone || &colors == &m_statusNoUpdates || &colors == &m_statusFailed ||
         &colors == &m_statusUpdateAvailable)
         m_current = &colors;
-    if (m_current == &m_statusNone || m_current == &m_statusNoUpdates) {
-        // Neutral: the text area follows the palette of the visual style.
-        me->setPalette(QPalette());
-        return;
-    }
     QPalette pal = me->palette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         pal.setColor(g, QPalette::Base, colors.Background);
         pal.setColor(g, QPalette::Text, colors.Font);
     }
     me->setPalette(pal);
+    // A style sheet taken away restores the text area's own palette as it
+    // was when the sheet came: the visible part gets the colours as well.
+    me->viewport()->setPalette(pal);
 }
 
 void TFormCheckUpdate::ClearStatus()
@@ -281,4 +280,5 @@ void TFormCheckUpdate::SetStyleColors(const QString& styleName)
 {
     pnBottom->setFrameShape(IsWindowsStyle(styleName) ? QFrame::StyledPanel : QFrame::NoFrame);
     RefreshNeutralColors();
+
 }
