@@ -113,7 +113,8 @@ void TakeProfile(const QString& value, const TAppParams& params, QList<TRunParam
         QString why = QStringLiteral("no such profile file");
         if (lookInProfiles) {
             QString where = QDir::toNativeSeparators(params.ProfilesDir);
-            if (!params.ShippedProfilesDir.isEmpty())
+            if (!params.ShippedProfilesDir.isEmpty()
+                && QDir::cleanPath(params.ShippedProfilesDir) != QDir::cleanPath(params.ProfilesDir))
                 where += QStringLiteral(" and in ") + QDir::toNativeSeparators(params.ShippedProfilesDir);
             why += QStringLiteral(" (looked for %1 here, in %2)").arg(QFileInfo(name).fileName(), where);
         }
