@@ -1,5 +1,7 @@
 #include "media/FileInfoReport.h"
 
+#include "style/StyleName.h"
+
 #include "app/AppParams.h"
 #include "lang/AppStrings.h"
 #include "media/FFProbe.h"
@@ -326,7 +328,8 @@ QString GetInfoAsText(const TFileInfoReportInput& Input, const TVideoFileInfo& v
 
 TFileInfoHighlight FileInfoHighlightColors(const QString& StyleName)
 {
-    const QString first = StyleName.trimmed().toUpper().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    // The window's own list of dark sets (the style routine's first-word rule).
+    const QString first = StyleFirstWord(StyleName);
     const bool dark = first == QLatin1String("AURIC") || first == QLatin1String("CARBON")
                       || first == QLatin1String("CHARCOAL") || first == QLatin1String("TABLETDARK");
     if (dark)
