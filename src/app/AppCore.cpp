@@ -327,9 +327,10 @@ bool TAppCore::RunAutomatic(TRunReporter* Reporter)
             emit CloseRequested(m_ExitCode);
         return true;
     }
-    if (m_Model->IsAnalysing() && (run.bAutoConvert || !run.SaveBatFile.isEmpty())) {
-        // The run needs the analyses of the files it converts: it starts
-        // when the last one is in (or the user stopped them).
+    if (m_Model->IsAnalysing() && !run.SaveBatFile.isEmpty()) {
+        // The script needs the analyses of every file: it is written when
+        // the last one is in (or the user stopped them). A conversion starts
+        // at once and waits at each row for that row's analysis.
         auto* once = new QObject(this);
         connect(m_Model.get(), &TFileListModel::analysisFinished, once, [this, once, Reporter]() {
             once->deleteLater();

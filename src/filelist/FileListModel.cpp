@@ -539,6 +539,11 @@ int TFileListModel::PendingAnalyses() const
     return m_pool ? m_pool->Pending() : 0;
 }
 
+bool TFileListModel::IsAwaitingAnalysis(int rowIndex) const
+{
+    return IsValidRowIndex(rowIndex) && m_rows.at(rowIndex).AnalysisTicket != 0;
+}
+
 int TFileListModel::FindTicketRow(quint64 ticket) const
 {
     for (int i = 0; i < m_rows.size(); ++i)

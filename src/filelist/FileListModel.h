@@ -180,6 +180,9 @@ public:
     // Files added whose analysis has not arrived yet.
     int PendingAnalyses() const;
     bool IsAnalysing() const { return PendingAnalyses() > 0; }
+    // The row was added and its analysis has not arrived yet (its values and
+    // chapter rows are still to come).
+    bool IsAwaitingAnalysis(int rowIndex) const;
     // Stops the analyses: queued ones are dropped and the rows still waiting
     // for theirs are removed, so the list keeps exactly the files analysed
     // so far (as an adding loop that was stopped). analysisFinished(true).

@@ -130,6 +130,12 @@ TConversionJob::TConversionJob(TFileListModel& Model, TEncoderControls& Controls
     // Queued, so that the next pass is never started from inside the
     // runner's own end-of-run handling.
     connect(m_Runner, &TConsoleRunner::Finished, this, &TConversionJob::OnPassFinished, Qt::QueuedConnection);
+    connect(&m_Model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int First, int Last) { OnRowsInserted(First, Last); });
+    connect(&m_Model, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int First, int Last) { OnRowsRemoved(First, Last); });
+    connect(&m_Model, &TFileListModel::analysisProgress, this, &TConversionJob::OnAnalysisArrived);
+    connect(&m_Model, &TFileListModel::analysisFinished, this, &TConversionJob::OnAnalysisArrived);
 }
 
 TConversionJob::~TConversionJob() = default;
@@ -173,7 +179,74 @@ bool TConversionJob::Abort()
 {
     if (m_bBatchMode || !IsRunning())
         return false;
-    return m_Abort->RequestAbort();
+    if (!m_Abort->RequestAbort())
+        return false;
+    if (m_bWaitingAnalysis) {
+        // Nothing runs: the run ends here.
+        m_bWaitingAnalysis = false;
+        m_Summary.bAborted = true;
+        CleanUp(true);
+    }
+    return true;
+}
+
+void TConversionJob::OnRowsInserted(int First, int Last)
+{
+    if (m_State == jsIdle)
+        return;
+    const int n = Last - First + 1;
+    // Chapter rows come right after their file row; rows appended behind
+    // the run's rows by other means are not part of it.
+    const bool inRun = First < m_RowCount || (First == m_RowCount && m_Model.Row(First).FileType == 1);
+    if (!inRun)
+        return;
+    m_RowCount += n;
+    if (First <= m_File.Row)
+        m_File.Row += n;
+    if (First < m_NextRow)
+        m_NextRow += n;
+    QueueChanged();
+}
+
+void TConversionJob::OnRowsRemoved(int First, int Last)
+{
+    if (m_State == jsIdle || First >= m_RowCount)
+        return;
+    const int n = qMin(Last, m_RowCount - 1) - First + 1;
+    m_RowCount -= n;
+    auto shift = [First, Last](int& Row) {
+        if (Row > Last)
+            Row -= Last - First + 1;
+        else if (Row >= First)
+            Row = First;
+    };
+    if (m_File.Row >= First && m_File.Row <= Last)
+        m_File.Row = -1;  // the row of the file under way is gone: its status goes nowhere
+    else
+        shift(m_File.Row);
+    shift(m_NextRow);
+    QueueChanged();
+}
+
+void TConversionJob::QueueChanged()
+{
+    if (m_bBatchMode)
+        return;
+    int checked = 0;
+    for (int row = 0; row < qMin(m_RowCount, m_Model.RowCount()); ++row)
+        if (m_Model.IsChecked(row))
+            ++checked;
+    m_Summary.CheckedCount = checked;
+    m_Eta.ReplaceQueued(m_FileNo, QueueItemsOf(m_Model, m_RowCount));
+}
+
+void TConversionJob::OnAnalysisArrived()
+{
+    if (!m_bWaitingAnalysis || m_State == jsIdle)
+        return;
+    m_bWaitingAnalysis = false;
+    // The model is still in its own signal: go on from the event loop.
+    QTimer::singleShot(0, this, &TConversionJob::Walk);
 }
 
 // The start of a run, up to the walk over the rows. False when a run is in
@@ -192,6 +265,7 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
     m_bBatchMode = bBatch;
     m_bEarlyError = false;
     m_bAnyTwoPass = false;
+    m_bWaitingAnalysis = false;
     m_PendingWarnings.clear();
     m_Claims.Clear();
     m_File = TFileState();
@@ -247,7 +321,7 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
     if (m_Reporter)
         m_Reporter->RunStarted(m_Summary.CheckedCount, m_bBatchMode);
     m_RunClock.start();
-    m_Eta.Start(QueueItemsOf(m_Model), 0);
+    m_Eta.Start(QueueItemsOf(m_Model, m_RowCount), 0);
     m_NextRow = 0;
     return true;
 }
@@ -256,11 +330,24 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
 // ffmpeg (the walk then goes on from OnPassFinished) or the rows are done.
 void TConversionJob::Walk()
 {
-    while (m_State != jsIdle) {
+    while (m_State != jsIdle && !m_bWaitingAnalysis) {
         const int rows = qMin(m_RowCount, m_Model.RowCount());
         int row = m_NextRow;
-        while (row < rows && !m_Model.IsChecked(row))
+        while (row < rows && !m_Model.IsChecked(row) && !m_Model.IsAwaitingAnalysis(row))
             ++row;
+        if (row < rows && m_Model.IsAwaitingAnalysis(row)) {
+            // Its values (and maybe its chapter rows, which replace it in
+            // the run) are still to come.
+            m_NextRow = row;
+            if (m_bBatchMode) {
+                m_Model.WaitForAnalyses();
+                continue;
+            }
+            m_bWaitingAnalysis = true;
+            if (m_Reporter)
+                m_Reporter->StatusText(TextOr(Lang().Main.PleaseWait, "Please wait..."), TRunStatusKind::Normal);
+            return;
+        }
         if (row >= rows) {
             CleanUp(true);
             return;
@@ -692,6 +779,7 @@ void TConversionJob::CleanUp(bool bCompleted)
     if (m_State == jsIdle)
         return;
     SetState(jsCleanUp);
+    m_bWaitingAnalysis = false;
     if (m_Runner->IsRunning())
         m_Runner->Kill();
     RemoveTempOutput();

@@ -6,6 +6,13 @@
 //   Idle -> PrepareFile -> Pass1 [-> Pass2] -> FinishFile -> PrepareFile ...
 //        -> CleanUp -> Idle
 //
+// A conversion may start while the list is still analysing files: the walk
+// waits at a row whose analysis has not arrived (its values and chapter rows
+// are still to come) and goes on when it is in; rows inserted or removed
+// meanwhile (chapter rows, a stopped analysis) move the walk's place, and
+// the queue's count and time estimate follow them. A script waits for every
+// analysis first.
+//
 // PrepareFile analyses the input (AnalyseInput, the one place that reads
 // it), asks for the output name (skip, rename, overwrite; the run's claims
 // keep every output off the checked rows' inputs and off earlier outputs),
@@ -142,6 +149,14 @@ private:
     };
 
     void SetState(TJobState State);
+    // Rows inserted into or removed from the list during the run.
+    void OnRowsInserted(int First, int Last);
+    void OnRowsRemoved(int First, int Last);
+    // An analysis of the list arrived: a walk waiting for one goes on.
+    void OnAnalysisArrived();
+    // The run's checked rows changed (analyses during the run): count and
+    // time estimate follow.
+    void QueueChanged();
     bool BeginRun(TRunReporter* Reporter, bool bBatch);
     void Walk();
     TPrepareResult PrepareFile(int Row);
@@ -191,6 +206,7 @@ private:
     int m_RowCount = 0;
     int m_NextRow = 0;
     int m_FileNo = 0;
+    bool m_bWaitingAnalysis = false;  // the walk waits for the analysis of row m_NextRow
     bool m_bAnyTwoPass = false;
     QStringList m_PendingWarnings;  // shown through the reporter once the job is idle
     TOutputNameClaims m_Claims;

@@ -114,6 +114,22 @@ void TQueueEta::FileStarted(int Index, qint64 DurationMs, int Passes, qint64 Now
     Update(NowMs);
 }
 
+void TQueueEta::ReplaceQueued(int First, const QList<TQueueItem>& Items)
+{
+    First = qBound(0, First, int(m_Items.size()));
+    if (First <= m_Current)
+        return;  // the file under way keeps its entry
+    m_Items.resize(First);
+    for (int i = First; i < Items.size(); ++i) {
+        TEntry e;
+        e.DurationMs = qMax<qint64>(0, Items.at(i).DurationMs);
+        e.SizeBytes = qMax<qint64>(0, Items.at(i).SizeBytes);
+        e.Passes = qMax(1, Items.at(i).Passes);
+        m_Items << e;
+    }
+    Reweigh();
+}
+
 void TQueueEta::FileProgress(int PassNo, qint64 DoneMs, qint64 NowMs)
 {
     if (m_Current < 0 || m_Current >= m_Items.size())
@@ -201,10 +217,11 @@ TQueueEtaFigures TQueueEta::Figures(qint64 NowMs) const
     return f;
 }
 
-QList<TQueueItem> QueueItemsOf(const TFileListModel& Model)
+QList<TQueueItem> QueueItemsOf(const TFileListModel& Model, int RowEnd)
 {
     QList<TQueueItem> items;
-    for (int row = 0; row < Model.RowCount(); ++row) {
+    const int rows = RowEnd < 0 ? Model.RowCount() : qMin(RowEnd, Model.RowCount());
+    for (int row = 0; row < rows; ++row) {
         if (!Model.IsChecked(row))
             continue;
         const TFileListRow& r = Model.Row(row);

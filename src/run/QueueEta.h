@@ -63,6 +63,11 @@ public:
     // File Index is over. A skipped file took no work: it leaves the queue's
     // total instead of counting as done.
     void FileFinished(int Index, bool bSkipped, qint64 NowMs);
+    // The queue changed from position First on, none of which has started
+    // (analyses that arrived during the run: lengths now known, a file now
+    // split into its chapters): Items, the whole queue again, replaces the
+    // entries from First on.
+    void ReplaceQueued(int First, const QList<TQueueItem>& Items);
 
     // The figures at NowMs (counted down from the last estimate).
     TQueueEtaFigures Figures(qint64 NowMs) const;
@@ -96,9 +101,10 @@ private:
     qint64 m_EstimateAtMs = 0;
 };
 
-// The queue's rows: every checked row of Model in order, with its length
-// (a chapter row: its chapter) and size.
-QList<TQueueItem> QueueItemsOf(const TFileListModel& Model);
+// The queue's rows: every checked row of Model in order (of the first
+// RowEnd rows; all for -1), with its length (a chapter row: its chapter)
+// and size.
+QList<TQueueItem> QueueItemsOf(const TFileListModel& Model, int RowEnd = -1);
 
 // "00:01:05 elapsed, about 00:03:10 left" / "00:00:02 elapsed, estimating...";
 // texts from the Progress record of the string table.

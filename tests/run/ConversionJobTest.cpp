@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -407,4 +409,87 @@ TEST_F(ConversionJobTest, AbortDuringALongConversion)
     // there is no output for a report either).
     EXPECT_EQ(QDir(rig.Dir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("long.")),
               QStringList({QStringLiteral("long.mkv")}));
+}
+
+// A run started while the list is still analysing (one worker, so the
+// analyses come in one after the other): it converts each row as soon as
+// that row's analysis is in, and a file whose analysis turns it into three
+// chapter rows is converted as three chapters, every status on its own row.
+TEST_F(ConversionJobTest, RunStartedWhileTheListIsAnalysing)
+{
+    const QString chaptered = TestMedia::WithChapters(3);
+    const QString plain = TestMedia::H264Aac(1.0);
+    ASSERT_FALSE(chaptered.isEmpty() || plain.isEmpty());
+    TJobRig rig;
+    rig.Model.SetPooledAnalysis(true, 1);
+    rig.SetRemux();
+    for (const QString& name : {QStringLiteral("a.mkv"), QStringLiteral("film.mkv"), QStringLiteral("b.mkv"),
+                                QStringLiteral("c.mkv")})
+        ASSERT_EQ(rig.AddAnalysed(rig.CopyIn(name == QLatin1String("film.mkv") ? chaptered : plain, name)), 1);
+    ASSERT_TRUE(rig.Model.IsAnalysing());
+    bool analysingAtFirstFile = false;
+    QStringList rowNames;  // the row each started file names
+    rig.Reporter.OnFileStarted = [&](const TRunFileInfo& f) {
+        if (rig.Reporter.Files.size() == 1)
+            analysingAtFirstFile = rig.Model.IsAnalysing();
+        EXPECT_FALSE(rig.Model.IsAwaitingAnalysis(f.Row));
+        rowNames << rig.Model.GetNgFullFileName(f.Row);
+        EXPECT_EQ(rowNames.last(), f.Input);
+    };
+    ASSERT_TRUE(rig.Run());
+
+    EXPECT_TRUE(analysingAtFirstFile);
+    ASSERT_EQ(rig.Model.RowCount(), 7);
+    EXPECT_FALSE(rig.Model.IsChecked(1));  // the file row of the chapters
+    for (int row : {0, 2, 3, 4, 5, 6})
+        EXPECT_EQ(rig.Status(row), QStringLiteral("Done")) << row;
+    EXPECT_NE(rig.Status(1), QStringLiteral("Done"));
+    const TRunSummary& s = rig.Reporter.Summary;
+    EXPECT_EQ(s.Converted, 6) << rig.Reporter.Errors.join("\n").toStdString();
+    EXPECT_EQ(s.ExitCode, 0);
+    ASSERT_FALSE(rig.Reporter.Files.isEmpty());
+    EXPECT_EQ(rig.Reporter.Files.last().CheckedCount, 6);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("film - 0%1 - Chapter %1.mp4").arg(n))), 1.0, 0.35) << n;
+    for (const char* out : {"a.mp4", "b.mp4", "c.mp4"})
+        EXPECT_GT(QFileInfo(rig.Path(QLatin1String(out))).size(), 0) << out;
+    EXPECT_FALSE(QFileInfo::exists(rig.Path(QStringLiteral("film.mp4"))));
+}
+
+// A run waiting for the first row's analysis ends at once when it is
+// aborted or when the analyses are stopped: nothing converted, no row left
+// "Converting", no process left.
+TEST_F(ConversionJobTest, RunWaitingForAnAnalysisEndsOnAbortOrStop)
+{
+    const QString plain = TestMedia::H264Aac(1.0);
+    ASSERT_FALSE(plain.isEmpty());
+    for (const bool bAbort : {true, false}) {
+        SCOPED_TRACE(bAbort ? "abort" : "stop");
+        TJobRig rig;
+        rig.Model.SetPooledAnalysis(true, 1);
+        rig.SetRemux();
+        for (int i = 0; i < 3; ++i)
+            rig.AddAnalysed(rig.CopyIn(plain, QStringLiteral("f%1.mkv").arg(i)));
+        ASSERT_TRUE(rig.Job->Start(&rig.Reporter));
+        QCoreApplication::processEvents();  // the walk reaches the first row
+        ASSERT_TRUE(rig.Model.IsAwaitingAnalysis(0));
+        ASSERT_TRUE(rig.Job->IsRunning());
+        if (bAbort)
+            EXPECT_TRUE(rig.Job->Abort());
+        else
+            rig.Model.StopAnalysis();
+        QElapsedTimer clock;
+        clock.start();
+        while (rig.Job->IsRunning() && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_FALSE(rig.Job->IsRunning());
+        EXPECT_EQ(rig.Reporter.Finished, 1);
+        EXPECT_EQ(rig.Reporter.Summary.Converted, 0);
+        EXPECT_EQ(rig.Reporter.Summary.bAborted, bAbort);
+        EXPECT_EQ(rig.Reporter.Summary.ExitCode, bAbort ? 1 : 0);
+        EXPECT_TRUE(rig.Reporter.Passes.isEmpty());
+        for (int row = 0; row < rig.Model.RowCount(); ++row)
+            EXPECT_NE(rig.Status(row), QStringLiteral("Converting")) << row;
+        rig.Model.StopAnalysis();
+    }
 }

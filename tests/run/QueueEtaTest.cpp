@@ -137,6 +137,27 @@ TEST(QueueEta, CountsFinishedFiles)
     EXPECT_DOUBLE_EQ(eta.DoneWork(), 1000.0);
 }
 
+// Analyses that arrive during a run replace the entries not started yet: a
+// length now known, a file now split into two chapters. The finished file
+// keeps its place and its work.
+TEST(QueueEta, QueuedEntriesFollowAnalysesThatArriveDuringTheRun)
+{
+    TQueueEta eta;
+    eta.Start({Item(1000), Item(0), Item(0)}, 0);
+    eta.FileStarted(0, 0, 1, 10);
+    eta.FileFinished(0, false, 20);
+    eta.ReplaceQueued(1, {Item(5000), Item(3000), Item(400), Item(600)});
+    const TQueueEtaFigures f = eta.Figures(30);
+    EXPECT_EQ(f.FileCount, 4);
+    EXPECT_EQ(f.FilesDone, 1);
+    EXPECT_DOUBLE_EQ(eta.TotalWork(), 1000.0 + 3000.0 + 400.0 + 600.0);
+    EXPECT_DOUBLE_EQ(eta.DoneWork(), 1000.0);
+    // The file under way keeps its entry.
+    eta.FileStarted(1, 0, 1, 40);
+    eta.ReplaceQueued(1, {Item(1), Item(1), Item(1)});
+    EXPECT_EQ(eta.Figures(50).FileCount, 4);
+}
+
 TEST(QueueEta, QueueItemsAreTheCheckedRowsWithLengthAndSize)
 {
     TFileListModel model;
@@ -151,6 +172,7 @@ TEST(QueueEta, QueueItemsAreTheCheckedRowsWithLengthAndSize)
     rows[2].Duration = 20000;
     rows[2].Size = kMB;
     model.AppendRows(rows);
+    EXPECT_EQ(QueueItemsOf(model, 2).size(), 1);  // the run's rows only
     const QList<TQueueItem> items = QueueItemsOf(model);
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0].DurationMs, 61500);
