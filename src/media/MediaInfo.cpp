@@ -93,6 +93,12 @@ public:
         return m_open;
     }
     QString Inform() const { return FromWide(m_api.Inform(m_h, 0)); }
+    // An option of this handle only (set before Open).
+    void SetOption(const wchar_t* name, const wchar_t* value)
+    {
+        if (m_h)
+            m_api.Option(m_h, name, value);
+    }
     QString Get(int kind, int number, const QString& parameter) const
     {
         const std::wstring p = parameter.toStdWString();
@@ -393,6 +399,27 @@ bool ReadMediaInfoValues(const QString& FileName, const QString& MediaInfoDll, T
         },
         Values.Report, scratch);
     Values.bRead = true;
+    return true;
+}
+
+bool ReadMediaInfoOutline(const QString& FileName, const QString& MediaInfoDll, TMediaInfoOutline& Outline)
+{
+    Outline = TMediaInfoOutline();
+    if (MediaInfoDll.isEmpty() || FileName.isEmpty() || !LoadMediaInfoLibrary(MediaInfoDll))
+        return false;
+    THandle h(Api());
+    // Headers only: the counts and the length are in them.
+    h.SetOption(L"ParseSpeed", L"0");
+    if (!h.Open(FileName))
+        return false;
+    int n = 0;
+    if (IntValue(h.Get(mikVideo, 0, QStringLiteral("StreamCount")), n))
+        Outline.VideoStreams = n;
+    if (IntValue(h.Get(mikAudio, 0, QStringLiteral("StreamCount")), n))
+        Outline.AudioStreams = n;
+    double ms = 0.0;
+    if (ReadReal(h.Get(mikGeneral, 0, QStringLiteral("Duration")), ms) && ms >= 0 && ms < 1e15)
+        Outline.DurationMs = qint64(std::llround(ms));
     return true;
 }
 

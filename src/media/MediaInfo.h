@@ -49,6 +49,18 @@ bool ReadMediaInfoValues(const QString& FileName, const QString& MediaInfoDll, T
 // when the reading failed).
 void ApplyMediaInfoValues(const TMediaInfoValues& Values, TVideoFileInfo& Info);
 
+// What a check of a file just written needs: its stream counts and length,
+// read by the library from the file's headers alone (no scan of the
+// payload, so much quicker than a full reading).
+struct TMediaInfoOutline {
+    int VideoStreams = 0;
+    int AudioStreams = 0;
+    qint64 DurationMs = -1;  // -1 unknown
+};
+// False when the library cannot be loaded or cannot open the file. Safe to
+// call from several threads at once.
+bool ReadMediaInfoOutline(const QString& FileName, const QString& MediaInfoDll, TMediaInfoOutline& Outline);
+
 // Fills Info from the library. Info is not cleared first: values the library
 // does not give keep their previous content. Nothing changes when the library
 // path names no file (a bare library name is accepted), when FileName is empty

@@ -159,16 +159,15 @@ bool ProbeOutputWithMediaInfo(const QString& MediaInfoDll, const QString& File, 
 {
     if (MediaInfoDll.isEmpty())
         return false;
-    TVideoFileInfo info;
-    GetFileInfo_MediaInfo(File, MediaInfoDll, info);
-    if (!MediaInfoLibraryLoaded())
+    TMediaInfoOutline outline;
+    // A file the loaded library cannot open holds no stream it could see.
+    if (!ReadMediaInfoOutline(File, MediaInfoDll, outline) && !MediaInfoLibraryLoaded())
         return false;
     Found = TOutputFound();
-    Found.VideoStreams = info.NumberOfVideoStreams;
-    Found.AudioStreams = info.NumberOfAudioStreams;
+    Found.VideoStreams = outline.VideoStreams;
+    Found.AudioStreams = outline.AudioStreams;
     Found.bOpened = Found.VideoStreams + Found.AudioStreams > 0;
-    if (info.Duration > 0)
-        Found.DurationMs = qint64(std::llround(info.Duration));
+    Found.DurationMs = outline.DurationMs;
     if (!Found.bOpened)
         Found.ErrorText = QStringLiteral("no stream found");
     return true;

@@ -1,5 +1,8 @@
 // The check of a converted file: what is expected, what ffprobe's lines say,
 // and how the two compare.
+#include "common/MediaFixtures.h"
+#include "common/TestMedia.h"
+
 #include "encoding/EncodingParams.h"
 #include "media/VideoFileInfo.h"
 #include "run/OutputCheck.h"
@@ -91,4 +94,44 @@ TEST(OutputCheck, ProbeLinesAndComparison)
     EXPECT_TRUE(problem.contains("Expected audio stream(s): none, found: 1"));
     EXPECT_TRUE(problem.contains("Expected subtitle stream(s): at least 1, found: 0"));
     EXPECT_TRUE(CompareOutput(e, TOutputFound()).startsWith("The output cannot be read"));
+}
+
+// The quick in-process reading (headers only) sees what ffprobe sees in the
+// kinds of files a run writes or is given, and nothing in files that are not
+// media; a file it cannot read is never taken as a good output.
+TEST(OutputCheck, QuickReadingAgreesWithFFprobe)
+{
+    const QString ffprobe = TestMedia::Tool(QStringLiteral("ffprobe"));
+    const QString library = MediaFixtures::MediaInfoLibrary();
+    if (ffprobe.isEmpty() || library.isEmpty())
+        GTEST_SKIP() << "ffprobe or MediaInfo missing";
+    const QString mp4 = TestMedia::Generate(
+        QStringLiteral("check_av.mp4"),
+        {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=3", "-f", "lavfi", "-i",
+         "sine=frequency=440:duration=3", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-shortest"});
+    const QString videoOnly = TestMedia::Generate(
+        QStringLiteral("check_v.mp4"),
+        {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2", "-c:v", "libx264", "-preset", "ultrafast"});
+    for (const QString& file : {mp4, videoOnly, TestMedia::WithChapters(3), MediaFixtures::AudioOnlyMp3()}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_FALSE(file.isEmpty());
+        TOutputFound quick;
+        ASSERT_TRUE(ProbeOutputWithMediaInfo(library, file, quick));
+        const TOutputFound probe = ProbeOutput(ffprobe, file);
+        EXPECT_TRUE(quick.bOpened);
+        EXPECT_EQ(quick.VideoStreams, probe.VideoStreams);
+        EXPECT_EQ(quick.AudioStreams, probe.AudioStreams);
+        EXPECT_NEAR(double(quick.DurationMs), double(probe.DurationMs), 100.0);
+    }
+    for (const QString& file : {MediaFixtures::TextFileNamedMkv(), MediaFixtures::EmptyMkv()}) {
+        SCOPED_TRACE(file.toStdString());
+        TOutputFound quick;
+        if (ProbeOutputWithMediaInfo(library, file, quick))
+            EXPECT_FALSE(quick.bOpened);
+        TOutputExpectation e;
+        e.VideoStreams = 1;
+        const TOutputCheckResult r = CheckOutput(e, file, ffprobe, library);
+        EXPECT_FALSE(r.bReadable);
+        EXPECT_FALSE(r.Problem.isEmpty());
+    }
 }
