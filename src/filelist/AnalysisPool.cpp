@@ -1,6 +1,7 @@
 #include "filelist/AnalysisPool.h"
 
 #include "media/VideoFileInfo.h"
+#include "support/BackgroundPriority.h"
 
 #include <QMetaObject>
 #include <QThread>
@@ -31,6 +32,7 @@ void TAnalysisPool::Submit(quint64 ticket, const QString& path, const TFileListA
     // them; a result queued to a pool that is gone is dropped by Qt (the
     // pool is the call's context object).
     m_pool.start([this, generation, ticket, path, params, analyzer] {
+        LowerThisThreadsPriority();
         auto info = std::make_shared<TVideoFileInfo>();
         AnalyseListFile(path, params, analyzer, *info);
         QMetaObject::invokeMethod(

@@ -1,5 +1,7 @@
 #include "media/AnalysisCache.h"
 
+#include "support/BackgroundPriority.h"
+
 #include <QPromise>
 #include <QThread>
 
@@ -99,6 +101,7 @@ QFuture<void> TAnalysisCache::Prefetch(const QString& FileName, const QString& F
     QFuture<void> future = promise->future();
     promise->start();
     m_pool.start([this, promise, FileName, FFmpegExe, MediaInfoDll, TimeoutMs] {
+        LowerThisThreadsPriority();
         const TAnalysisSources s = Sources(FileName, &FFmpegExe, nullptr, TimeoutMs);
         if (s.bFFmpegRan)
             Sources(FileName, &FFmpegExe, &MediaInfoDll, TimeoutMs);
