@@ -84,6 +84,11 @@ QToolBar QToolButton:pressed, QToolBar QToolButton:checked {
 QToolBar QToolButton:disabled {
     color: @DisabledText@;
 }
+QToolBar QToolButton::menu-button {
+    background: transparent;
+    border: none;
+    width: 14px;
+}
 QStatusBar {
     background-color: @MenuBackground@;
     color: @MenuText@;

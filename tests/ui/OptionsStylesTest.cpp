@@ -35,6 +35,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryFile>
+#include <QToolBar>
 
 #include <cstdio>
 #include <unistd.h>
@@ -555,6 +556,17 @@ TEST_F(OptionsStylesTest, EveryStyleIsDarkOrLightThroughoutWithReadableFooterAnd
             EXPECT_GT(gray, 150.0);
         }
 
+        // The drop-down part of the preview buttons is drawn like the tool
+        // bar behind it (an arrow on it), not as a block of its own.
+        for (TMainAction a : {TMainAction::Preview_Filters, TMainAction::Preview_Encoding}) {
+            auto* toolBar = m_Form->findChild<QToolBar*>();
+            ASSERT_NE(toolBar, nullptr);
+            QWidget* button = toolBar->widgetForAction(m_Form->Action(a));
+            ASSERT_NE(button, nullptr);
+            const QRect r(button->mapTo(m_Form.get(), QPoint(button->width() - 14, 2)), QSize(12, button->height() - 4));
+            const QRect bar(toolBar->mapTo(m_Form.get(), QPoint(0, 1)), QSize(toolBar->width(), 1));
+            EXPECT_LT(std::abs(MeanGray(image.copy(r)) - MeanGray(image.copy(bar))), 40.0);
+        }
         for (int column : {int(colNo), int(colSize)}) {
             QRgb back = 0, text = 0;
             const double c = TextContrast(image, FooterCell(grid, m_Form.get(), column), &back, &text);
