@@ -96,7 +96,7 @@ void RemoveStaleTempOutputs(const QString& OutFile)
 
 // Starts reading the inputs of up to Count checked rows after Row (all of
 // them for Count < 0) on the analysis workers, so that each is ready when
-// its turn comes: the next file is read while the current one converts.
+// its turn comes: the next files are read while the current one converts.
 void PrefetchCheckedRows(TFileListModel& Model, int Row, int RowEnd, int Count, const QString& FFmpeg,
                          const QString& MediaInfoDll)
 {
@@ -363,10 +363,12 @@ void TConversionJob::AnalyseInput()
 {
     m_VFI = TVideoFileInfo();
     // GetFileInfo_FFmpeg, read once per unchanged file (the list's reading
-    // is reused); the next file is read meanwhile (a script: every file).
+    // is reused); the next two files are read meanwhile, so that a reading
+    // that takes longer than one short conversion is still ready in time (a
+    // script: every file).
     m_Model.AnalysisCache().FFmpegInfo(m_File.Input, m_EP.ffmpeg, m_Params.MediaInfoDll, m_VFI);
     if (!m_bBatchMode || m_FileNo == 1)
-        PrefetchCheckedRows(m_Model, m_File.Row, m_RowCount, m_bBatchMode ? -1 : 1, m_EP.ffmpeg,
+        PrefetchCheckedRows(m_Model, m_File.Row, m_RowCount, m_bBatchMode ? -1 : 2, m_EP.ffmpeg,
                             m_Params.MediaInfoDll);
 }
 
