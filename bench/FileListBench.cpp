@@ -29,6 +29,8 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -343,7 +345,58 @@ void BM_MemoryPerRow(benchmark::State& state)
 
 }  // namespace
 
+// Adding a folder of 10,000 media files (100 subfolders of 100) with the
+// analyses on the pool, as the window does: the longest time between two
+// turns the window's event loop gets (the adding hooks), and the whole walk.
+// The analyses themselves are stopped afterwards (not measured here).
+void BM_AddFolderEventLoopGaps(benchmark::State& state)
+{
+    TBenchFiles& f = Files();
+    if (!f.ok) {
+        state.SkipWithError("ffmpeg could not make the test clip");
+        return;
+    }
+    QTemporaryDir tree;
+    for (int d = 0; d < 100; ++d) {
+        const QString sub = tree.path() + QStringLiteral("/folder_%1").arg(d, 3, 10, QLatin1Char('0'));
+        QDir().mkpath(sub);
+        for (int i = 0; i < 100; ++i)
+            if (!QFile::link(f.files.first(), sub + QStringLiteral("/clip_%1.mkv").arg(i, 3, 10, QLatin1Char('0')))) {
+                state.SkipWithError("could not make the folder tree");
+                return;
+            }
+    }
+    const TFileListAddParams params = BenchParams(f, faFull);
+    double longestMs = 0;
+    double wholeMs = 0;
+    int added = 0;
+    for (auto _ : state) {
+        TFileListModel model;
+        model.SetAddParams(params);
+        model.SetAnalyzer(DefaultFileAnalyzer());
+        model.SetPooledAnalysis(true);
+        auto last = std::chrono::steady_clock::now();
+        const auto start = last;
+        auto turn = [&] {
+            const auto now = std::chrono::steady_clock::now();
+            longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        };
+        TFileListAddHooks hooks;
+        hooks.ScanProgress = [&](int) { turn(); };
+        hooks.BeforeFileBatch = [&](int) { turn(); };
+        added = model.AddFolder(tree.path(), hooks);
+        turn();
+        wholeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        model.StopAnalysis();
+    }
+    state.counters["files"] = added;
+    state.counters["longest_gap_ms"] = longestMs;
+    state.counters["whole_ms"] = wholeMs;
+}
+
 BENCHMARK(BM_MemoryPerRow)->Iterations(1);
+BENCHMARK(BM_AddFolderEventLoopGaps)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AddFiles)->Arg(faNone)->Arg(faQuick)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AddFiles)->Arg(faFull)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_AddFilesPooled)->Arg(faQuick)->Arg(faFull)->Unit(benchmark::kMillisecond)->Iterations(1);
