@@ -10,6 +10,8 @@
 //  - the start sequence (TAppCore::Start, what runs before the main window
 //    is shown) with 200 files named on the command line, with the analyses
 //    on the pool and, for comparison, made while adding;
+//  - adding a folder tree of 10,000 files with pooled analysis: the longest
+//    time between two turns of the window's event loop (BM_AddFolderEventLoopGaps);
 //  - on a list of 10,000 rows: check all, invert, remove the checked rows,
 //    the footer, and the memory one row takes (VmRSS before and after).
 //
