@@ -452,11 +452,11 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
     GetEncodingParams(m_EP, false, Row, m_Controls, m_VFI, chapter, m_Params, m_Encoders);
 
     m_File.DurationSec = m_EP.DurationMs / 1000;
-    m_File.ExpectedMs = m_EP.DurationMs;
-    if (m_EP.StartOffsetMs > 0 && m_EP.EndOffsetMs < 0) {
+    if (m_EP.StartOffsetMs > 0 && m_EP.EndOffsetMs < 0)
         m_File.DurationSec = qint64(m_VFI.Seconds) - m_EP.StartOffsetMs / 1000;
-        m_File.ExpectedMs = m_VFI.Duration > 0 ? qint64(m_VFI.Duration) - m_EP.StartOffsetMs : -1;
-    }
+    const TExpectedLength length = ExpectedLength(m_EP, m_VFI);
+    m_File.ExpectedMs = length.Ms;
+    m_File.AltExpectedMs = length.AltMs;
 
     if (HasErrorPiece(m_EP)) {
         restoreRow();
@@ -615,7 +615,7 @@ bool TConversionJob::CompleteOutput()
     const TAppStrings& lang = Lang();
     QString problem;
     if (m_bCheckOutputs) {
-        const TOutputExpectation expected = ExpectedOutput(m_EP, m_VFI, m_File.ExpectedMs);
+        const TOutputExpectation expected = ExpectedOutput(m_EP, m_VFI, m_File.ExpectedMs, m_File.AltExpectedMs);
         const TOutputCheckResult check = CheckOutput(expected, m_File.TempOut, m_FFprobe, m_Params.MediaInfoDll);
         problem = check.Problem;
         if (!check.bReadable) {

@@ -141,6 +141,7 @@ private:
         int PassNo = 0;           // 0 one pass, 1 or 2 in a two-pass conversion
         qint64 DurationSec = 0;
         qint64 ExpectedMs = -1;   // expected length of the output
+        qint64 AltExpectedMs = -1;  // another accepted length (a source with a start offset)
         quint32 ExitCode = 0;
         bool bFileFailed = false;
         bool bDatesRead = false;

@@ -50,7 +50,26 @@ bool ParamsChangeDuration(const QString& ParamsAdditional)
     return false;
 }
 
-TOutputExpectation ExpectedOutput(const TEncodingParams& Ep, const TVideoFileInfo& Source, qint64 ExpectedMs)
+TExpectedLength ExpectedLength(const TEncodingParams& Ep, const TVideoFileInfo& Source)
+{
+    TExpectedLength l;
+    const bool bWhole = Ep.StartOffsetMs <= 0 && Ep.EndOffsetMs <= 0;
+    const bool bOpenEnd = Ep.StartOffsetMs > 0 && Ep.EndOffsetMs < 0;
+    if (bWhole || bOpenEnd) {
+        if (Source.Duration <= 0)
+            return l;
+        l.Ms = qint64(Source.Duration) - (bOpenEnd ? Ep.StartOffsetMs : 0);
+        const qint64 alt = l.Ms - qint64(Source.Start) * 1000;
+        if (Source.Start > 0 && alt > 0)
+            l.AltMs = alt;
+    } else if (Ep.DurationMs > 0) {
+        l.Ms = Ep.DurationMs;
+    }
+    return l;
+}
+
+TOutputExpectation ExpectedOutput(const TEncodingParams& Ep, const TVideoFileInfo& Source, qint64 ExpectedMs,
+                                  qint64 AltExpectedMs)
 {
     TOutputExpectation e;
     // Streams the source was seen to have; an input the analysis could not
@@ -67,8 +86,11 @@ TOutputExpectation ExpectedOutput(const TEncodingParams& Ep, const TVideoFileInf
     // Kept text subtitles: one output stream for every "-map" of their piece.
     if (!Ep.ParamsSubtitles.isEmpty())
         e.SubtitleStreams = int(Ep.ParamsSubtitles.count(QStringLiteral("-map ")));
-    if (ExpectedMs > 0 && !ParamsChangeDuration(Ep.ParamsAdditional))
+    if (ExpectedMs > 0 && !ParamsChangeDuration(Ep.ParamsAdditional)) {
         e.DurationMs = ExpectedMs;
+        if (AltExpectedMs > 0)
+            e.AltDurationMs = AltExpectedMs;
+    }
     return e;
 }
 
@@ -148,7 +170,10 @@ QString CompareOutput(const TOutputExpectation& Expected, const TOutputFound& Fo
     if (Expected.DurationMs > 0) {
         if (Found.DurationMs < 0)
             problems << QStringLiteral("Expected duration: %1, found: unknown").arg(SecondsText(Expected.DurationMs));
-        else if (std::llabs(Found.DurationMs - Expected.DurationMs) > DurationToleranceMs(Expected.DurationMs))
+        else if (std::llabs(Found.DurationMs - Expected.DurationMs) > DurationToleranceMs(Expected.DurationMs)
+                 && (Expected.AltDurationMs <= 0
+                     || std::llabs(Found.DurationMs - Expected.AltDurationMs)
+                            > DurationToleranceMs(Expected.AltDurationMs)))
             problems << QStringLiteral("Expected duration: %1, found: %2")
                             .arg(SecondsText(Expected.DurationMs), SecondsText(Found.DurationMs));
     }

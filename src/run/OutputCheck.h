@@ -17,7 +17,19 @@ struct TOutputExpectation {
     int AudioStreams = -1;     // 1: at least one audio stream; 0: none
     int SubtitleStreams = -1;  // at least this many subtitle streams (kept text subtitles)
     qint64 DurationMs = -1;    // expected length
+    qint64 AltDurationMs = -1; // another length that is as right (see ExpectedLength)
 };
+
+// The length an output must have: Ms, or AltMs when that is known. A source
+// with a start offset is measured in two ways, depending on its container:
+// the duration ffmpeg reports includes the offset for some (Matroska written
+// with an offset) and not for others (MPEG transport streams), so a whole
+// file (or a range open at its end) may come out either way.
+struct TExpectedLength {
+    qint64 Ms = -1;     // -1 unknown
+    qint64 AltMs = -1;  // -1 none
+};
+TExpectedLength ExpectedLength(const TEncodingParams& Ep, const TVideoFileInfo& Source);
 
 // What ffprobe found in the output.
 struct TOutputFound {
@@ -39,8 +51,10 @@ bool ParamsChangeDuration(const QString& ParamsAdditional);
 
 // What a conversion with Ep of a source analysed as Source must produce.
 // ExpectedMs is the length asked for (range, chapter or whole source; <= 0
-// when unknown, then the duration is not checked).
-TOutputExpectation ExpectedOutput(const TEncodingParams& Ep, const TVideoFileInfo& Source, qint64 ExpectedMs);
+// when unknown, then the duration is not checked); AltExpectedMs another
+// length that is accepted as well (<= 0: none).
+TOutputExpectation ExpectedOutput(const TEncodingParams& Ep, const TVideoFileInfo& Source, qint64 ExpectedMs,
+                                  qint64 AltExpectedMs = -1);
 
 // Probes File with the ffprobe at FFprobe (a time limit guards against a
 // stuck tool).

@@ -493,3 +493,34 @@ TEST_F(ConversionJobTest, RunWaitingForAnAnalysisEndsOnAbortOrStop)
         rig.Model.StopAnalysis();
     }
 }
+
+// Sources whose streams start late convert without a false check failure,
+// whether the container's duration includes the start (Matroska written
+// with an offset) or not (an MPEG transport stream).
+TEST_F(ConversionJobTest, SourcesWithAStartOffsetPassTheOutputCheck)
+{
+    const QString ts = TestMedia::Generate(
+        QStringLiteral("late_start.ts"),
+        {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=8", "-f", "lavfi", "-i",
+         "sine=frequency=440:duration=8", "-c:v", "mpeg2video", "-c:a", "mp2", "-shortest"});
+    const QString offset = TestMedia::Generate(
+        QStringLiteral("offset10.mkv"),
+        {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=5", "-f", "lavfi", "-i",
+         "sine=frequency=440:duration=5", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-shortest",
+         "-output_ts_offset", "10"});
+    ASSERT_FALSE(ts.isEmpty() || offset.isEmpty());
+    for (const bool bRemux : {true, false}) {
+        SCOPED_TRACE(bRemux ? "remux" : "re-encode");
+        TJobRig rig;
+        if (bRemux)
+            rig.SetRemux();
+        ASSERT_EQ(rig.AddAnalysed(rig.CopyIn(ts, QStringLiteral("late_start.ts"))), 1);
+        ASSERT_EQ(rig.AddAnalysed(rig.CopyIn(offset, QStringLiteral("offset10.mkv"))), 1);
+        ASSERT_TRUE(rig.Run());
+        EXPECT_EQ(rig.Reporter.Summary.Converted, 2) << rig.Reporter.Errors.join("\n").toStdString();
+        EXPECT_EQ(rig.Status(0), QStringLiteral("Done"));
+        EXPECT_EQ(rig.Status(1), QStringLiteral("Done"));
+        EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("late_start.mp4"))), 8.0, 0.5);
+        EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("offset10.mp4"))), 5.0, 0.5);
+    }
+}

@@ -126,12 +126,55 @@ TEST(OutputCheck, QuickReadingAgreesWithFFprobe)
     for (const QString& file : {MediaFixtures::TextFileNamedMkv(), MediaFixtures::EmptyMkv()}) {
         SCOPED_TRACE(file.toStdString());
         TOutputFound quick;
-        if (ProbeOutputWithMediaInfo(library, file, quick))
+        if (ProbeOutputWithMediaInfo(library, file, quick)) {
             EXPECT_FALSE(quick.bOpened);
+        }
         TOutputExpectation e;
         e.VideoStreams = 1;
         const TOutputCheckResult r = CheckOutput(e, file, ffprobe, library);
         EXPECT_FALSE(r.bReadable);
         EXPECT_FALSE(r.Problem.isEmpty());
+    }
+}
+
+// The expected length of a whole file, a range open at its end and a closed
+// range; a source with a start offset may come out with or without it.
+TEST(OutputCheck, ExpectedLengthWithAndWithoutAStartOffset)
+{
+    struct Case {
+        const char* Name;
+        double SourceMs;
+        quint32 StartSec;
+        qint64 StartOffsetMs, EndOffsetMs, DurationMs;
+        qint64 Ms, AltMs;
+    };
+    for (const Case& c : {
+             Case{"whole file", 8020, 0, 0, 0, 8000, 8020, -1},
+             Case{"transport stream starting at 1.4 s", 8020, 1, 0, 0, 7000, 8020, 7020},
+             Case{"range open at its end", 8020, 1, 2000, -1, 0, 6020, 5020},
+             Case{"chapter", 8020, 1, 2000, 5000, 3000, 3000, -1},
+             Case{"length unknown", 0, 0, 0, 0, 0, -1, -1},
+         }) {
+        SCOPED_TRACE(c.Name);
+        TEncodingParams ep;
+        ep.StartOffsetMs = c.StartOffsetMs;
+        ep.EndOffsetMs = c.EndOffsetMs;
+        ep.DurationMs = c.DurationMs;
+        TVideoFileInfo source;
+        source.Duration = c.SourceMs;
+        source.Start = c.StartSec;
+        const TExpectedLength l = ExpectedLength(ep, source);
+        EXPECT_EQ(l.Ms, c.Ms);
+        EXPECT_EQ(l.AltMs, c.AltMs);
+    }
+    // Either length passes; one far from both does not.
+    TOutputExpectation e;
+    e.DurationMs = 15000;
+    e.AltDurationMs = 5000;
+    TOutputFound f;
+    f.bOpened = true;
+    for (const qint64 found : {15000LL, 5200LL, 10000LL}) {
+        f.DurationMs = found;
+        EXPECT_EQ(CompareOutput(e, f).isEmpty(), found != 10000) << found;
     }
 }
