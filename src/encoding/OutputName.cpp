@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 #include "encoding/EncoderControls.h"
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
@@ -265,6 +267,32 @@ TOutputFolders SystemOutputFolders()
     return f;
 }
 
+namespace {
+
+// name itself, or the first of name_001, name_002... (sep and digits as
+// given) that Taken does not hold; empty when every number is taken.
+QString FirstFreeName(const QString& name, const QString& sep, int digits,
+                      const std::function<bool(const QString&)>& Taken)
+{
+    if (!Taken(name))
+        return name;
+    const QString s = ToInternal(name);
+    const QString folder = FolderOf(s);
+    const QString base = FileNameOf(RemoveExt(s));
+    const QString ext = ExtOf(s);
+    for (int i = 1; i <= 100000; ++i) {
+        const QString number = sep + PadLeft(QString::number(i), digits, QLatin1Char('0'));
+        // The number always fits: the name before it is cut when needed.
+        const QString file = CutToBytes(base, MaxFileNameBytes - Utf8Size(number + ext)) + number + ext;
+        const QString candidate = s.contains(Sep) ? JoinPath(folder, file) : file;
+        if (!Taken(candidate))
+            return QDir::toNativeSeparators(candidate);
+    }
+    return QString();
+}
+
+}  // namespace
+
 TOutputNameResult GetOutputFileName(const QString& fullFileName, const TRowChapter& chapter, const QString& ext,
                                     const TEncoderControls& controls, const TRunParams& run,
                                     const TOutputFolders& folders, const QString& status,
@@ -291,7 +319,20 @@ TOutputNameResult GetOutputFileName(const QString& fullFileName, const TRowChapt
         const int rule = run.bOverwriteParams ? int(run.Overwrite) : controls.cbOutputExists.ItemIndex;
         QString chosen = name;
         if (rule == opSkip) {
-            r.bSkip = true;
+            if (claims && claims->IsOutput(name)) {
+                // An earlier row of this run (converted or skipped) has the
+                // name: this row's own output is the next number no row has
+                // claimed, skipped only when that file exists already (a
+                // batch run again to finish it).
+                chosen = FirstFreeName(name, QStringLiteral("_"), 3,
+                                       [claims](const QString& path) { return claims->IsOutput(path); });
+                r.bSkip = chosen.isEmpty() || EntryExists(chosen);
+                r.bRenamed = !r.bSkip;
+                if (r.bRenamed)
+                    r.sStatus = TextOr(m.OK_Renamed, "OK - Renamed");
+            } else {
+                r.bSkip = true;
+            }
         } else if (rule == opOverwrite) {
             r.sStatus = TextOr(m.OK_Overwritten, "OK - Overwritten");
             const bool bInput = IsSameFile(name, in);
@@ -351,24 +392,9 @@ QString UniqueFileName(const QString& name, const QString& sep, int digits)
 
 QString UniqueFileName(const QString& name, const QString& sep, int digits, const TOutputNameClaims* claims)
 {
-    auto taken = [claims](const QString& path) {
+    return FirstFreeName(name, sep, digits, [claims](const QString& path) {
         return EntryExists(path) || (claims && claims->IsOutput(path));
-    };
-    if (!taken(name))
-        return name;
-    const QString s = ToInternal(name);
-    const QString folder = FolderOf(s);
-    const QString base = FileNameOf(RemoveExt(s));
-    const QString ext = ExtOf(s);
-    for (int i = 1; i <= 100000; ++i) {
-        const QString number = sep + PadLeft(QString::number(i), digits, QLatin1Char('0'));
-        // The number always fits: the name before it is cut when needed.
-        const QString file = CutToBytes(base, MaxFileNameBytes - Utf8Size(number + ext)) + number + ext;
-        const QString candidate = s.contains(Sep) ? JoinPath(folder, file) : file;
-        if (!taken(candidate))
-            return QDir::toNativeSeparators(candidate);
-    }
-    return QString();
+    });
 }
 
 bool IsSameFile(const QString& a, const QString& b)

@@ -409,6 +409,10 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
     m_File.StatusCode = name.bRenamed ? TRowStatus::Renamed : name.bOverwritten ? TRowStatus::Overwritten
                                                                                  : TRowStatus::Done;
     if (name.bSkip || name.sErr == OutputSkipMarker) {
+        // The name stays this row's: a later row with the same name gets a
+        // number instead of being skipped for this row's file.
+        if (!name.FileName.isEmpty())
+            m_Claims.AddOutput(name.FileName);
         ++m_Summary.Skipped;
         m_Eta.FileFinished(m_FileNo - 1, true, m_RunClock.elapsed());
         if (!m_bBatchMode) {

@@ -112,7 +112,7 @@ TEST_F(RunSafetyTest, ScriptsReserveNamesLikeARun)
     const QList<Case> cases = {
         {"rename, same name from two folders", opRename, {"x.mp4", "x_001.mp4"}},
         {"overwrite, same name from two folders", opOverwrite, {"x.mp4", "x_001.mp4"}},
-        {"skip, same name from two folders", opSkip, {"x.mp4"}},
+        {"skip, same name from two folders", opSkip, {"x.mp4", "x_001.mp4"}},
         {"-outfile naming the other input", -1, {"x_001.mkv", "x_002.mkv"}},
     };
     for (const Case& c : cases) {
@@ -144,7 +144,7 @@ TEST_F(RunSafetyTest, ScriptsReserveNamesLikeARun)
             expected << e;
         EXPECT_EQ(ScriptOutputs(sh), expected) << ReadAll(sh).toStdString();
 
-        if (c.Rule == opRename) {
+        if (c.Rule == opRename || c.Rule == opSkip) {
             // The real run gives the same names.
             ASSERT_TRUE(rig.Run());
             EXPECT_EQ(Entries(rig.Path(QStringLiteral("out"))), expected);
@@ -417,6 +417,45 @@ TEST_F(RunSafetyTest, StoppedRunResumesWithSkip)
     EXPECT_EQ(rig.Reporter.Summary.Converted, 2);
     EXPECT_EQ(rig.Reporter.Summary.Skipped, 1);
     EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("long.mp4"))), 60.0, 1.0);
+}
+
+// Under "Skip", two inputs of the same name from two folders keep their own
+// outputs: the second is never skipped for the first one's file, and a
+// batch run again skips exactly the outputs that exist.
+TEST_F(RunSafetyTest, SkipRuleKeepsSameNamedInputsApart)
+{
+    struct Case {
+        const char* Name;
+        QStringList Existing;  // outputs there before the run
+        QString Status0, Status1;
+    };
+    const QList<Case> cases = {
+        {"nothing there yet", {}, "Done", "OK - Renamed"},
+        {"the first output there (a batch stopped after it)", {"x.mp4"}, "Skipped", "OK - Renamed"},
+        {"both outputs there", {"x.mp4", "x_001.mp4"}, "Skipped", "Skipped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TJobRig rig;
+        for (const char* folder : {"out", "d1", "d2"})
+            QDir(rig.Dir()).mkpath(QLatin1String(folder));
+        rig.AddRow(rig.CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("d1/x.mkv")));
+        rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("d2/x.mkv")));
+        rig.SetRemux();
+        rig.SetOutDir(rig.Path(QStringLiteral("out")));
+        rig.SetExistingRule(opSkip);
+        for (const QString& e : c.Existing)
+            ASSERT_TRUE(QFile::copy(TestMedia::H264Aac(1.0), rig.Path(QStringLiteral("out/") + e)));
+        ASSERT_TRUE(rig.Run());
+        EXPECT_EQ(rig.Status(0), c.Status0);
+        EXPECT_EQ(rig.Status(1), c.Status1);
+        EXPECT_EQ(Entries(rig.Path(QStringLiteral("out"))),
+                  QStringList({QStringLiteral("x.mp4"), QStringLiteral("x_001.mp4")}));
+        if (c.Status1 != QLatin1String("Skipped")) {
+            EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("out/x_001.mp4"))), 2.0, 0.3);
+        }
+        EXPECT_EQ(rig.Reporter.Summary.ExitCode, 0);
+    }
 }
 
 // A job list: one complete command per file, run three at a time by
