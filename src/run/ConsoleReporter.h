@@ -21,6 +21,7 @@ public:
 
     void FileStarted(const TRunFileInfo& File) override;
     void PassStarted(const TRunFileInfo& File) override;
+    void OutputRenamed(const TRunFileInfo& File) override { m_File = File; }
     void Progress(const TProgressSnapshot& Snapshot, const TRunFileInfo& File) override;
     void QueueProgress(const TQueueEtaFigures& Figures) override;
     void RowStatus(int Row, const QString& Text, TRunStatusKind Kind) override;

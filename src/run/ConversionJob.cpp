@@ -635,6 +635,7 @@ bool TConversionJob::CompleteOutput()
     // The file gets its name also when the check failed: it is kept for the
     // user to look at, and the row says what is wrong with it.
     QString moveError;
+    const QString plannedName = m_File.OutFile;
     TPlaceResult placed = MoveIntoPlace(m_File.TempOut, m_File.OutFile, m_File.bReplaceOutput, &moveError);
     for (int attempt = 0; placed == TPlaceResult::NameTaken && attempt < 100; ++attempt) {
         // Someone else wrote this name while we converted: ours takes the
@@ -659,6 +660,8 @@ bool TConversionJob::CompleteOutput()
     }
     m_File.TempOut.clear();
     m_File.bPlaced = true;
+    if (m_File.OutFile != plannedName && m_Reporter)
+        m_Reporter->OutputRenamed(FileInfo());
     if (!problem.isEmpty()) {
         m_File.Status = TextOr(lang.Main.OutputCheckFailed, "Error - output check failed");
         m_File.StatusCode = TRowStatus::CheckFailed;

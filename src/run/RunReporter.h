@@ -64,6 +64,10 @@ public:
     virtual void FileStarted(const TRunFileInfo& File) { (void)File; }
     // ffmpeg is started for File (its output name and pass are set).
     virtual void PassStarted(const TRunFileInfo& File) { (void)File; }
+    // The finished output got another name than the one it was written
+    // under (another program took that name meanwhile): File.Output is the
+    // name it has now.
+    virtual void OutputRenamed(const TRunFileInfo& File) { (void)File; }
     // One output line of ffmpeg was stored (bReplaced: it replaced the last
     // line, as FFmpeg's statistics line does).
     virtual void OutputLine(const QString& Line, bool bReplaced) { (void)Line; (void)bReplaced; }

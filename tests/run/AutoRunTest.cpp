@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
@@ -241,4 +242,12 @@ TEST_F(AutoRunTest, TwoProgramsIntoOneFolderKeepBothOutputs)
         lengths << qRound(ConversionFixtures::ProbeDurationSec(Path(QStringLiteral("out/") + o)));
     std::sort(lengths.begin(), lengths.end());
     EXPECT_EQ(lengths, QList<int>({3, 4}));
+    // Each program names the file its own input became.
+    for (QProcess* p : {&a, &b}) {
+        const QString out = QString::fromUtf8(p->readAllStandardOutput());
+        const QRegularExpression named(QStringLiteral("-> (.*/out/x(_001)?\\.mp4): "));
+        const QRegularExpressionMatch m = named.match(out);
+        ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+        EXPECT_EQ(qRound(ConversionFixtures::ProbeDurationSec(m.captured(1))), p == &a ? 3 : 4) << out.toStdString();
+    }
 }

@@ -508,6 +508,14 @@ void TFormProgress::FileStarted(const TRunFileInfo& File)
         m_next->FileStarted(File);
 }
 
+void TFormProgress::OutputRenamed(const TRunFileInfo& File)
+{
+    if (m_running)
+        SetValueLabel(lblOutputFile, QDir::toNativeSeparators(File.Output));
+    if (m_next)
+        m_next->OutputRenamed(File);
+}
+
 void TFormProgress::PassStarted(const TRunFileInfo& File)
 {
     if (m_running) {

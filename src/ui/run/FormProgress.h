@@ -91,6 +91,7 @@ public:
     void RunStarted(int CheckedCount, bool bBatchMode) override;
     void FileStarted(const TRunFileInfo& File) override;
     void PassStarted(const TRunFileInfo& File) override;
+    void OutputRenamed(const TRunFileInfo& File) override;
     void OutputLine(const QString& Line, bool bReplaced) override;
     void Progress(const TProgressSnapshot& Snapshot, const TRunFileInfo& File) override;
     void QueueProgress(const TQueueEtaFigures& Figures) override;
