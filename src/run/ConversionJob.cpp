@@ -413,15 +413,7 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
         // number instead of being skipped for this row's file.
         if (!name.FileName.isEmpty())
             m_Claims.AddOutput(name.FileName);
-        ++m_Summary.Skipped;
-        m_Eta.FileFinished(m_FileNo - 1, true, m_RunClock.elapsed());
-        if (!m_bBatchMode) {
-            ReportQueueEta();
-            const QString skipped = TextOr(lang.Main.Skipped, "Skipped");
-            SetRowStatus(Row, skipped, TRunStatusKind::Normal, TRowStatus::Skipped);
-            if (m_Reporter)
-                m_Reporter->StatusText(skipped, TRunStatusKind::Normal);
-        }
+        SkipFile();
         return prNextFile;
     }
     if (!name.sErr.isEmpty() || name.FileName.isEmpty()) {
@@ -467,6 +459,11 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
         EndEarly(m_EP.Errors.join(QLatin1Char('\n')), true);
         return prEnded;
     }
+    if (chapter.IsChapter && ChapterRangeIsEmpty()) {
+        NoteEmptyChapter(chapter);
+        SkipFile();
+        return prNextFile;
+    }
     if (m_Script)
         m_Script->AddFileHeader(m_FileNo);
 
@@ -486,6 +483,40 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
         return StartPass(1) ? prRunning : prEnded;
     }
     return StartPass(0) ? prRunning : prEnded;
+}
+
+void TConversionJob::SkipFile()
+{
+    ++m_Summary.Skipped;
+    m_Eta.FileFinished(m_FileNo - 1, true, m_RunClock.elapsed());
+    if (m_bBatchMode)
+        return;
+    ReportQueueEta();
+    const QString skipped = TextOr(Lang().Main.Skipped, "Skipped");
+    SetRowStatus(m_File.Row, skipped, TRunStatusKind::Normal, TRowStatus::Skipped);
+    if (m_Reporter)
+        m_Reporter->StatusText(skipped, TRunStatusKind::Normal);
+}
+
+// A chapter row whose range holds nothing: no length (a chapter mark at the
+// very end, two marks at one time) or a start at or after the end of the
+// file (a chapter list longer than the file). ffmpeg would write no packet.
+bool TConversionJob::ChapterRangeIsEmpty() const
+{
+    if (m_EP.DurationMs == 0)
+        return true;
+    return m_VFI.Duration > 0 && m_EP.StartOffsetMs >= qint64(m_VFI.Duration);
+}
+
+void TConversionJob::NoteEmptyChapter(const TRowChapter& Chapter)
+{
+    const QString note = QStringLiteral("File no ") + QString::number(m_File.Row + 1) + QStringLiteral(" \"")
+                         + m_File.Input + QStringLiteral("\": chapter ") + QString::number(Chapter.ChapterNo)
+                         + QStringLiteral(" holds nothing to convert (it has no length or starts at the end of "
+                                          "the file) and was skipped.");
+    m_Log.AddErrorRecord(note, 0);
+    if (m_Reporter)
+        m_Reporter->RunNote(note);
 }
 
 // Starts ffmpeg for pass PassNo (0: the only pass). When an abort is already

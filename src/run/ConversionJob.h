@@ -37,6 +37,7 @@
 #include "encoding/EncodingParams.h"
 #include "encoding/OutputName.h"
 #include "encoding/OutputNameClaims.h"
+#include "encoding/RowChapter.h"
 #include "media/EncoderProbe.h"
 #include "media/VideoFileInfo.h"
 #include "run/BatchScript.h"
@@ -181,6 +182,10 @@ private:
     TRunFileInfo FileInfo() const;
     void ReportQueueEta();
     void NoteLeftOutSubtitles();
+    // The row of the current file is skipped (counted, shown, estimate updated).
+    void SkipFile();
+    bool ChapterRangeIsEmpty() const;
+    void NoteEmptyChapter(const TRowChapter& Chapter);
 
     TFileListModel& m_Model;
     TEncoderControls& m_Controls;

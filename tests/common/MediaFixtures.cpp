@@ -94,6 +94,16 @@ QString ChaptersQuotedTitles()
     return SmallVideoWithChapters(QStringLiteral("chapters_quoted.mkv"), meta, 2);
 }
 
+QString ChaptersEmptyAndBeyondTheEnd()
+{
+    const QString meta = ChapterMeta(QStringLiteral("chapters_empty_beyond.txt"),
+                                     QStringLiteral("[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=One\n"
+                                                    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=3000\ntitle=Two\n"
+                                                    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=3000\nEND=3000\ntitle=Mark\n"
+                                                    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=5000\nEND=6000\ntitle=Beyond\n"));
+    return SmallVideoWithChapters(QStringLiteral("chapters_empty_beyond.mkv"), meta, 3);
+}
+
 QString InterlacedH264Mbaff()
 {
     return TestMedia::Generate(QStringLiteral("interlaced_h264_mbaff.mkv"),

@@ -20,6 +20,9 @@ QString ChaptersMixedTitles();
 QString ChaptersQuotedTitles();
 // MKV with `count` chapters of 10 ms each (ffmetadata).
 QString ManyChapters(int count);
+// 3 s with chapters One (0-1 s), Two (1-3 s), Mark (3-3 s, no length) and
+// Beyond (5-6 s, after the end).
+QString ChaptersEmptyAndBeyondTheEnd();
 // MKV whose chapters were added by mkvmerge (simple chapter format):
 // "Opening" 0-1 s, "Middle" 1-2 s, "Ending" 2-3 s.
 QString ChaptersByMkvmerge();

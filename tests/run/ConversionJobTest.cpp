@@ -524,3 +524,29 @@ TEST_F(ConversionJobTest, SourcesWithAStartOffsetPassTheOutputCheck)
         EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("offset10.mp4"))), 5.0, 0.5);
     }
 }
+
+// Chapter rows whose range holds nothing (a mark with no length at the end,
+// a chapter after the end of the file) are skipped with a note, not failed:
+// the other chapters convert and the run ends well.
+TEST_F(ConversionJobTest, EmptyChaptersAreSkippedWithANote)
+{
+    const QString source = MediaFixtures::ChaptersEmptyAndBeyondTheEnd();
+    ASSERT_FALSE(source.isEmpty());
+    TJobRig rig;
+    ASSERT_EQ(rig.AddAnalysed(rig.CopyIn(source, QStringLiteral("film.mkv"))), 5);
+    ASSERT_TRUE(rig.Run());
+    EXPECT_EQ(rig.Status(1), QStringLiteral("Done"));
+    EXPECT_EQ(rig.Status(2), QStringLiteral("Done"));
+    EXPECT_EQ(rig.Status(3), QStringLiteral("Skipped"));
+    EXPECT_EQ(rig.Status(4), QStringLiteral("Skipped"));
+    const TRunSummary& s = rig.Reporter.Summary;
+    EXPECT_EQ(s.Converted, 2) << rig.Reporter.Errors.join("\n").toStdString();
+    EXPECT_EQ(s.Skipped, 2);
+    EXPECT_EQ(s.ExitCode, 0);
+    ASSERT_EQ(rig.Reporter.Notes.size(), 2);
+    EXPECT_TRUE(rig.Reporter.Notes.at(0).contains(QStringLiteral("chapter 3"))) << rig.Reporter.Notes.at(0).toStdString();
+    EXPECT_TRUE(rig.Reporter.Notes.at(1).contains(QStringLiteral("chapter 4")));
+    EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("film - 02 - Two.mp4"))), 2.0, 0.35);
+    EXPECT_FALSE(QFileInfo::exists(rig.Path(QStringLiteral("film - 03 - Mark.mp4"))));
+    EXPECT_FALSE(QFileInfo::exists(rig.Path(QStringLiteral("film - 04 - Beyond.mp4"))));
+}
