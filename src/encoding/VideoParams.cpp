@@ -190,9 +190,10 @@ QString GetVideoParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderCo
             ep.x265Tune = ChosenText(c.cbx265Tune);
             if (!ep.x265Tune.isEmpty())
                 p += QStringLiteral(" -tune:v ") + ep.x265Tune;
-        } else if (codec == vciXvid && c.chVideo2Pass) {
-            p += QStringLiteral(" -q:v 9");
         }
+        // Xvid takes no quality option, in one pass or two: a fixed
+        // quantiser ("-q:v") would make libxvid ignore the bitrate of a
+        // two-pass conversion (three times the bitrate asked for).
     }
 
     if (!ep.VideoCodec.isEmpty())

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 using namespace ConversionFixtures;
 
@@ -549,4 +550,31 @@ TEST_F(ConversionJobTest, EmptyChaptersAreSkippedWithANote)
     EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("film - 02 - Two.mp4"))), 2.0, 0.35);
     EXPECT_FALSE(QFileInfo::exists(rig.Path(QStringLiteral("film - 03 - Mark.mp4"))));
     EXPECT_FALSE(QFileInfo::exists(rig.Path(QStringLiteral("film - 04 - Beyond.mp4"))));
+}
+
+// Two passes reach the bitrate asked for, with Xvid as with H.264.
+TEST_F(ConversionJobTest, TwoPassesKeepTheBitrate)
+{
+    const QString source = TestMedia::Generate(
+        QStringLiteral("busy_6s.mkv"),
+        {"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=6", "-c:v", "libx264", "-preset", "ultrafast"});
+    ASSERT_FALSE(source.isEmpty());
+    for (const int codec : {int(vciH264), int(vciXvid)}) {
+        SCOPED_TRACE(codec);
+        TJobRig rig;
+        rig.AddRow(rig.CopyIn(source, QStringLiteral("busy.mkv")));
+        EncodingFixtures::Select(rig.Controls.cbVideoCodec, codec);
+        EncodingFixtures::Type(rig.Controls.cbVideoBitrate, QStringLiteral("300"));
+        rig.Controls.chVideo2Pass = true;
+        ASSERT_TRUE(rig.Run());
+        ASSERT_EQ(rig.Status(0), QStringLiteral("Done")) << rig.Reporter.Errors.join("\n").toStdString();
+        QProcess probe;
+        probe.start(TestMedia::Tool(QStringLiteral("ffprobe")),
+                    {"-v", "error", "-select_streams", "v", "-show_entries", "stream=bit_rate", "-of", "csv=p=0",
+                     rig.Path(QStringLiteral("busy.mp4"))});
+        ASSERT_TRUE(probe.waitForFinished(30000));
+        const double kbits = QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toDouble() / 1000.0;
+        EXPECT_GT(kbits, 200.0);
+        EXPECT_LT(kbits, 400.0);
+    }
 }
