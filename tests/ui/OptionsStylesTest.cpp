@@ -567,6 +567,19 @@ TEST_F(OptionsStylesTest, EveryStyleIsDarkOrLightThroughoutWithReadableFooterAnd
             const QRect bar(toolBar->mapTo(m_Form.get(), QPoint(0, 1)), QSize(toolBar->width(), 1));
             EXPECT_LT(std::abs(MeanGray(image.copy(r)) - MeanGray(image.copy(bar))), 40.0);
         }
+        // The stay-on-top glyph stands out from the tool bar in every style.
+        {
+            auto* toolBar = m_Form->findChild<QToolBar*>();
+            QWidget* button = toolBar->widgetForAction(m_Form->Action(TMainAction::StayOnTop));
+            ASSERT_NE(button, nullptr);
+            const QImage icon = image.copy(QRect(button->mapTo(m_Form.get(), QPoint(0, 0)), button->size()));
+            const double bar = MeanGray(image.copy(QRect(toolBar->mapTo(m_Form.get(), QPoint(0, 1)), QSize(toolBar->width(), 1))));
+            double strongest = 0;
+            for (int y = 0; y < icon.height(); ++y)
+                for (int x = 0; x < icon.width(); ++x)
+                    strongest = std::max(strongest, std::abs(qGray(icon.pixel(x, y)) - bar));
+            EXPECT_GT(strongest, 100.0);
+        }
         for (int column : {int(colNo), int(colSize)}) {
             QRgb back = 0, text = 0;
             const double c = TextContrast(image, FooterCell(grid, m_Form.get(), column), &back, &text);

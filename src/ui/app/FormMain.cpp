@@ -49,6 +49,7 @@
 #include "ui/run/FormProgress.h"
 #include "ui/style/StyleApplier.h"
 #include "ui/style/StyleColors.h"
+#include "ui/style/TintedIcon.h"
 #include "ui/windows/FormOptions.h"
 
 #include <QAction>
@@ -1061,6 +1062,11 @@ void TFormMain::SetStyleColors(const QString& styleName)
             p->SetHeaderColors(QColor(), QColor());
         else
             p->SetHeaderColors(ToQColor(look.PanelHeaderTop), ToQColor(look.PanelHeaderText));
+    // The stay-on-top glyph is drawn black by the platform style: in a
+    // named style it takes the tool bar's text colour.
+    const QIcon shade = style()->standardIcon(QStyle::SP_TitleBarShadeButton);
+    Action(TMainAction::StayOnTop)
+        ->setIcon(IsWindowsStyle(m_StyleName) ? shade : TintedIcon(shade, ToQColor(look.MenuText)));
 }
 
 // ---------------------------------------------------------------------------
