@@ -208,6 +208,7 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
             m_bInputsNamed = true;
             PrintError(NotTakenLine(a.Path, a.Reason));
             break;
+        case rpaToolIgnored: PrintError(ToolIgnoredLine(a.Path, a.Reason)); break;
         }
     }
     m_Model->RenumNg();

@@ -51,18 +51,24 @@ QString SwitchValue(const QString& p, const QString& upper, QLatin1String prefix
 }
 
 // Sets field to the value when it names an existing file.
-void TakeToolPath(const QString& value, QString& field)
+// A tool path that names no file is ignored (the tool found otherwise stays)
+// and reported, so that a mistyped path does not go unnoticed.
+void TakeToolPath(const QString& given, const QString& value, QString& field, QList<TRunParamAction>& actions)
 {
     const QString path = WithoutQuotes(value).trimmed();
     if (IsFile(path))
         field = QFileInfo(path).absoluteFilePath();
+    else
+        actions.append({rpaToolIgnored, given, false, QStringLiteral("no such file")});
 }
 
-void TakeToolsDir(const QString& value, TAppParams& params)
+void TakeToolsDir(const QString& given, const QString& value, TAppParams& params, QList<TRunParamAction>& actions)
 {
     const QString dir = DropTrailingDotAndSeparator(WithoutQuotes(value).trimmed());
-    if (dir.isEmpty() || !DirExists(dir))
+    if (dir.isEmpty() || !DirExists(dir)) {
+        actions.append({rpaToolIgnored, given, false, QStringLiteral("no such folder")});
         return;
+    }
     params.ToolsDir = DropTrailingDotAndSeparator(QFileInfo(dir).absoluteFilePath());
     const QString ffmpeg = DefaultToolPath(params.ToolsDir, QStringLiteral("ffmpeg"));
     const QString ffplay = DefaultToolPath(params.ToolsDir, QStringLiteral("ffplay"));
@@ -206,13 +212,13 @@ void ParseOne(const QString& p, TAppParams& params, QList<TRunParamAction>& acti
     TRunParams& rp = params.RunParams;
     QString v;
     if (!(v = SwitchValue(p, u, QLatin1String("-FFMPEG="))).isNull())
-        TakeToolPath(v, params.ffmpeg);
+        TakeToolPath(p, v, params.ffmpeg, actions);
     else if (!(v = SwitchValue(p, u, QLatin1String("-FFPLAY="))).isNull())
-        TakeToolPath(v, params.ffplay);
+        TakeToolPath(p, v, params.ffplay, actions);
     else if (!(v = SwitchValue(p, u, QLatin1String("-MEDIAINFO="))).isNull())
-        TakeToolPath(v, params.MediaInfoDll);
+        TakeToolPath(p, v, params.MediaInfoDll, actions);
     else if (!(v = SwitchValue(p, u, QLatin1String("-TOOLS="))).isNull())
-        TakeToolsDir(v, params);
+        TakeToolsDir(p, v, params, actions);
     else if (u == QStringLiteral("-AUTOCONVERT"))
         rp.bAutoConvert = true;
     else if (u == QStringLiteral("-AUTOCLOSE"))
@@ -251,6 +257,11 @@ QList<TRunParamAction> ParseRunParams(const QStringList& arguments, TAppParams& 
 QString NotTakenLine(const QString& Name, const QString& Reason)
 {
     return QStringLiteral("Vexlor: not added: %1: %2").arg(QDir::toNativeSeparators(Name), Reason);
+}
+
+QString ToolIgnoredLine(const QString& Switch, const QString& Reason)
+{
+    return QStringLiteral("Vexlor: ignored: %1: %2").arg(Switch, Reason);
 }
 
 QString BadProfileLine(const QString& Name, const QString& Reason)

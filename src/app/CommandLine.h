@@ -22,14 +22,19 @@ enum TRunParamActionKind {
     rpaAddFolder,                  // an existing folder: Path, added as a dropped folder is
     rpaNotTaken,                   // a name that cannot be added: Path as given, Reason
     rpaBadProfile,                 // -profile=NAME naming no profile, or a file that is none: Path as given, Reason
+    rpaToolIgnored,                // -ffmpeg=, -ffplay=, -mediainfo=, -tools= naming nothing usable: Path = the switch as given, Reason
 };
 
 struct TRunParamAction {
     TRunParamActionKind Kind = rpaAddFile;
     QString Path;
     bool bValue = false;
-    QString Reason;  // rpaNotTaken, rpaBadProfile: why, in a few words ("no such file or folder")
+    QString Reason;  // rpaNotTaken, rpaBadProfile, rpaToolIgnored: why, in a few words ("no such file or folder")
 };
+
+// The line on standard error for a tool switch that names nothing usable:
+// "Vexlor: ignored: -ffmpeg=PATH: REASON" (the tool found otherwise is used).
+QString ToolIgnoredLine(const QString& Switch, const QString& Reason);
 
 // The one line on standard error for an input that was not taken:
 // "Vexlor: not added: NAME: REASON".

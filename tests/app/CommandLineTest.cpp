@@ -195,7 +195,15 @@ TEST_F(CommandLineTest, ToolSwitchesTakeOnlyExistingFiles)
     EXPECT_EQ(r.Params.ffmpeg, before.Params.ffmpeg);
     EXPECT_EQ(r.Params.ffplay, before.Params.ffplay);
     EXPECT_EQ(r.Params.MediaInfoDll, before.Params.MediaInfoDll);
-    EXPECT_TRUE(r.Actions.isEmpty());
+    // Each ignored switch is reported as given, so that a mistyped path is seen.
+    ASSERT_EQ(r.Actions.size(), 3);
+    const QStringList given = {"-ffmpeg=/no/ffmpeg", "-ffplay=", "-mediainfo=" + m_root + "/lib"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r.Actions[i].Kind, rpaToolIgnored);
+        EXPECT_EQ(r.Actions[i].Path, given[i]);
+    }
+    EXPECT_EQ(ToolIgnoredLine(r.Actions[0].Path, r.Actions[0].Reason),
+              "Vexlor: ignored: -ffmpeg=/no/ffmpeg: no such file");
 }
 
 TEST_F(CommandLineTest, ToolsFolderSetsTheToolsFoundInIt)
@@ -213,6 +221,9 @@ TEST_F(CommandLineTest, ToolsFolderSetsTheToolsFoundInIt)
     r = Parse({"-TOOLS=" + m_root + "/nokit"});
     EXPECT_EQ(r.Params.ToolsDir, before.Params.ToolsDir);
     EXPECT_EQ(r.Params.ffmpeg, before.Params.ffmpeg);
+    ASSERT_EQ(r.Actions.size(), 1);
+    EXPECT_EQ(r.Actions[0].Kind, rpaToolIgnored);
+    EXPECT_EQ(r.Actions[0].Reason, "no such folder");
 }
 
 TEST_F(CommandLineTest, ProfilesAreFoundHereOrInTheProfilesFolder)
