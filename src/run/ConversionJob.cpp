@@ -450,9 +450,6 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
     m_File.DurationSec = m_EP.DurationMs / 1000;
     if (m_EP.StartOffsetMs > 0 && m_EP.EndOffsetMs < 0)
         m_File.DurationSec = qint64(m_VFI.Seconds) - m_EP.StartOffsetMs / 1000;
-    const TExpectedLength length = ExpectedLength(m_EP, m_VFI);
-    m_File.ExpectedMs = length.Ms;
-    m_File.AltExpectedMs = length.AltMs;
 
     if (HasErrorPiece(m_EP)) {
         restoreRow();
@@ -510,8 +507,7 @@ bool TConversionJob::ChapterRangeIsEmpty() const
 
 void TConversionJob::NoteEmptyChapter(const TRowChapter& Chapter)
 {
-    const QString note = QStringLiteral("File no ") + QString::number(m_File.Row + 1) + QStringLiteral(" \"")
-                         + m_File.Input + QStringLiteral("\": chapter ") + QString::number(Chapter.ChapterNo)
+    const QString note = RecordStart() + QStringLiteral("\": chapter ") + QString::number(Chapter.ChapterNo)
                          + QStringLiteral(" holds nothing to convert (it has no length or starts at the end of "
                                           "the file) and was skipped.");
     m_Log.AddErrorRecord(note, 0);
@@ -650,7 +646,8 @@ bool TConversionJob::CompleteOutput()
     const TAppStrings& lang = Lang();
     QString problem;
     if (m_bCheckOutputs) {
-        const TOutputExpectation expected = ExpectedOutput(m_EP, m_VFI, m_File.ExpectedMs, m_File.AltExpectedMs);
+        const TExpectedLength length = ExpectedLength(m_EP, m_VFI);
+        const TOutputExpectation expected = ExpectedOutput(m_EP, m_VFI, length.Ms, length.AltMs);
         const TOutputCheckResult check = CheckOutput(expected, m_File.TempOut, m_FFprobe, m_Params.MediaInfoDll);
         problem = check.Problem;
         if (!check.bReadable) {
@@ -713,8 +710,7 @@ void TConversionJob::RecordFailure(quint32 ExitCode)
     FilterConsoleNoise(lines);
     if (m_Reporter)
         m_Reporter->OutputArea(lines.Lines());
-    QString text = QStringLiteral("File no ") + QString::number(m_File.Row + 1) + QStringLiteral(" \"") + m_File.Input
-                   + QStringLiteral("\" is probably damaged!\r\nExitCode: ") + QString::number(ExitCode);
+    QString text = RecordStart() + QStringLiteral("\" is probably damaged!\r\nExitCode: ") + QString::number(ExitCode);
     if (!lines.IsEmpty())
         text += QStringLiteral("\r\n") + lines.Lines().join(QStringLiteral("\r\n"));
     m_Log.AddErrorRecord(text, m_Summary.ErrorCount);
@@ -730,11 +726,17 @@ void TConversionJob::RecordCheckFailure(const QString& Rest)
     m_File.bFileFailed = true;
     ++m_Summary.Failed;
     ++m_Summary.ErrorCount;
-    const QString text = QStringLiteral("File no ") + QString::number(m_File.Row + 1) + QStringLiteral(" \"")
-                         + m_File.Input + Rest;
+    const QString text = RecordStart() + Rest;
     m_Log.AddErrorRecord(text, m_Summary.ErrorCount);
     if (m_Reporter)
         m_Reporter->ErrorRecord(text, m_Summary.ErrorCount);
+}
+
+// The start every error record and note of the current file shares:
+// File no N "input (the caller closes the quote).
+QString TConversionJob::RecordStart() const
+{
+    return QStringLiteral("File no ") + QString::number(m_File.Row + 1) + QStringLiteral(" \"") + m_File.Input;
 }
 
 void TConversionJob::RemoveTempOutput()

@@ -141,8 +141,6 @@ private:
         bool bTwoPassRun = false;
         int PassNo = 0;           // 0 one pass, 1 or 2 in a two-pass conversion
         qint64 DurationSec = 0;
-        qint64 ExpectedMs = -1;   // expected length of the output
-        qint64 AltExpectedMs = -1;  // another accepted length (a source with a start offset)
         quint32 ExitCode = 0;
         bool bFileFailed = false;
         bool bDatesRead = false;
@@ -173,6 +171,7 @@ private:
     bool CompleteOutput();
     void RecordFailure(quint32 ExitCode);
     void RecordCheckFailure(const QString& Rest);
+    QString RecordStart() const;
     void FinishFile();
     void RemoveTempOutput();
     void EndEarly(const QString& Message, bool bError, bool bWarn = true);

@@ -9,16 +9,20 @@
 
 #include <cmath>
 
+TQueueEta::TEntry TQueueEta::EntryOf(const TQueueItem& Item)
+{
+    TEntry e;
+    e.DurationMs = qMax<qint64>(0, Item.DurationMs);
+    e.SizeBytes = qMax<qint64>(0, Item.SizeBytes);
+    e.Passes = qMax(1, Item.Passes);
+    return e;
+}
+
 void TQueueEta::Start(const QList<TQueueItem>& Items, qint64 NowMs)
 {
     m_Items.clear();
-    for (const TQueueItem& it : Items) {
-        TEntry e;
-        e.DurationMs = qMax<qint64>(0, it.DurationMs);
-        e.SizeBytes = qMax<qint64>(0, it.SizeBytes);
-        e.Passes = qMax(1, it.Passes);
-        m_Items << e;
-    }
+    for (const TQueueItem& it : Items)
+        m_Items << EntryOf(it);
     m_StartMs = NowMs;
     m_Current = -1;
     m_CurrentShare = 0.0;
@@ -120,13 +124,8 @@ void TQueueEta::ReplaceQueued(int First, const QList<TQueueItem>& Items)
     if (First <= m_Current)
         return;  // the file under way keeps its entry
     m_Items.resize(First);
-    for (int i = First; i < Items.size(); ++i) {
-        TEntry e;
-        e.DurationMs = qMax<qint64>(0, Items.at(i).DurationMs);
-        e.SizeBytes = qMax<qint64>(0, Items.at(i).SizeBytes);
-        e.Passes = qMax(1, Items.at(i).Passes);
-        m_Items << e;
-    }
+    for (int i = First; i < Items.size(); ++i)
+        m_Items << EntryOf(Items.at(i));
     Reweigh();
 }
 

@@ -84,6 +84,7 @@ private:
         bool bDone = false;
         bool bSkipped = false;
     };
+    static TEntry EntryOf(const TQueueItem& Item);
     void Reweigh();
     double Weight(int Index) const;
     void Update(qint64 NowMs);

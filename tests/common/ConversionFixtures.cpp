@@ -194,6 +194,15 @@ int ProbeStreamCount(const QString& File, const QString& Kind)
     return out.isEmpty() ? 0 : int(out.split(QLatin1Char('\n')).size());
 }
 
+double ProbeVideoKbits(const QString& File)
+{
+    return Probe({QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+                  QStringLiteral("-show_entries"), QStringLiteral("stream=bit_rate"), QStringLiteral("-of"),
+                  QStringLiteral("csv=p=0"), File})
+               .toDouble()
+           / 1000.0;
+}
+
 QString ProbeCodec(const QString& File, const QString& Kind)
 {
     return Probe({QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),

@@ -97,6 +97,8 @@ QString LongSource();
 double ProbeDurationSec(const QString& File);
 // Number of streams of a kind ("v" or "a") by ffprobe.
 int ProbeStreamCount(const QString& File, const QString& Kind);
+// The bitrate of the first video stream in kbit/s by ffprobe (0 when unknown).
+double ProbeVideoKbits(const QString& File);
 // The codec name of the first stream of a kind by ffprobe.
 QString ProbeCodec(const QString& File, const QString& Kind);
 

@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 using namespace ConversionFixtures;
 
@@ -568,12 +567,7 @@ TEST_F(ConversionJobTest, TwoPassesKeepTheBitrate)
         rig.Controls.chVideo2Pass = true;
         ASSERT_TRUE(rig.Run());
         ASSERT_EQ(rig.Status(0), QStringLiteral("Done")) << rig.Reporter.Errors.join("\n").toStdString();
-        QProcess probe;
-        probe.start(TestMedia::Tool(QStringLiteral("ffprobe")),
-                    {"-v", "error", "-select_streams", "v", "-show_entries", "stream=bit_rate", "-of", "csv=p=0",
-                     rig.Path(QStringLiteral("busy.mp4"))});
-        ASSERT_TRUE(probe.waitForFinished(30000));
-        const double kbits = QString::fromLatin1(probe.readAllStandardOutput()).trimmed().toDouble() / 1000.0;
+        const double kbits = ProbeVideoKbits(rig.Path(QStringLiteral("busy.mp4")));
         EXPECT_GT(kbits, 200.0);
         EXPECT_LT(kbits, 400.0);
     }
