@@ -15,8 +15,8 @@
 //    (remux, and re-encoding with the default settings).
 //
 //   ConversionBench [file count, default 200] [job: the job and the loop only]
-#include "app/AppParams.h"
-#include "app/ToolSearch.h"
+#include "config/AppParams.h"
+#include "config/ToolSearch.h"
 #include "encoding/ControlLists.h"
 #include "encoding/EncoderControls.h"
 #include "encoding/EncoderDefaults.h"

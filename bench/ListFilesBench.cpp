@@ -5,7 +5,7 @@
 // start, so the cost grows with the square of the entries).
 //
 // Run: build/bench/ListFilesBench [--benchmark_filter=...]
-#include "app/ListFileRec.h"
+#include "config/ListFileRec.h"
 #include "filelist/ListFiles.h"
 #include "support/IniFile.h"
 

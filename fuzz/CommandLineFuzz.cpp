@@ -1,4 +1,4 @@
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "app/CommandLine.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "app/SettingsFile.h"
 #include "support/IniFile.h"
 

@@ -6,7 +6,7 @@
 #include "run/ConsoleReporter.h"
 #include "run/ErrorLog.h"
 #include "ui/app/FormMain.h"
-#include "windows/CommandLineReports.h"
+#include "app/CommandLineReports.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 #include "app/AppCore.h"
 
-#include "app/StartUp.h"
-#include "app/ToolSearch.h"
+#include "config/StartUp.h"
+#include "config/ToolSearch.h"
 #include "encoding/ControlLists.h"
 #include "encoding/EncoderDefaults.h"
 #include "encoding/Profiles.h"

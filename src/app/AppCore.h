@@ -16,7 +16,7 @@
 // Close sequence (Close): the settings file and the previous-run profile are
 // saved unless the run was started with automatic closing; the list files
 // always.
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "app/CommandLine.h"
 #include "app/SettingsFile.h"
 #include "encoding/EncoderControls.h"

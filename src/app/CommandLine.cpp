@@ -2,7 +2,7 @@
 
 #include "encoding/Profiles.h"
 
-#include "app/ToolSearch.h"
+#include "config/ToolSearch.h"
 #include "filelist/ListFiles.h"
 #include "support/FileUtils.h"
 #include "support/IniFile.h"

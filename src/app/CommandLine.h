@@ -6,7 +6,7 @@
 // over the path limit, not valid UTF-8) and a profile that cannot be found
 // become actions that say why, for the caller to report; an automatic run
 // does not start after a profile that could not be loaded.
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "app/InfoSwitch.h"
 
-#include "app/AppParams.h"
-#include "app/StartUp.h"
+#include "config/AppParams.h"
+#include "config/StartUp.h"
 #include "lang/AppStrings.h"
 #include "media/FileInfoReport.h"
 #include "support/Desktop.h"

@@ -1,6 +1,6 @@
 #include "app/SettingsFile.h"
 
-#include "app/ToolSearch.h"
+#include "config/ToolSearch.h"
 #include "support/FileUtils.h"
 #include "support/IniFile.h"
 #include "support/SafeFileWrite.h"

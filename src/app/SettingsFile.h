@@ -3,9 +3,9 @@
 // saving work on plain records; the windows fill the records from their
 // controls before saving and apply them after loading. Keys the program does
 // not write (for example hand-added "ffmpeg" or "EscExit") stay in the file.
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "encoding/EncoderControls.h"
-#include "windows/WebAddresses.h"
+#include "config/WebAddresses.h"
 
 #include <QSize>
 #include <QString>

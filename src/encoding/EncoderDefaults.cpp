@@ -1,6 +1,6 @@
 #include "encoding/EncoderDefaults.h"
 
-#include "app/ListFileRec.h"
+#include "config/ListFileRec.h"
 #include "encoding/ControlLists.h"
 #include "encoding/EncoderControls.h"
 #include "lang/AppStrings.h"

@@ -5,7 +5,7 @@
 
 struct TControlLists;
 struct TEncoderControls;
-#include "app/ListFileRec.h"
+#include "config/ListFileRec.h"
 
 // Puts the lists into every box and selects item 0 of each (its text
 // becomes the box text). The output folder box lists the active entries of

@@ -1,7 +1,7 @@
 #include "encoding/EncodingAssembly.h"
 
-#include "app/AppParams.h"
-#include "app/ToolSearch.h"
+#include "config/AppParams.h"
+#include "config/ToolSearch.h"
 #include "encoding/AdditionalParams.h"
 #include "encoding/AudioParams.h"
 #include "encoding/CodecChoice.h"

@@ -9,7 +9,7 @@
 // separators.
 #include <QString>
 
-#include "app/RunParams.h"
+#include "config/RunParams.h"
 #include "encoding/OutputNameClaims.h"
 #include "encoding/RowChapter.h"
 

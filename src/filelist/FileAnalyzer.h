@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 
 class TAnalysisCache;
 struct TVideoFileInfo;

@@ -251,22 +251,22 @@ bool TFileListModel::IsValidRowIndex(int rowIndex) const
     return rowIndex >= 0 && rowIndex < RowCount();
 }
 
-QString TFileListModel::GetNgFullFileName(int rowIndex) const
+QString TFileListModel::RowFilePath(int rowIndex) const
 {
     return IsValidRowIndex(rowIndex) ? RowFullFileName(m_rows.at(rowIndex)) : QString();
 }
 
-QString TFileListModel::GetNgShortFileName(int rowIndex) const
+QString TFileListModel::RowFileNameCell(int rowIndex) const
 {
     return IsValidRowIndex(rowIndex) ? m_rows.at(rowIndex).FileName : QString();
 }
 
-QString TFileListModel::GetNgDirectory(int rowIndex) const
+QString TFileListModel::RowDirectory(int rowIndex) const
 {
     return IsValidRowIndex(rowIndex) ? m_rows.at(rowIndex).Directory : QString();
 }
 
-int TFileListModel::GetNgCheckedCount() const
+int TFileListModel::CheckedRowCount() const
 {
     int n = 0;
     for (const TFileListRow& r : m_rows)
@@ -278,7 +278,7 @@ void TFileListModel::GetGridInfo(TGridInfo& gridInfo, const QList<int>& selected
 {
     gridInfo = TGridInfo{};
     gridInfo.RowCount = RowCount();
-    gridInfo.CheckedCount = GetNgCheckedCount();
+    gridInfo.CheckedCount = CheckedRowCount();
     gridInfo.UncheckedCount = gridInfo.RowCount - gridInfo.CheckedCount;
     QList<bool> seen(RowCount(), false);
     for (int row : selectedRows) {
@@ -760,7 +760,7 @@ void TFileListModel::CheckRows(const QList<int>& rows, bool checked)
 
 void TFileListModel::RemoveChecked()
 {
-    const int checked = GetNgCheckedCount();
+    const int checked = CheckedRowCount();
     if (checked == 0)
         return;
     if (checked == RowCount()) {

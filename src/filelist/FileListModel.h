@@ -120,11 +120,13 @@ public:
     bool IsValidRowIndex(int rowIndex) const;
     // Directory + separator + trimmed file name: the file a row names (a
     // chapter row names its file). Empty for an invalid index.
-    QString GetNgFullFileName(int rowIndex) const;
+    QString RowFilePath(int rowIndex) const;
     // The file name cell as stored (untrimmed); empty for an invalid index.
-    QString GetNgShortFileName(int rowIndex) const;
-    QString GetNgDirectory(int rowIndex) const;
-    int GetNgCheckedCount() const;
+    QString RowFileNameCell(int rowIndex) const;
+    // The folder cell of a row; empty for an invalid index.
+    QString RowDirectory(int rowIndex) const;
+    // The number of checked rows.
+    int CheckedRowCount() const;
     // Counts over all rows; selectedRows are the view's selected rows.
     void GetGridInfo(TGridInfo& gridInfo, const QList<int>& selectedRows = {}) const;
     TGridInfo GridInfo(const QList<int>& selectedRows = {}) const;

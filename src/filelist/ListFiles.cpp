@@ -1,6 +1,6 @@
 #include "filelist/ListFiles.h"
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "support/FileUtils.h"
 #include "support/TextUtils.h"
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/ListFileRec.h"
+#include "config/ListFileRec.h"
 
 struct TAppParams;
 

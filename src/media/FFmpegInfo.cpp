@@ -1,6 +1,6 @@
 #include "media/FFmpegInfo.h"
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "media/AnalysisRun.h"
 #include "media/AnalysisSources.h"
 #include "media/MediaInfo.h"

@@ -2,7 +2,7 @@
 
 #include "style/StyleName.h"
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "lang/AppStrings.h"
 #include "media/FFProbe.h"
 #include "media/FFmpegInfo.h"

@@ -1,6 +1,6 @@
 #include "run/CommandLineText.h"
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "encoding/CodecChoice.h"
 #include "encoding/EncodingAssembly.h"
 #include "encoding/EncodingParams.h"
@@ -38,7 +38,7 @@ QString BuildCommandLineText(const TEncoderControls& Controls, const TFileListMo
     TVideoFileInfo vfi;
     GetEncodingParams(ep, false, -1, Controls, vfi, TRowChapter(), Params, Encoders);
     if (Model.IsValidRowIndex(Row)) {
-        ep.fIn = Model.GetNgFullFileName(Row);
+        ep.fIn = Model.RowFilePath(Row);
         GetFileInfo_FFmpeg(ep.fIn, ep.ffmpeg, Params.MediaInfoDll, vfi);
         GetEncodingParams(ep, false, Row, Controls, vfi, GetRowChapter(Model, Row), Params, Encoders);
     }

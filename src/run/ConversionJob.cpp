@@ -1,8 +1,8 @@
 #include "run/ConversionJob.h"
 
-#include "app/AppParams.h"
-#include "app/StartUp.h"
-#include "app/ToolSearch.h"
+#include "config/AppParams.h"
+#include "config/StartUp.h"
+#include "config/ToolSearch.h"
 #include "encoding/CodecChoice.h"
 #include "encoding/EncoderControls.h"
 #include "encoding/EncodingAssembly.h"
@@ -100,11 +100,11 @@ void RemoveStaleTempOutputs(const QString& OutFile)
 void PrefetchCheckedRows(TFileListModel& Model, int Row, int RowEnd, int Count, const QString& FFmpeg,
                          const QString& MediaInfoDll)
 {
-    QString last = Model.GetNgFullFileName(Row);
+    QString last = Model.RowFilePath(Row);
     for (int r = Row + 1; r < qMin(RowEnd, Model.RowCount()) && Count != 0; ++r) {
         if (!Model.IsChecked(r))
             continue;
-        const QString path = Model.GetNgFullFileName(r);
+        const QString path = Model.RowFilePath(r);
         if (path == last)
             continue;  // chapter rows of the file just read
         Model.AnalysisCache().Prefetch(path, FFmpeg, MediaInfoDll);
@@ -296,7 +296,7 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
         m_Script->SetFFmpeg(ToOemText(m_EP.ffmpeg));
     m_Params.LogDir = GetLogDirName();
 
-    m_Summary.CheckedCount = m_Model.GetNgCheckedCount();
+    m_Summary.CheckedCount = m_Model.CheckedRowCount();
     if (m_Summary.CheckedCount == 0) {
         EndEarly(QString(), false);
         return true;
@@ -310,7 +310,7 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
     m_RowCount = m_Model.RowCount();
     for (int row = 0; row < m_RowCount; ++row)
         if (m_Model.IsChecked(row))
-            m_Claims.AddInput(m_Model.GetNgFullFileName(row));
+            m_Claims.AddInput(m_Model.RowFilePath(row));
     m_FFprobe.clear();
     if (!m_bBatchMode && m_bCheckOutputs) {
         if (m_Params.ffprobe.isEmpty() || !QFileInfo(m_Params.ffprobe).isFile())
@@ -379,7 +379,7 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
     ++m_FileNo;
     m_File = TFileState();
     m_File.Row = Row;
-    m_File.Input = m_Model.GetNgFullFileName(Row);
+    m_File.Input = m_Model.RowFilePath(Row);
     const QString statusBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).Status : QString();
     const int codeBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).StatusInt : 0;
 

@@ -1,7 +1,7 @@
 #include "run/PreviewRunner.h"
 
-#include "app/AppParams.h"
-#include "app/ToolSearch.h"
+#include "config/AppParams.h"
+#include "config/ToolSearch.h"
 #include "encoding/EncodingAssembly.h"
 #include "encoding/EncodingParams.h"
 #include "encoding/PreviewParams.h"
@@ -88,7 +88,7 @@ TEncodingParams PreviewParams(TPreviewKind Kind, const TEncoderControls& Control
     TVideoFileInfo vfi;
     const bool validRow = Model.IsValidRowIndex(Row);
     if (validRow) {
-        ep.fIn = Model.GetNgFullFileName(Row);
+        ep.fIn = Model.RowFilePath(Row);
         GetFileInfo_FFmpeg(ep.fIn, FindFFmpeg(Params), Params.MediaInfoDll, vfi);
     }
     ep.StartOffsetMs = PreviewStartOffsetMs(percent, vfi.Duration);

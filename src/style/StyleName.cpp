@@ -24,7 +24,7 @@ QString StyleFirstWord(const QString& styleName)
     return blank < 0 ? t : t.left(blank);
 }
 
-bool IsWindowsStyle(const QString& styleName)
+bool IsPlatformLookStyle(const QString& styleName)
 {
     const QString word = StyleFirstWord(styleName);
     return word.isEmpty() || word == QLatin1String("WINDOWS");

@@ -9,7 +9,7 @@
 QString StyleFirstWord(const QString& styleName);
 
 // The platform's own look: the first word is empty or "WINDOWS".
-bool IsWindowsStyle(const QString& styleName);
+bool IsPlatformLookStyle(const QString& styleName);
 
 // A dark style: the first word is one of AURIC, CARBON, CHARCOAL, TABLETDARK,
 // COBALT, GLOSSY, GLOW, ONYX, JET.

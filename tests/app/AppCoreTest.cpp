@@ -170,7 +170,7 @@ TEST_F(AppCoreTest, FolderOnTheCommandLineIsAddedAsADroppedFolder)
     ASSERT_EQ(dropped.AddDroppedPaths({Path("d")}), 4);
     ASSERT_EQ(core.Model().RowCount(), 4);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(core.Model().GetNgFullFileName(i), dropped.GetNgFullFileName(i)) << i;
+        EXPECT_EQ(core.Model().RowFilePath(i), dropped.RowFilePath(i)) << i;
         EXPECT_TRUE(core.Model().IsChecked(i));
     }
     EXPECT_FALSE(core.IsAutomaticRun());

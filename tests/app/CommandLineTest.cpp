@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A conversion job on its own file list, controls, parameters and error log,
 // with a reporter that records what the job tells, for the run tests.
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "encoding/EncoderControls.h"
 #include "filelist/FileListModel.h"
 #include "run/ConversionJob.h"

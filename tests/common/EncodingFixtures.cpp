@@ -1,6 +1,6 @@
 #include "EncodingFixtures.h"
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "encoding/ControlLists.h"
 #include "encoding/EncoderDefaults.h"
 #include "encoding/EncodingAssembly.h"

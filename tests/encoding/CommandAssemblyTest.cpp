@@ -3,7 +3,7 @@
 #include "common/EncodingFixtures.h"
 
 #include "encoding/CodecChoice.h"
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "encoding/EncodingAssembly.h"
 #include "lang/AppStrings.h"
 

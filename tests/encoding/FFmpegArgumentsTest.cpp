@@ -2,7 +2,7 @@
 #include "common/EncodingFixtures.h"
 #include "common/TestMedia.h"
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "encoding/EncodingAssembly.h"
 #include "encoding/FFmpegArguments.h"
 #include "media/FFmpegInfo.h"

@@ -150,7 +150,7 @@ TEST_F(TFileListAddTest, SkipsListedMissingAndNonFiles)
     EXPECT_EQ(model.AddToList(tree.Path("v/MOVIE.MKV"), true), 0);
 #else
     EXPECT_EQ(model.AddToList(tree.Path("v/MOVIE.MKV"), true), 1);
-    EXPECT_EQ(model.GetNgShortFileName(1), "MOVIE.MKV");
+    EXPECT_EQ(model.RowFileNameCell(1), "MOVIE.MKV");
     model.removeRows(1, 1);
 #endif
 
@@ -161,7 +161,7 @@ TEST_F(TFileListAddTest, SkipsListedMissingAndNonFiles)
     const int added = model.AddToList("rel.mkv", true);
     QDir::setCurrent(cwd);
     ASSERT_EQ(added, 1);
-    EXPECT_EQ(model.GetNgFullFileName(1), tree.Path("v/rel.mkv"));
+    EXPECT_EQ(model.RowFilePath(1), tree.Path("v/rel.mkv"));
     EXPECT_TRUE(QFileInfo(model.Row(1).FullFileName).isAbsolute());
 }
 
@@ -209,7 +209,7 @@ TEST_F(TFileListAddTest, ChapterRowsForTwoOrMoreChapters)
         EXPECT_EQ(ch.IconKey, ".CHAPTER");
         EXPECT_EQ(ch.Icon, 3);
         EXPECT_EQ(ch.Status, "Ready");
-        EXPECT_EQ(model.GetNgFullFileName(r), three);
+        EXPECT_EQ(model.RowFilePath(r), three);
     }
     EXPECT_EQ(model.DisplayText(2, colChapterStart), "00:00:00");
     EXPECT_EQ(model.DisplayText(1, colChapterStart), "");
@@ -291,7 +291,7 @@ TEST_F(TFileListAddTest, FolderTreeInSortedOrderWithOddNames)
     model.AddFolder(tree.Path("top"));
     QStringList dirs;
     for (int i = 0; i < model.RowCount(); ++i)
-        dirs << QDir(tree.Root()).relativeFilePath(model.GetNgFullFileName(i));
+        dirs << QDir(tree.Root()).relativeFilePath(model.RowFilePath(i));
     // Files of the top folder first (in file-system order), then A, b, c/...
     ASSERT_EQ(dirs.size(), 7);
     QStringList top = dirs.mid(0, 4);
@@ -300,7 +300,7 @@ TEST_F(TFileListAddTest, FolderTreeInSortedOrderWithOddNames)
                                 "top/Фильм 日本.mkv"}));
     EXPECT_EQ(dirs.mid(4), (QStringList{"top/A/1.mkv", "top/b/2.mkv", "top/c/deep/d2/d3/x.mkv"}));
     for (int i = 0; i < model.RowCount(); ++i)
-        EXPECT_TRUE(QFileInfo::exists(model.GetNgFullFileName(i))) << model.GetNgFullFileName(i).toStdString();
+        EXPECT_TRUE(QFileInfo::exists(model.RowFilePath(i))) << model.RowFilePath(i).toStdString();
 }
 
 TEST_F(TFileListAddTest, FolderWithALinkLoopEnds)

@@ -91,9 +91,9 @@ TEST_F(TFileListModelTest, RowRoutinesRejectInvalidIndexes)
         EXPECT_FALSE(model.IsValidRowIndex(bad));
         EXPECT_FALSE(model.IsChapterRow(bad));
         EXPECT_FALSE(model.IsChecked(bad));
-        EXPECT_TRUE(model.GetNgFullFileName(bad).isEmpty());
-        EXPECT_TRUE(model.GetNgShortFileName(bad).isEmpty());
-        EXPECT_TRUE(model.GetNgDirectory(bad).isEmpty());
+        EXPECT_TRUE(model.RowFilePath(bad).isEmpty());
+        EXPECT_TRUE(model.RowFileNameCell(bad).isEmpty());
+        EXPECT_TRUE(model.RowDirectory(bad).isEmpty());
         EXPECT_FALSE(model.Value(bad, colSize).isValid());
         EXPECT_TRUE(model.DisplayText(bad, colSize).isEmpty());
         EXPECT_FALSE(model.data(model.index(bad, colSize)).isValid());
@@ -108,18 +108,18 @@ TEST_F(TFileListModelTest, RowRoutinesRejectInvalidIndexes)
 
 TEST_F(TFileListModelTest, PathsOfFileAndChapterRows)
 {
-    EXPECT_EQ(model.GetNgFullFileName(0), "/v/a.mkv");
-    EXPECT_EQ(model.GetNgFullFileName(2), "/v/sub/B.mkv");  // a chapter row names its file
-    EXPECT_EQ(model.GetNgShortFileName(2), "        B.mkv");  // stored, untrimmed
-    EXPECT_EQ(model.GetNgDirectory(3), "/v/sub");
+    EXPECT_EQ(model.RowFilePath(0), "/v/a.mkv");
+    EXPECT_EQ(model.RowFilePath(2), "/v/sub/B.mkv");  // a chapter row names its file
+    EXPECT_EQ(model.RowFileNameCell(2), "        B.mkv");  // stored, untrimmed
+    EXPECT_EQ(model.RowDirectory(3), "/v/sub");
     EXPECT_FALSE(model.IsChapterRow(1));
     EXPECT_TRUE(model.IsChapterRow(2));
 
     // A name that really begins with a blank keeps it, on file and chapter rows.
     const TFileListRow blank = FileRow("/v", " lead.mkv");
     model.AppendRows({blank, ChapterRow(blank, 1, 0, 10)});
-    EXPECT_EQ(model.GetNgFullFileName(4), "/v/ lead.mkv");
-    EXPECT_EQ(model.GetNgFullFileName(5), "/v/ lead.mkv");
+    EXPECT_EQ(model.RowFilePath(4), "/v/ lead.mkv");
+    EXPECT_EQ(model.RowFilePath(5), "/v/ lead.mkv");
     EXPECT_TRUE(model.IsFileOnList("/v/ lead.mkv"));
     EXPECT_FALSE(model.IsFileOnList("/v/lead.mkv"));
 }
@@ -166,7 +166,7 @@ TEST_F(TFileListModelTest, GridInfoCountsSelection)
     TGridInfo info;
     model.GetGridInfo(info, {1, 3});
     EXPECT_EQ(info, expected);
-    EXPECT_EQ(model.GetNgCheckedCount(), 3);
+    EXPECT_EQ(model.CheckedRowCount(), 3);
     EXPECT_EQ(model.GridInfo().SelectedCount, 0);
 }
 
@@ -207,13 +207,13 @@ TEST_F(TFileListModelTest, CheckCommandsSendOneChangeForTheWholeRange)
     TSignalCounts sig;
     Watch(model, sig);
     model.CheckAll();
-    EXPECT_EQ(model.GetNgCheckedCount(), 4);
+    EXPECT_EQ(model.CheckedRowCount(), 4);
     EXPECT_EQ(sig.DataChanged, 1);
     EXPECT_EQ(sig.LastTopLeft, model.index(0, 0));
     EXPECT_EQ(sig.LastBottomRight, model.index(3, ColumnCount - 1));
 
     model.UncheckAll();
-    EXPECT_EQ(model.GetNgCheckedCount(), 0);
+    EXPECT_EQ(model.CheckedRowCount(), 0);
     model.CheckRows({3, 1, 99, -1}, true);  // invalid entries ignored
     EXPECT_EQ(sig.DataChanged, 3);
     EXPECT_EQ(sig.LastTopLeft.row(), 1);
@@ -224,7 +224,7 @@ TEST_F(TFileListModelTest, CheckCommandsSendOneChangeForTheWholeRange)
         checks << model.IsChecked(i);
     EXPECT_EQ(checks, (QList<bool>{true, false, true, false}));
     model.CheckRows({0, 2}, false);
-    EXPECT_EQ(model.GetNgCheckedCount(), 0);
+    EXPECT_EQ(model.CheckedRowCount(), 0);
     // Nothing to change: no signal.
     const int before = sig.DataChanged;
     model.CheckRows({0}, false);
@@ -261,7 +261,7 @@ TEST(FileListModel, RemoveCheckedManySeparateRuns)
     model.RemoveChecked();
     ASSERT_EQ(model.RowCount(), 50);
     for (int i = 0; i < 50; ++i) {
-        EXPECT_EQ(model.GetNgShortFileName(i), QStringLiteral("f%1.mkv").arg(2 * i + 1));
+        EXPECT_EQ(model.RowFileNameCell(i), QStringLiteral("f%1.mkv").arg(2 * i + 1));
         EXPECT_EQ(model.Value(i, colNo).toInt(), i + 1);
     }
     EXPECT_TRUE(model.IsFileOnList("/v/f3.mkv"));
@@ -279,9 +279,9 @@ TEST_F(TFileListModelTest, SortReordersRowsAndKeepsPersistentIndexes)
     EXPECT_EQ(c.data().toString(), "c.mkv");
 
     model.sort(colFileName, Qt::DescendingOrder);  // texts without regard to case
-    EXPECT_EQ(model.GetNgShortFileName(0), "D.mkv");
-    EXPECT_EQ(model.GetNgShortFileName(1), "c.mkv");
-    EXPECT_EQ(model.GetNgShortFileName(2), "B.mkv");
+    EXPECT_EQ(model.RowFileNameCell(0), "D.mkv");
+    EXPECT_EQ(model.RowFileNameCell(1), "c.mkv");
+    EXPECT_EQ(model.RowFileNameCell(2), "B.mkv");
 
     model.sort(colActive, Qt::AscendingOrder);
     EXPECT_FALSE(model.IsChecked(0));

@@ -1,7 +1,7 @@
 // The keyed list loader reads the settings-file syntax in one pass: it must
 // give what the settings-file reader gives, section by section, and keep
 // every entry of a long list in order.
-#include "app/ListFileRec.h"
+#include "config/ListFileRec.h"
 #include "filelist/ListFiles.h"
 #include "support/FileUtils.h"
 #include "support/IniFile.h"

@@ -69,7 +69,7 @@ protected:
     {
         QStringList out;
         for (int i = 0; i < model.RowCount(); ++i)
-            out << (model.IsChapterRow(i) ? "chapter " : "") + model.GetNgFullFileName(i);
+            out << (model.IsChapterRow(i) ? "chapter " : "") + model.RowFilePath(i);
         return out;
     }
 
@@ -94,7 +94,7 @@ TEST_F(TListFilesTest, ListWithChapterRowsSavedAndLoadedBack)
     back.SetAnalyzer(model.Analyzer());
     ASSERT_TRUE(back.LoadFileList(lst));
     EXPECT_EQ(back.RowCount(), 4);  // one file row and its chapters again
-    EXPECT_EQ(back.GetNgFullFileName(0), movie);
+    EXPECT_EQ(back.RowFilePath(0), movie);
     EXPECT_EQ(back.FooterText(colNo), "4");
 
     TFileListAddParams noSplit = model.AddParams();

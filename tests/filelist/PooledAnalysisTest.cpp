@@ -249,8 +249,8 @@ TEST(PooledAnalysis, NamesDifferingOnlyInCaseAreTwoRows)
     EXPECT_EQ(model.AddFiles({a, b, a, b}), 2);
     WaitForFinished(model);
     ASSERT_EQ(model.RowCount(), 2);
-    EXPECT_EQ(model.GetNgFullFileName(0), a);
-    EXPECT_EQ(model.GetNgFullFileName(1), b);
+    EXPECT_EQ(model.RowFilePath(0), a);
+    EXPECT_EQ(model.RowFilePath(1), b);
     // Each row carries its own file's analysis.
     EXPECT_NEAR(model.Row(0).Duration, 1000.0, 100.0);
     EXPECT_NEAR(model.Row(1).Duration, 2000.0, 100.0);

@@ -1,7 +1,7 @@
 // The file information texts: the report of generated media line by line,
 // the stream-line split, the stream panels' edge values, the ffprobe tree and
 // the highlight colours.
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "lang/AppStrings.h"
 #include "media/FFProbe.h"
 #include "media/FileInfoReport.h"

@@ -433,7 +433,7 @@ TEST_F(ConversionJobTest, RunStartedWhileTheListIsAnalysing)
         if (rig.Reporter.Files.size() == 1)
             analysingAtFirstFile = rig.Model.IsAnalysing();
         EXPECT_FALSE(rig.Model.IsAwaitingAnalysis(f.Row));
-        rowNames << rig.Model.GetNgFullFileName(f.Row);
+        rowNames << rig.Model.RowFilePath(f.Row);
         EXPECT_EQ(rowNames.last(), f.Input);
     };
     ASSERT_TRUE(rig.Run());

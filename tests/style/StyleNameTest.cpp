@@ -49,7 +49,7 @@ TEST(StyleName, FirstWordDecidesWindowsDarkAndColourSet)
         SCOPED_TRACE(c.Name);
         const QString name = QString::fromLatin1(c.Name);
         EXPECT_EQ(StyleFirstWord(name), QLatin1String(c.FirstWord));
-        EXPECT_EQ(IsWindowsStyle(name), c.bWindows);
+        EXPECT_EQ(IsPlatformLookStyle(name), c.bWindows);
         EXPECT_EQ(IsDarkStyle(name), c.bDark);
         EXPECT_EQ(ColorSetIdForStyle(name), c.Set);
     }

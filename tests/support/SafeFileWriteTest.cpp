@@ -2,7 +2,7 @@
 // with room again it replaces the file whole.
 #include "common/FullDisk.h"
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "app/SettingsFile.h"
 #include "encoding/EncoderControls.h"
 #include "encoding/Profiles.h"

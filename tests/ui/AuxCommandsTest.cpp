@@ -7,10 +7,10 @@
 #include "filelist/ListFiles.h"
 #include "ui/app/MainActions.h"
 #include "ui/app/SecondaryWindows.h"
-#include "ui/windows/FormAbout.h"
-#include "ui/windows/FormCheckUpdate.h"
-#include "ui/windows/FormDirectoryList.h"
-#include "ui/windows/FormToolsInfo.h"
+#include "ui/dialogs/FormAbout.h"
+#include "ui/dialogs/FormCheckUpdate.h"
+#include "ui/dialogs/FormDirectoryList.h"
+#include "ui/dialogs/FormToolsInfo.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,15 +1,15 @@
 // The update check, tools information, About and directory list windows,
 // built directly and driven offscreen. Set VEXLOR_GRAB_DIR to a folder to
 // keep pictures of them in a light and a dark palette.
-#include "../windows/LoopbackHttpServer.h"
+#include "../dialogs/LoopbackHttpServer.h"
 #include "common/SupportPrinters.h"
 #include "common/TestMedia.h"
 
 #include "lang/AppStrings.h"
-#include "ui/windows/FormAbout.h"
-#include "ui/windows/FormCheckUpdate.h"
-#include "ui/windows/FormDirectoryList.h"
-#include "ui/windows/FormToolsInfo.h"
+#include "ui/dialogs/FormAbout.h"
+#include "ui/dialogs/FormCheckUpdate.h"
+#include "ui/dialogs/FormDirectoryList.h"
+#include "ui/dialogs/FormToolsInfo.h"
 
 #include <gtest/gtest.h>
 

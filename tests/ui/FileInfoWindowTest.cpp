@@ -4,7 +4,7 @@
 // with its delay, a vanished file and a missing ffmpeg; the command-line
 // window's toggle, refresh, Esc and colours. With VEXLOR_GRAB_DIR set the
 // windows are also saved as PNG there (light and dark palette).
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "lang/AppStrings.h"
 #include "media/FileInfoReport.h"
 #include "ui/media/FormFileInfo.h"

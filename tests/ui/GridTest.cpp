@@ -88,7 +88,7 @@ QStringList Names(const TFileListModel& model)
 {
     QStringList names;
     for (int r = 0; r < model.RowCount(); ++r)
-        names << model.GetNgShortFileName(r).trimmed();
+        names << model.RowFileNameCell(r).trimmed();
     return names;
 }
 
@@ -174,10 +174,10 @@ TEST_F(GridTest, GeneratedFilesShowTextsFooterAndFollowChecks)
     grid.View()->setFocus();
     ProcessEvents();
     PressShortcut(grid.View(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(model.GetNgCheckedCount(), 5);
+    EXPECT_EQ(model.CheckedRowCount(), 5);
     EXPECT_EQ(footer->CaptionAt(colActive), QStringLiteral("5"));
     PressShortcut(grid.View(), Qt::Key_I, Qt::ControlModifier);
-    EXPECT_EQ(model.GetNgCheckedCount(), 0);
+    EXPECT_EQ(model.CheckedRowCount(), 0);
     EXPECT_EQ(footer->CaptionAt(colActive), QStringLiteral("0"));
     EXPECT_EQ(footer->CaptionAt(colNo), QStringLiteral("5"));
     EXPECT_TRUE(footer->CaptionAt(colDuration).isEmpty());
@@ -399,7 +399,7 @@ TEST_F(GridTest, IconClickOpensTheFile)
     ClickCell(grid.View(), 1, colIcon);  // missing file
     EXPECT_TRUE(opened.isEmpty());
     ClickCell(grid.View(), 0, colIcon);
-    EXPECT_EQ(opened, QStringList{model.GetNgFullFileName(0)});
+    EXPECT_EQ(opened, QStringList{model.RowFilePath(0)});
 }
 
 // A click on a column header sorts the rows (numbers as numbers), a second

@@ -2,7 +2,7 @@
 // command-line window (F2) and the previews (F5, F6 and their "Start from"
 // menus): the windows follow the current row, a preview is closed before a
 // new one, before a conversion and when the window closes.
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "encoding/EncoderControls.h"
 #include "filelist/FileListModel.h"
 #include "ui/filelist/FileGrid.h"

@@ -133,7 +133,7 @@ TEST_F(TMainWindowTest, ListCommandsFollowTheRowsOfTheList)
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_Form.get(), &drop);
     ASSERT_EQ(m_Core->Model().RowCount(), 1);
-    EXPECT_EQ(m_Core->Model().GetNgFullFileName(0), clip);
+    EXPECT_EQ(m_Core->Model().RowFilePath(0), clip);
     EXPECT_TRUE(m_Form->Action(TMainAction::Convert)->isEnabled());
     EXPECT_TRUE(m_Form->Action(TMainAction::SaveFileList)->isEnabled());
     EXPECT_FALSE(m_Form->Action(TMainAction::CheckAll)->isEnabled());

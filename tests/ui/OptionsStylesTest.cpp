@@ -16,7 +16,7 @@
 #include "ui/controls/GridFooter.h"
 #include "ui/filelist/FileGrid.h"
 #include "ui/style/StyleApplier.h"
-#include "ui/windows/FormOptions.h"
+#include "ui/dialogs/FormOptions.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

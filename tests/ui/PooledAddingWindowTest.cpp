@@ -8,7 +8,7 @@
 #include "common/MainWindowFixtures.h"
 #include "common/TestMedia.h"
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "filelist/FileListColumns.h"
 #include "filelist/FileListModel.h"
 #include "media/AnalysisCache.h"

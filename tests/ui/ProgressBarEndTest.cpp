@@ -3,7 +3,7 @@
 #include "common/ConversionFixtures.h"
 #include "common/TestMedia.h"
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "lang/AppStrings.h"
 #include "ui/controls/StackedProgressBar.h"
 #include "ui/run/FormProgress.h"

@@ -3,7 +3,7 @@
 #include "common/ConversionFixtures.h"
 #include "common/TestMedia.h"
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "app/SettingsFile.h"
 #include "lang/AppStrings.h"
 #include "run/ConsoleNoise.h"

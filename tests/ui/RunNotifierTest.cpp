@@ -1,7 +1,7 @@
 // The end-of-run notice on the desktop: on the offscreen platform nothing is
 // sent, while the same notice does reach a notification service on a
 // private session bus when the display check is passed by.
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "lang/AppStrings.h"
 #include "run/RunNotice.h"
 #include "ui/app/RunNotifier.h"

@@ -1,8 +1,8 @@
 #include "ui/app/FormMain.h"
 
 #include "app/AppCore.h"
-#include "app/AppParams.h"
-#include "app/ToolSearch.h"
+#include "config/AppParams.h"
+#include "config/ToolSearch.h"
 #include "encoding/AudioParams.h"
 #include "encoding/ControlStates.h"
 #include "encoding/EncoderControls.h"
@@ -31,10 +31,10 @@
 #include "ui/app/MessageBoxPresenter.h"
 #include "ui/app/RunNotifier.h"
 #include "ui/app/SecondaryWindows.h"
-#include "ui/windows/FormAbout.h"
-#include "ui/windows/FormCheckUpdate.h"
-#include "ui/windows/FormDirectoryList.h"
-#include "ui/windows/FormToolsInfo.h"
+#include "ui/dialogs/FormAbout.h"
+#include "ui/dialogs/FormCheckUpdate.h"
+#include "ui/dialogs/FormDirectoryList.h"
+#include "ui/dialogs/FormToolsInfo.h"
 #include "filelist/ListFiles.h"
 #include "ui/controls/CollapsiblePanel.h"
 #include "ui/encoding/AdditionalPanel.h"
@@ -50,7 +50,7 @@
 #include "ui/style/StyleApplier.h"
 #include "ui/style/StyleColors.h"
 #include "ui/style/TintedIcon.h"
-#include "ui/windows/FormOptions.h"
+#include "ui/dialogs/FormOptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -302,7 +302,7 @@ void TFormMain::ConnectWindowCommands()
     TFormFileInfo* info = m_Windows->FileInfo();
     info->SetFileSource([this]() {
         const int row = CurrentRow();
-        return row >= 0 ? m_Core.Model().GetNgFullFileName(row) : QString();
+        return row >= 0 ? m_Core.Model().RowFilePath(row) : QString();
     });
     connect(Action(TMainAction::ShowHideFileInfo), &QAction::triggered, this, [this, info]() {
         if (CurrentRow() < 0 && m_Core.Model().RowCount() > 0)
@@ -405,7 +405,7 @@ void TFormMain::RunPreview(bool bEncoding, int Percent)
     const int row = CurrentRow();
     if (row < 0)
         return;
-    const QString file = m_Core.Model().GetNgFullFileName(row);
+    const QString file = m_Core.Model().RowFilePath(row);
     if (!QFileInfo(file).isFile()) {
         ShowWarning(ExpandLangText(Lang().Main.FileNotFound, QDir::toNativeSeparators(file)), AppCaption(), this);
         return;
@@ -799,7 +799,7 @@ TListState TFormMain::ListState() const
     const int row = CurrentRow();
     list.RowSelected = row >= 0;
     if (row >= 0)
-        list.SelectedFolder = QDir::toNativeSeparators(m_Core.Model().GetNgDirectory(row));
+        list.SelectedFolder = QDir::toNativeSeparators(m_Core.Model().RowDirectory(row));
     list.MainWindowVisible = isVisible();
     return list;
 }
@@ -957,7 +957,7 @@ void TFormMain::UpdateAudioTrackList()
     // The row's analysis when it is kept; otherwise it is read on a worker
     // thread and the list is refreshed when it is in (the window never waits
     // for ffmpeg).
-    const QString path = m_Core.Model().GetNgFullFileName(row);
+    const QString path = m_Core.Model().RowFilePath(row);
     const TAppParams& params = m_Core.Params();
     TAnalysisCache& cache = m_Core.Model().AnalysisCache();
     auto info = std::make_unique<TVideoFileInfo>();
@@ -966,7 +966,7 @@ void TFormMain::UpdateAudioTrackList()
             m_AudioTrackReading = new QFutureWatcher<void>(this);
         m_AudioTrackReading->disconnect(this);
         connect(m_AudioTrackReading, &QFutureWatcher<void>::finished, this, [this, path]() {
-            if (CurrentRow() >= 0 && m_Core.Model().GetNgFullFileName(CurrentRow()) == path)
+            if (CurrentRow() >= 0 && m_Core.Model().RowFilePath(CurrentRow()) == path)
                 UpdateAudioTrackList();
         });
         m_AudioTrackReading->setFuture(cache.Prefetch(path, params.ffmpeg, params.MediaInfoDll));
@@ -1058,7 +1058,7 @@ void TFormMain::SetStyleColors(const QString& styleName)
     // The settings panel headers: the platform look on Windows, else the set's.
     const TStyleLook look = GetStyleLook(m_StyleName);
     for (TCollapsiblePanel* p : m_Panels)
-        if (IsWindowsStyle(m_StyleName))
+        if (IsPlatformLookStyle(m_StyleName))
             p->SetHeaderColors(QColor(), QColor());
         else
             p->SetHeaderColors(ToQColor(look.PanelHeaderTop), ToQColor(look.PanelHeaderText));
@@ -1066,7 +1066,7 @@ void TFormMain::SetStyleColors(const QString& styleName)
     // named style it takes the tool bar's text colour.
     const QIcon shade = style()->standardIcon(QStyle::SP_TitleBarShadeButton);
     Action(TMainAction::StayOnTop)
-        ->setIcon(IsWindowsStyle(m_StyleName) ? shade : TintedIcon(shade, ToQColor(look.MenuText)));
+        ->setIcon(IsPlatformLookStyle(m_StyleName) ? shade : TintedIcon(shade, ToQColor(look.MenuText)));
 }
 
 // ---------------------------------------------------------------------------
@@ -1424,7 +1424,7 @@ void TFormMain::actExploreDirectoryExecute()
     const int row = CurrentRow();
     if (row < 0)
         return;
-    const QString dir = m_Core.Model().GetNgDirectory(row);
+    const QString dir = m_Core.Model().RowDirectory(row);
     if (!QFileInfo(dir).isDir()) {
         ShowWarning(
             QStringLiteral("Directory \"") + QDir::toNativeSeparators(dir) + QStringLiteral("\" does not exists!"),

@@ -1,6 +1,6 @@
 #include "ui/app/RunNotifier.h"
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 
 #include <QApplication>
 #include <QGuiApplication>

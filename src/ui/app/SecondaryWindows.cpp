@@ -5,11 +5,11 @@
 #include "ui/run/FormCmdLine.h"
 #include "ui/run/FormErrors.h"
 #include "ui/run/FormProgress.h"
-#include "ui/windows/FormOptions.h"
-#include "ui/windows/FormAbout.h"
-#include "ui/windows/FormCheckUpdate.h"
-#include "ui/windows/FormDirectoryList.h"
-#include "ui/windows/FormToolsInfo.h"
+#include "ui/dialogs/FormOptions.h"
+#include "ui/dialogs/FormAbout.h"
+#include "ui/dialogs/FormCheckUpdate.h"
+#include "ui/dialogs/FormDirectoryList.h"
+#include "ui/dialogs/FormToolsInfo.h"
 
 #include <QWidget>
 

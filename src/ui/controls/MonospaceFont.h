@@ -1,7 +1,7 @@
 #pragma once
 // The program's monospace font for text areas (tool output, logs), else the
 // system's fixed-pitch font.
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 
 #include <QFont>
 

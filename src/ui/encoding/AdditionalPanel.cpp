@@ -1,6 +1,6 @@
 #include "ui/encoding/AdditionalPanel.h"
 #include "ui/controls/MonospaceFont.h"
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 
 #include "encoding/EncoderControls.h"
 #include "lang/AppStrings.h"

@@ -218,7 +218,7 @@ QIcon TFileGrid::IconForRow(const QModelIndex& index) const
         return IconAt(it.value());
     // Rows added before the grid existed: the icon of the type, asked once.
     const int row = index.row();
-    const QIcon icon = FileTypeIcon(m_model.GetNgFullFileName(row), key);
+    const QIcon icon = FileTypeIcon(m_model.RowFilePath(row), key);
     const int image = icon.isNull() ? -1 : const_cast<TFileGrid*>(this)->AddImage(icon);
     const_cast<TFileGrid*>(this)->m_keyImage.insert(key, image);
     return IconAt(image);
@@ -556,7 +556,7 @@ void TFileGrid::OnClicked(const QModelIndex& index)
         return;
     if (index.column() != colIcon || !m_openFileAfterIconClick)
         return;
-    const QString path = m_model.GetNgFullFileName(index.row());
+    const QString path = m_model.RowFilePath(index.row());
     if (!QFileInfo(path).isFile())
         return;
     const bool opened = m_opener ? m_opener(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "filelist/FileListModel.h"
+#include "ui/style/FileGridColors.h"
 
 class QAction;
 class QLabel;
@@ -27,15 +28,6 @@ class TFileGridDelegate;
 class TGridFooter;
 struct TMainWindowSettings;
 
-// The colours the grid paints itself (the rest follows the widget style).
-struct TFileGridColors {
-    QColor UncheckedBackground {0xF0, 0xF0, 0xF0};  // cells of unchecked rows
-    QColor UncheckedText;                           // invalid: the disabled text colour of the palette
-    QColor FooterBackground {0xE2, 0xE2, 0xE2};
-    QColor FooterNumericBackground {0xFF, 0xFF, 0xFF};
-    QColor FooterBorder {0xD2, 0xD2, 0xD2};
-    QColor FooterText;  // invalid: the text colour of the palette
-};
 
 // How a cell is painted (text, font, colours, icon), as the grid's painting
 // decides it for a cell that is not selected.

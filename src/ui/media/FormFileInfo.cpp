@@ -23,8 +23,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/AppParams.h"
-#include "app/ToolSearch.h"
+#include "config/AppParams.h"
+#include "config/ToolSearch.h"
 #include "media/FFmpegInfo.h"
 #include "support/Desktop.h"
 #include "support/FileUtils.h"

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "lang/AppStrings.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include <cstdio>
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "lang/AppStrings.h"
 #include "run/ErrorLog.h"
 #include "style/StyleName.h"
@@ -209,7 +209,7 @@ void TFormErrors::SetLang()
 
 void TFormErrors::SetStyleColors(const QString& styleName)
 {
-    pnBottom->setFrameShape(IsWindowsStyle(styleName) ? QFrame::StyledPanel : QFrame::NoFrame);
+    pnBottom->setFrameShape(IsPlatformLookStyle(styleName) ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
 void TFormErrors::RunStarted(int CheckedCount, bool bBatchMode)

@@ -18,7 +18,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "app/AppParams.h"
+#include "config/AppParams.h"
 #include "app/SettingsFile.h"
 #include "lang/AppStrings.h"
 #include "run/ConsoleNoise.h"
@@ -307,7 +307,7 @@ void TFormProgress::SetLang()
 void TFormProgress::SetStyleColors(const QString& styleName)
 {
     pbFile->SetColors(ProgressBarColorsForStyle(styleName));
-    const bool framed = IsWindowsStyle(styleName);
+    const bool framed = IsPlatformLookStyle(styleName);
     for (QFrame* f : {pnTop, pnBottom}) {
         f->setFrameShape(framed ? QFrame::StyledPanel : QFrame::NoFrame);
         f->setFrameShadow(QFrame::Plain);

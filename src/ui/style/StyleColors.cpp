@@ -3,7 +3,7 @@
 #include "style/StyleColorSet.h"
 #include "support/ColorUtils.h"
 #include "ui/controls/StackedProgressBar.h"
-#include "ui/filelist/FileGrid.h"
+#include "ui/style/FileGridColors.h"
 
 QColor ToQColor(quint32 color)
 {

@@ -9,7 +9,7 @@
 
 #include "style/StyleLook.h"
 
-struct TFileGridColors;
+#include "ui/style/FileGridColors.h"
 struct TStackedProgressBarColors;
 
 // A colour value (red in the lowest byte) as a QColor.

@@ -1,0 +1,13 @@
+#pragma once
+// The colours the file grid paints itself (the rest follows the widget
+// style): unchecked rows and the footer, taken from the style's colour set.
+#include <QColor>
+
+struct TFileGridColors {
+    QColor UncheckedBackground {0xF0, 0xF0, 0xF0};  // cells of unchecked rows
+    QColor UncheckedText;                           // invalid: the disabled text colour of the palette
+    QColor FooterBackground {0xE2, 0xE2, 0xE2};
+    QColor FooterNumericBackground {0xFF, 0xFF, 0xFF};
+    QColor FooterBorder {0xD2, 0xD2, 0xD2};
+    QColor FooterText;  // invalid: the text colour of the palette
+};

@@ -1,0 +1,245 @@
+#include "config/AppParams.h"
+#include "config/ToolSearch.h"
+#include "lang/AppStrings.h"
+#include "support/Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(content);
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+}
+
+class ToolSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        m_root = m_tmp.path();
+        m_appDir = m_root + "/app";
+        QDir().mkpath(m_appDir);
+    }
+
+    // A version file in folder dir (relative to the temporary root).
+    void WriteVer(const QString& dir, const QByteArray& body, const QString& name = "ffmpeg.ver")
+    {
+        WriteFile(m_root + "/" + dir + "/" + name, body);
+    }
+    void WriteExe(const QString& dir, const QString& name = "ffmpeg")
+    {
+        WriteFile(m_root + "/" + dir + "/" + name, "#!/bin/sh\n");
+    }
+    QString Path(const QString& rel) const { return QDir::cleanPath(m_root + "/" + rel); }
+
+    bool Find(QString& path, const QString& tool = "ffmpeg", const QString& ver = kFFmpegToolsVersion)
+    {
+        return FindToolByVerFile(m_appDir, tool, "64", path, ver);
+    }
+
+    static constexpr const char* kGood = "[MAIN]\ntool=FFmpeg\nbits=64\nver=n-90707-G01170E9DB0\n";
+
+    QTemporaryDir m_tmp;
+    QString m_root;
+    QString m_appDir;
+};
+
+TEST_F(ToolSearchTest, FindsVersionFileBelowCommonWhateverTheLetterCase)
+{
+    WriteVer("_common/FFmpeg/5.1", kGood, "FFMPEG.VER");
+    WriteExe("_common/FFmpeg/5.1");
+    QString path = "stale";
+    ASSERT_TRUE(Find(path));
+    EXPECT_EQ(path, Path("_common/FFmpeg/5.1/ffmpeg"));
+}
+
+TEST_F(ToolSearchTest, SearchesThreeLevelsDeepButNotFour)
+{
+    WriteVer("_common/a/b/c/d", kGood);
+    WriteExe("_common/a/b/c/d");
+    QString path;
+    EXPECT_FALSE(Find(path));
+    EXPECT_TRUE(path.isEmpty());
+
+    WriteVer("_common/a/b/c", kGood);
+    WriteExe("_common/a/b/c");
+    ASSERT_TRUE(Find(path));
+    EXPECT_EQ(path, Path("_common/a/b/c/ffmpeg"));
+}
+
+TEST_F(ToolSearchTest, SkipsOtherWidthOtherVersionOtherToolAndFilesWithoutMain)
+{
+    WriteVer("_common/a", "[MAIN]\ntool=ffmpeg\nbits=32\nver=N-90707-g01170e9db0\n");
+    WriteVer("_common/b", "[MAIN]\ntool=ffmpeg\nbits=64\nver=N-12345-gdeadbeef\n");
+    WriteVer("_common/c", "[OTHER]\ntool=ffmpeg\nbits=64\nver=N-90707-g01170e9db0\n");
+    WriteVer("_common/d", "[MAIN]\ntool=ffprobe\nbits=64\nver=N-90707-g01170e9db0\n");
+    for (const char* d : {"_common/a", "_common/b", "_common/c", "_common/d", "_common/e"})
+        WriteExe(d);
+    QString path;
+    EXPECT_FALSE(Find(path));
+
+    WriteVer("_common/e", kGood);
+    ASSERT_TRUE(Find(path));
+    EXPECT_EQ(path, Path("_common/e/ffmpeg"));
+}
+
+TEST_F(ToolSearchTest, MatchWithoutToolEndsCommonSearchWhichContinuesInParent)
+{
+    WriteVer("_common/a", kGood);           // matches, but no ffmpeg beside it
+    WriteVer("_common/b", kGood);           // never reached
+    WriteExe("_common/b");
+    QString path;
+    EXPECT_FALSE(Find(path));
+    EXPECT_TRUE(path.isEmpty());
+
+    WriteVer(".", kGood);                   // directly in the parent folder
+    WriteExe(".");
+    ASSERT_TRUE(Find(path));
+    EXPECT_EQ(path, Path("ffmpeg"));
+}
+
+TEST_F(ToolSearchTest, MediaInfoUsesItsOwnVersionFileAndLibraryName)
+{
+    WriteVer("_common/mi", "[MAIN]\ntool=mediainfo\nbits=64\nver=18.05.0.0\n", "MediaInfo.ver");
+    WriteExe("_common/mi", "libmediainfo.so.0");
+    QString path;
+    ASSERT_TRUE(Find(path, "MediaInfo", kMediaInfoVersion));
+    EXPECT_EQ(path, Path("_common/mi/libmediainfo.so.0"));
+    EXPECT_FALSE(Find(path, "mkvmerge", "1"));
+    EXPECT_TRUE(path.isEmpty());
+}
+
+TEST_F(ToolSearchTest, FindFFmpegTriesFieldThenToolsFolderThenVersionFilesThenPath)
+{
+    TAppParams p;
+    InitAppParams(p, m_appDir);
+    const QString onPath = QStandardPaths::findExecutable("ffmpeg");
+    ASSERT_FALSE(onPath.isEmpty()) << "ffmpeg must be installed for this test";
+
+    // Nothing beside the program: the system's ffmpeg.
+    EXPECT_EQ(FindFFmpeg(p), onPath);
+    EXPECT_EQ(p.ffmpeg, onPath);
+
+    // A matching version file beats PATH.
+    WriteVer("_common/ff", kGood);
+    WriteExe("_common/ff");
+    p.ffmpeg = m_root + "/missing/ffmpeg";
+    EXPECT_EQ(FindFFmpeg(p), Path("_common/ff/ffmpeg"));
+
+    // The tools folder beats the version files.
+    WriteExe("app/tools/FFmpeg");
+    p.ffmpeg.clear();
+    EXPECT_EQ(FindFFmpeg(p), Path("app/tools/FFmpeg/ffmpeg"));
+
+    // An existing configured path is kept (made absolute).
+    WriteExe("own", "my-ffmpeg");
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(m_root);
+    p.ffmpeg = "own/my-ffmpeg";
+    EXPECT_EQ(FindFFmpeg(p), Path("own/my-ffmpeg"));
+    QDir::setCurrent(saved);
+}
+
+TEST_F(ToolSearchTest, InstalledProgramSearchesOnlyCommonNotItsWholeParentTree)
+{
+    // An installed layout: <root>/bin/vexlor with <root>/share/vexlor.
+    QDir().mkpath(m_root + "/bin");
+    QDir().mkpath(m_root + "/share/vexlor/profiles");
+    TAppParams p;
+    InitAppParams(p, m_root + "/bin");
+    ASSERT_NE(p.ShareDir, p.AppDir);
+    WriteVer("lib/x", kGood);  // somewhere in the system tree
+    WriteExe("lib/x");
+    QString path;
+    EXPECT_TRUE(FindToolByVerFile(p.AppDir, "ffmpeg", "64", path, kFFmpegToolsVersion));
+    EXPECT_FALSE(FindToolByVerFile(p.AppDir, "ffmpeg", "64", path, kFFmpegToolsVersion, false));
+    EXPECT_EQ(FindFFmpeg(p), QStandardPaths::findExecutable("ffmpeg"));
+
+    // The shared "_common" folder still counts.
+    WriteVer("_common/ff", kGood);
+    WriteExe("_common/ff");
+    p.ffmpeg.clear();
+    EXPECT_EQ(FindFFmpeg(p), Path("_common/ff/ffmpeg"));
+}
+
+TEST(ToolSearchSystem, FindsTheInstalledToolsWithNoConfiguration)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    TAppParams p;
+    InitAppParams(p, tmp.path() + "/app");
+    const QString ffmpeg = FindFFmpeg(p);
+    const QString ffprobe = FindFFprobe(p);
+    const QString ffplay = FindFFplay(p);
+    const QString mediaInfo = FindMediaInfo(p);
+
+    for (const QString& tool : {ffmpeg, ffprobe, ffplay}) {
+        ASSERT_FALSE(tool.isEmpty());
+        EXPECT_TRUE(QFileInfo(tool).isExecutable()) << tool.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(ffmpeg).fileName(), "ffmpeg");
+    EXPECT_EQ(QFileInfo(ffprobe).fileName(), "ffprobe");
+    EXPECT_EQ(QFileInfo(ffplay).fileName(), "ffplay");
+    EXPECT_EQ(p.ffprobe, ffprobe);
+    EXPECT_EQ(p.MediaInfoDll, mediaInfo);
+
+    ASSERT_FALSE(mediaInfo.isEmpty());
+    EXPECT_TRUE(QFileInfo(mediaInfo).isAbsolute());
+    QLibrary lib(mediaInfo);
+    ASSERT_TRUE(lib.load()) << lib.errorString().toStdString();
+    EXPECT_NE(lib.resolve("MediaInfo_New"), nullptr);
+
+    // Searching again with the found paths keeps them.
+    EXPECT_EQ(FindFFmpeg(p), ffmpeg);
+    EXPECT_EQ(FindMediaInfo(p), mediaInfo);
+}
+
+}  // namespace
+
+namespace {
+
+class TRecordingPresenter : public TMessagePresenter {
+public:
+    TMessageResult Show(const QString& text, const QString& caption, QObject*, TMessageIcon icon,
+                        TMessageButtons) override
+    {
+        Texts << text;
+        Captions << caption;
+        Icons << icon;
+        return TMessageResult::Ok;
+    }
+    QStringList Texts, Captions;
+    QList<TMessageIcon> Icons;
+};
+
+TEST(ToolSearchMessage, MissingFFmpegWarningNamesTheArchiveAndTheProgram)
+{
+    const QString saved = Lang().Main.FFmpegNotExists;
+    Lang().Main.FFmpegNotExists = "Could not find FFmpeg!\\n\\nExtract all of %s. Get %s from the site.";
+    TRecordingPresenter presenter;
+    SetMessagePresenter(&presenter);
+    ShowFFmpegNotFound();
+    SetMessagePresenter(nullptr);
+    Lang().Main.FFmpegNotExists = saved;
+
+    ASSERT_EQ(presenter.Texts.size(), 1);
+    EXPECT_EQ(presenter.Texts[0].toStdString(),
+              "Could not find FFmpeg!\r\n\r\nExtract all of Vexlor.zip. Get Vexlor from the site.");
+    EXPECT_EQ(presenter.Captions[0], "Vexlor");
+    EXPECT_EQ(presenter.Icons[0], TMessageIcon::Warning);
+}
+
+}  // namespace
