@@ -6,7 +6,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libgl-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       ffmpeg libmediainfo0v5 mkvtoolnix zlib1g-dev
-      desktop-file-utils appstream man-db dpkg-dev file dbus-daemon python3)
+      desktop-file-utils appstream man-db dpkg-dev file dbus-daemon python3 parallel)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,6 +4,7 @@
 #include "encoding/EncodingParams.h"
 #include "encoding/FFmpegArguments.h"
 #include "run/ConsoleProcess.h"
+#include "run/OutputPlacement.h"
 #include "support/SafeFileWrite.h"
 
 #include <QFile>
@@ -19,9 +20,33 @@ TScriptKind ScriptKindForFile(const QString& FileName)
 
 QString ShellQuote(const QString& Word)
 {
-    QString quoted = Word;
-    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    // A line break or carriage return never stands inside the quotes: a job
+    // list is read line by line, and a name must not be able to start a
+    // line of its own. They are written as variables that the command's
+    // line sets first (ShellLineBreakSetup).
+    QString quoted = QStringLiteral("'");
+    for (const QChar ch : Word) {
+        if (ch == QLatin1Char('\'')) {
+            quoted += QLatin1String("'\\''");
+        } else if (ch == QLatin1Char('\n')) {
+            quoted += QLatin1String("'\"$vx_lf\"'");
+        } else if (ch == QLatin1Char('\r')) {
+            quoted += QLatin1String("'\"$vx_cr\"'");
+        } else {
+            quoted += ch;
+        }
+    }
+    return quoted + QLatin1Char('\'');
+}
+
+bool HasLineBreak(const QString& Text)
+{
+    return Text.contains(QLatin1Char('\n')) || Text.contains(QLatin1Char('\r'));
+}
+
+QString ShellLineBreakSetup()
+{
+    return QStringLiteral("vx_lf=$(printf '\\n.'); vx_lf=${vx_lf%.}; vx_cr=$(printf '\\r'); ");
 }
 
 QString ShellWord(const QString& Word)
@@ -69,7 +94,8 @@ void TBatchScript::SetFFmpeg(const QString& FFmpegPath)
     if (m_Kind == skBatch) {
         m_Lines << QStringLiteral("set ffmpeg=\"") + BatchProtect(FFmpegPath) + QLatin1Char('"');
     } else if (m_Kind == skShell) {
-        m_Lines << QStringLiteral("ffmpeg=") + ShellQuote(FFmpegPath);
+        m_Lines << (HasLineBreak(FFmpegPath) ? ShellLineBreakSetup() : QString()) + QStringLiteral("ffmpeg=")
+                       + ShellQuote(FFmpegPath);
         m_Lines << QStringLiteral("status=0");
     }
 }
@@ -84,14 +110,57 @@ void TBatchScript::AddFileHeader(int FileNo)
     m_Lines << (m_Kind == skBatch ? QStringLiteral("rem ") : QStringLiteral("# ")) + text;
 }
 
+namespace {
+
+// The arguments as shell words, the output (the last argument) replaced by
+// the temporary name the command line sets ("$vx_t").
+QString ShellArguments(const QStringList& Args, const QString& OutFile)
+{
+    QString line;
+    for (int i = 0; i < Args.size(); ++i) {
+        const bool output = i == Args.size() - 1 && Args[i] == FileNameArgument(OutFile);
+        line += QLatin1Char(' ') + (output ? QStringLiteral("file:\"$vx_t\"") : ShellWord(Args[i]));
+    }
+    return line;
+}
+
+bool AnyLineBreak(const QStringList& Words)
+{
+    for (const QString& w : Words)
+        if (HasLineBreak(w))
+            return true;
+    return false;
+}
+
+// Sets "$vx_t" to this shell's temporary name of OutFile and removes the
+// temporary files of OutFile whose writer is gone (a killed script or run).
+QString TempOutputSetup(const QString& OutFile)
+{
+    const QString prefix = ShellQuote(TempOutputPrefix(OutFile));
+    return QStringLiteral("vx_t=") + prefix + QStringLiteral("$$.part; for vx_f in ") + prefix
+           + QStringLiteral("*.part; do vx_p=${vx_f##*-}; vx_p=${vx_p%.part}; [ -e \"$vx_f\" ] && "
+                            "! kill -0 \"$vx_p\" 2>/dev/null && rm -f -- \"$vx_f\"; done; ");
+}
+
+// Gives the temporary file the output's name once ffmpeg succeeded.
+QString PlaceOutput(const QString& OutFile)
+{
+    return QStringLiteral(" && mv -f -- \"$vx_t\" ") + ShellWord(OutFile);
+}
+
+}  // namespace
+
 QString TBatchScript::CommandLine(const TEncodingParams& Ep, int PassNo) const
 {
     if (m_Kind == skShell) {
         const QStringList& args = PassNo == 1 ? Ep.Args_1stPass : PassNo == 2 ? Ep.Args_2ndPass : Ep.Args_OnePass;
-        QString line = QStringLiteral("\"$ffmpeg\"");
-        for (const QString& a : args)
-            line += QLatin1Char(' ') + ShellWord(a);
-        return line + QStringLiteral(" || status=1");
+        QString line = AnyLineBreak(args) ? ShellLineBreakSetup() : QString();
+        if (PassNo != 2)
+            line += TempOutputSetup(Ep.fOut);
+        line += QStringLiteral("\"$ffmpeg\"") + ShellArguments(args, Ep.fOut);
+        if (PassNo == 1)
+            return line + QStringLiteral(" || status=1");
+        return line + PlaceOutput(Ep.fOut) + QStringLiteral(" || { rm -f -- \"$vx_t\"; status=1; }");
     }
     // The batch form keeps the argument line as the program shows it, with
     // the file names protected.
@@ -120,18 +189,19 @@ QString TBatchScript::CommandLine(const TEncodingParams& Ep, int PassNo) const
 
 QString TBatchScript::JobLine(const TEncodingParams& Ep, bool bTwoPass) const
 {
-    auto command = [this](const QStringList& args) {
-        QString line = ShellQuote(m_FFmpeg);
-        for (const QString& a : args)
-            line += QLatin1Char(' ') + ShellWord(a);
-        return line;
-    };
+    const QString ffmpeg = ShellQuote(m_FFmpeg);
+    auto command = [&](const QStringList& args) { return ffmpeg + ShellArguments(args, Ep.fOut); };
+    const bool breaks = HasLineBreak(m_FFmpeg) || AnyLineBreak(bTwoPass ? Ep.Args_1stPass + Ep.Args_2ndPass
+                                                                        : Ep.Args_OnePass);
+    const QString start = (breaks ? ShellLineBreakSetup() : QString()) + TempOutputSetup(Ep.fOut);
     if (!bTwoPass)
-        return command(Ep.Args_OnePass);
+        return start + command(Ep.Args_OnePass) + PlaceOutput(Ep.fOut)
+               + QStringLiteral(" || { rm -f -- \"$vx_t\"; false; }");
     // The passes share their statistics file in the working folder: each
     // line gets a folder of its own, removed afterwards.
-    return QStringLiteral("d=$(mktemp -d) && cd \"$d\" && ") + command(Ep.Args_1stPass) + QStringLiteral(" && ")
-           + command(Ep.Args_2ndPass) + QStringLiteral("; s=$?; cd / && rm -rf \"$d\"; exit $s");
+    return start + QStringLiteral("d=$(mktemp -d) && cd \"$d\" && ") + command(Ep.Args_1stPass)
+           + QStringLiteral(" && ") + command(Ep.Args_2ndPass) + PlaceOutput(Ep.fOut)
+           + QStringLiteral("; s=$?; rm -f -- \"$vx_t\"; cd / && rm -rf \"$d\"; exit $s");
 }
 
 void TBatchScript::AddCommands(const TEncodingParams& Ep, bool bTwoPass)

@@ -9,7 +9,13 @@
 // cluster's job array): one complete shell command per file and nothing else,
 // quoted as in the shell form, the two passes of a file joined by "&&" in
 // one line that runs in its own temporary folder, so that lines can run at
-// the same time.
+// the same time. Every line is one whole command whatever the names hold.
+//
+// In the shell form and in job lists ffmpeg writes the temporary name a run
+// uses (OutputPlacement, with the shell's id), and the file gets its name
+// ("mv") only when ffmpeg succeeded: a script or list that is stopped leaves
+// only temporary files, which the next script line or run for that output
+// removes.
 //
 // The shell script keeps going after a failed command and ends with a
 // non-zero status when any command failed; its final pause waits for Enter
@@ -31,8 +37,15 @@ enum TScriptKind { skBatch, skShell, skJobList };
 // anything else: shell.
 TScriptKind ScriptKindForFile(const QString& FileName);
 
-// A word for a POSIX shell: always single-quoted.
+// A word for a POSIX shell: always single-quoted. A line feed or carriage
+// return is written outside the quotes as "$vx_lf" / "$vx_cr", so that a
+// quoted word never spans two lines; a command holding such a word starts
+// with ShellLineBreakSetup.
 QString ShellQuote(const QString& Word);
+// The text holds a line feed or a carriage return.
+bool HasLineBreak(const QString& Text);
+// Sets the variables ShellQuote refers to (POSIX sh: dash has no $'...').
+QString ShellLineBreakSetup();
 // A word for a POSIX shell: as it is when it holds only characters the shell
 // takes literally, else single-quoted.
 QString ShellWord(const QString& Word);

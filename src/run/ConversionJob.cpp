@@ -19,79 +19,20 @@
 #include "run/ErrorLog.h"
 #include "run/FileDates.h"
 #include "run/HtmlReport.h"
+#include "run/OutputPlacement.h"
 #include "support/Desktop.h"
 #include "support/SafeFileWrite.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QTimer>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <cerrno>
-#endif
 
 namespace {
 
 QString TextOr(const QString& Text, const char* English)
 {
     return Text.isEmpty() ? QString::fromUtf8(English) : Text;
-}
-
-const QString TempMark = QStringLiteral(".vexlor-");
-const QString TempSuffix = QStringLiteral(".part");
-
-// The start of the temporary names of OutFile: "." + the name (cut so that
-// the whole stays a valid name) + a short hash of the full name.
-QString TempPrefix(const QString& OutFile)
-{
-    const QFileInfo fi(OutFile);
-    QString base = fi.fileName();
-    while (base.toUtf8().size() > 180)
-        base.chop(base.size() > 1 && base.at(base.size() - 1).isLowSurrogate() ? 2 : 1);
-    const QByteArray hash = QCryptographicHash::hash(fi.fileName().toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
-    return QLatin1Char('.') + base + QLatin1Char('-') + QString::fromLatin1(hash) + TempMark;
-}
-
-// Where ffmpeg writes the output before it gets its name: a hidden file
-// beside it, named after it and this process.
-QString TempOutputName(const QString& OutFile)
-{
-    return QFileInfo(OutFile).absolutePath() + QLatin1Char('/') + TempPrefix(OutFile)
-           + QString::number(QCoreApplication::applicationPid()) + TempSuffix;
-}
-
-bool ProcessAlive(qint64 Pid)
-{
-#ifdef Q_OS_UNIX
-    return Pid > 0 && (::kill(pid_t(Pid), 0) == 0 || errno == EPERM);
-#else
-    (void)Pid;
-    return false;
-#endif
-}
-
-// Removes temporary files of OutFile left by programs that are gone (killed
-// during a conversion). A running program's temporary file is left alone.
-void RemoveStaleTempOutputs(const QString& OutFile)
-{
-    const QFileInfo fi(OutFile);
-    const QString prefix = TempPrefix(OutFile);
-    QDir dir(fi.absolutePath());
-    const QStringList names = dir.entryList({QStringLiteral("*") + TempSuffix},
-                                            QDir::Files | QDir::Hidden | QDir::System);
-    const qint64 self = QCoreApplication::applicationPid();
-    for (const QString& name : names) {
-        if (!name.startsWith(prefix))
-            continue;
-        bool ok = false;
-        const qint64 pid = name.mid(prefix.size(), name.size() - prefix.size() - TempSuffix.size()).toLongLong(&ok);
-        if (!ok || pid == self || !ProcessAlive(pid))
-            ForceDeleteFile(dir.filePath(name));
-    }
 }
 
 // Starts reading the inputs of up to Count checked rows after Row (all of
@@ -312,7 +253,7 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
         if (m_Model.IsChecked(row))
             m_Claims.AddInput(m_Model.RowFilePath(row));
     m_FFprobe.clear();
-    if (!m_bBatchMode && m_bCheckOutputs) {
+    if (m_bCheckOutputs) {
         if (m_Params.ffprobe.isEmpty() || !QFileInfo(m_Params.ffprobe).isFile())
             FindFFprobe(m_Params);
         if (QFileInfo(m_Params.ffprobe).isFile())
@@ -408,21 +349,30 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
     m_File.Status = name.sStatus;
     m_File.StatusCode = name.bRenamed ? TRowStatus::Renamed : name.bOverwritten ? TRowStatus::Overwritten
                                                                                  : TRowStatus::Done;
+    bool bRedo = false;
     if (name.bSkip || name.sErr == OutputSkipMarker) {
         // The name stays this row's: a later row with the same name gets a
         // number instead of being skipped for this row's file.
         if (!name.FileName.isEmpty())
             m_Claims.AddOutput(name.FileName);
-        SkipFile();
-        return prNextFile;
-    }
-    if (!name.sErr.isEmpty() || name.FileName.isEmpty()) {
+        bRedo = !name.FileName.isEmpty() && ExistingOutputIsIncomplete(name.FileName, chapter);
+        if (!bRedo) {
+            SkipFile();
+            return prNextFile;
+        }
+        m_File.Status = TextOr(lang.Main.ConvertedAgain, "Done - converted again (the old output was incomplete)");
+        m_File.StatusCode = TRowStatus::Overwritten;
+        // The old file is kept under the marked name, so that nothing is
+        // lost even when it was not ours (a script only writes the commands).
+        bRedo = m_bBatchMode || MoveIntoPlace(name.FileName, IncompleteOutputName(name.FileName), true)
+                                    != TPlaceResult::Placed;
+    } else if (!name.sErr.isEmpty() || name.FileName.isEmpty()) {
         restoreRow();
         EndEarly(name.sErr, true);
         return prEnded;
     }
     m_File.OutFile = name.FileName;
-    m_File.bReplaceOutput = name.bOverwritten;
+    m_File.bReplaceOutput = name.bOverwritten || bRedo;
     m_Claims.AddOutput(m_File.OutFile);
 
     const QString outDir = QFileInfo(m_File.OutFile).absolutePath();
@@ -441,7 +391,7 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
 
     if (!m_bBatchMode) {
         RemoveStaleTempOutputs(m_File.OutFile);
-        m_File.TempOut = TempOutputName(m_File.OutFile);
+        m_File.TempOut = TempOutputName(m_File.OutFile, QCoreApplication::applicationPid());
     }
     m_EP.fIn = m_File.Input;
     m_EP.fOut = m_bBatchMode ? m_File.OutFile : m_File.TempOut;
@@ -660,8 +610,10 @@ bool TConversionJob::CompleteOutput()
             return false;
         }
     }
-    // The file gets its name also when the check failed: it is kept for the
-    // user to look at, and the row says what is wrong with it.
+    if (!problem.isEmpty()) {
+        KeepIncompleteOutput(problem);
+        return false;
+    }
     QString moveError;
     const QString plannedName = m_File.OutFile;
     TPlaceResult placed = MoveIntoPlace(m_File.TempOut, m_File.OutFile, m_File.bReplaceOutput, &moveError);
@@ -690,14 +642,62 @@ bool TConversionJob::CompleteOutput()
     m_File.bPlaced = true;
     if (m_File.OutFile != plannedName && m_Reporter)
         m_Reporter->OutputRenamed(FileInfo());
-    if (!problem.isEmpty()) {
-        m_File.Status = TextOr(lang.Main.OutputCheckFailed, "Error - output check failed");
-        m_File.StatusCode = TRowStatus::CheckFailed;
-        ++m_Summary.CheckFailed;
-        RecordCheckFailure(QStringLiteral("\" was converted to \"") + QDir::toNativeSeparators(m_File.OutFile)
-                           + QStringLiteral("\", but the output does not match what was asked for:\r\n") + problem);
-        return false;
+    return true;
+}
+
+// An output that opens but does not match what was asked for is kept for the
+// user to look at, under a marked name: under its own name the "Skip" rule of
+// a later run would take it for finished.
+void TConversionJob::KeepIncompleteOutput(const QString& Problem)
+{
+    const TAppStrings& lang = Lang();
+    const QString kept = IncompleteOutputName(m_File.OutFile);
+    QString moveError;
+    QString where;
+    if (MoveIntoPlace(m_File.TempOut, kept, true, &moveError) == TPlaceResult::Placed) {
+        m_File.TempOut.clear();
+        where = QStringLiteral("\" was converted and kept as \"") + QDir::toNativeSeparators(kept)
+                + QStringLiteral("\" (not under its own name \"") + QDir::toNativeSeparators(m_File.OutFile)
+                + QStringLiteral("\")");
+    } else {
+        RemoveTempOutput();
+        where = QStringLiteral("\" was converted, but the output was removed (") + moveError + QLatin1Char(')');
     }
+    m_File.Status = TextOr(lang.Main.OutputCheckFailed, "Error - output check failed");
+    m_File.StatusCode = TRowStatus::CheckFailed;
+    ++m_Summary.CheckFailed;
+    RecordCheckFailure(where + QStringLiteral(": the output does not match what was asked for:\r\n") + Problem);
+}
+
+// Under "Skip": an existing output is taken for finished only when it lasts
+// as long as the source (or range) asks for; one that is shorter (written by
+// an older program that trusted ffmpeg's word, or cut short) is converted
+// again. Read from the headers only; without a tool to read it, it is trusted.
+bool TConversionJob::ExistingOutputIsIncomplete(const QString& OutFile, const TRowChapter& Chapter)
+{
+    if (!m_bCheckOutputs || (m_FFprobe.isEmpty() && m_Params.MediaInfoDll.isEmpty()))
+        return false;
+    TEncodingParams ep = m_EP;
+    ep.fIn = m_File.Input;
+    ep.fOut = OutFile;
+    GetEncodingParams(ep, false, m_File.Row, m_Controls, m_VFI, Chapter, m_Params, m_Encoders);
+    if (HasErrorPiece(ep) || ParamsChangeDuration(ep.ParamsAdditional))
+        return false;
+    const TExpectedLength length = ExpectedLength(ep, m_VFI);
+    if (length.Ms <= 0)
+        return false;
+    TOutputExpectation expected;
+    expected.DurationMs = length.Ms;
+    expected.AltDurationMs = length.AltMs;
+    const TOutputCheckResult check = CheckOutput(expected, OutFile, m_FFprobe, m_Params.MediaInfoDll);
+    if (!check.bChecked || (check.bReadable && check.Problem.isEmpty()))
+        return false;
+    const QString note = RecordStart() + QStringLiteral("\": the existing output \"") + QDir::toNativeSeparators(OutFile)
+                         + QStringLiteral("\" is incomplete and is converted again:\r\n")
+                         + (check.Problem.isEmpty() ? QStringLiteral("it cannot be read") : check.Problem);
+    m_Log.AddErrorRecord(note, 0);
+    if (m_Reporter)
+        m_Reporter->RunNote(note);
     return true;
 }
 

@@ -169,6 +169,8 @@ private:
     // After the last pass succeeded: checks the temporary output and gives
     // it its final name. False when the file failed (recorded).
     bool CompleteOutput();
+    void KeepIncompleteOutput(const QString& Problem);
+    bool ExistingOutputIsIncomplete(const QString& OutFile, const TRowChapter& Chapter);
     void RecordFailure(quint32 ExitCode);
     void RecordCheckFailure(const QString& Rest);
     QString RecordStart() const;

@@ -91,9 +91,8 @@ TEST_F(BatchScriptTest, SkippedRowHasNoLines)
     TJobRig rig;
     rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("exists.mkv")));
     rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("fresh.mkv")));
-    QFile f(rig.Path(QStringLiteral("exists.mp4")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    // A finished output (as long as its source): taken as done.
+    ASSERT_TRUE(QFile::copy(TestMedia::H264Aac(2.0), rig.Path(QStringLiteral("exists.mp4"))));
     rig.SetExistingRule(2);
     const QString sh = rig.Path(QStringLiteral("convert.sh"));
     const TRunSummary s = rig.Job->WriteScript(sh, &rig.Reporter);
@@ -138,11 +137,14 @@ TEST(BatchScriptQuoting, ShellWordsSurviveTheShell)
 {
     const QStringList words{QStringLiteral("plain-word_1.mp4"), QStringLiteral("two words"),
                             QStringLiteral("it's"), QStringLiteral("$HOME `id` $(id)"),
-                            QStringLiteral("a\\b\"c"), QStringLiteral("line\nbreak"),
+                            QStringLiteral("a\\b\"c"), QStringLiteral("line\nbreak"), QStringLiteral("\r\n\n'x\n"),
                             QStringLiteral("*?[x]~!#&|;<>"), QString(), QStringLiteral("'")};
-    QString script = QStringLiteral("for w in");
-    for (const QString& w : words)
+    QString script = ShellLineBreakSetup() + QStringLiteral("for w in");
+    for (const QString& w : words) {
+        // A quoted word never spans two lines (job lists are read by line).
+        EXPECT_FALSE(HasLineBreak(ShellWord(w))) << w.toStdString();
         script += QLatin1Char(' ') + ShellWord(w);
+    }
     script += QStringLiteral("; do printf '%s\\0' \"$w\"; done");
     QProcess p;
     p.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});

@@ -297,11 +297,10 @@ TEST_F(ConversionJobTest, SkipRuleLeavesExistingOutput)
     rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("kept.mkv")));
     rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("new.mkv")));
     const QString existing = rig.Path(QStringLiteral("kept.mp4"));
-    {
-        QFile f(existing);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("mine");
-    }
+    ASSERT_TRUE(QFile::copy(TestMedia::H264Aac(2.0), existing));  // a finished output
+    QFile before(existing);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
     rig.SetRemux();
     rig.SetExistingRule(2);
     ASSERT_TRUE(rig.Run());
@@ -310,7 +309,7 @@ TEST_F(ConversionJobTest, SkipRuleLeavesExistingOutput)
     EXPECT_EQ(rig.Status(1), QStringLiteral("Done"));
     QFile f(existing);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("mine"));
+    EXPECT_EQ(f.readAll(), bytes);
     ASSERT_EQ(rig.Reporter.Passes.size(), 1);
     EXPECT_EQ(rig.Reporter.Passes[0].Input, rig.Path(QStringLiteral("new.mkv")));
     EXPECT_EQ(rig.Reporter.Summary.Skipped, 1);

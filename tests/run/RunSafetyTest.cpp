@@ -17,7 +17,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QThread>
+
+#include <csignal>
 
 using namespace ConversionFixtures;
 
@@ -40,20 +44,21 @@ QStringList Entries(const QString& Dir)
     return QDir(Dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// The words of a shell script line that name an output (the last word of
-// each ffmpeg line).
+// The outputs a shell script names, in order: the word after the "mv" that
+// gives each finished file its name.
 QStringList ScriptOutputs(const QString& Script)
 {
     QStringList outs;
+    const QString mark = QStringLiteral(" && mv -f -- \"$vx_t\" ");
     for (const QString& line : QString::fromUtf8(ReadAll(Script)).split(QLatin1Char('\n'))) {
-        if (!line.startsWith(QStringLiteral("\"$ffmpeg\"")))
+        const int at = line.indexOf(mark);
+        if (at < 0)
             continue;
-        QString l = line;
-        l.remove(QStringLiteral(" || status=1"));
-        QString last = l.mid(l.lastIndexOf(QLatin1Char(' ')) + 1);
-        if (last.startsWith(QLatin1Char('\'')))
-            last = l.mid(l.lastIndexOf(QStringLiteral(" '")) + 2).chopped(1);
-        outs << QFileInfo(last.remove(QStringLiteral("file:"))).fileName();
+        QString word = line.mid(at + mark.size());
+        word = word.left(word.indexOf(QStringLiteral(" || ")));
+        if (word.startsWith(QLatin1Char('\'')))
+            word = word.mid(1).chopped(1);
+        outs << QFileInfo(word).fileName();
     }
     return outs;
 }
@@ -260,7 +265,7 @@ TEST_F(RunSafetyTest, ShellScriptStatusAndPause)
 
 // A truncated input (a download cut in half) converts to half its length:
 // the check makes that row an error saying what was expected and found; the
-// output is kept under its name and the next file is still converted.
+// output is kept under a marked name and the next file is still converted.
 TEST_F(RunSafetyTest, TruncatedInputIsAnErrorWithBothDurations)
 {
     // With libmediainfo (read in-process, confirmed by ffprobe) and with
@@ -285,7 +290,11 @@ TEST_F(RunSafetyTest, TruncatedInputIsAnErrorWithBothDurations)
         ASSERT_EQ(rig.Reporter.Errors.size(), 1);
         const QString record = rig.Reporter.Errors[0];
         EXPECT_TRUE(record.contains(QStringLiteral("Expected duration: 6.0 s, found: "))) << record.toStdString();
-        EXPECT_TRUE(QFileInfo::exists(rig.Path(QStringLiteral("cut.mp4"))));
+        // Kept for the user under a marked name, never under its own: a
+        // later run with "Skip" must not take it for finished.
+        EXPECT_TRUE(record.contains(rig.Path(QStringLiteral("cut.incomplete.mp4")))) << record.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(rig.Path(QStringLiteral("cut.mp4"))));
+        EXPECT_GT(QFileInfo(rig.Path(QStringLiteral("cut.incomplete.mp4"))).size(), 0);
         EXPECT_EQ(rig.Status(1), QStringLiteral("Done"));
         EXPECT_EQ(rig.Reporter.Summary.Converted, 1);
         EXPECT_EQ(rig.Reporter.Summary.CheckFailed, 1);
@@ -492,4 +501,148 @@ TEST_F(RunSafetyTest, JobListRunsUnderXargs)
         EXPECT_EQ(ProbeStreamCount(rig.Path(QString::fromUtf8(o.first)), QStringLiteral("v")), 1);
     }
     EXPECT_FALSE(QFileInfo::exists(QDir::rootPath() + QStringLiteral("ffmpeg2pass-0.log")));
+}
+
+namespace {
+
+// Runs a job list with GNU parallel or xargs (two at a time) from the root
+// folder; returns the runner's exit code, -1 when it is not installed.
+int RunJobList(const QString& Runner, const QString& Jobs, QByteArray* Errors)
+{
+    const QString exe = QStandardPaths::findExecutable(Runner);
+    if (exe.isEmpty())
+        return -1;
+    QStringList args;
+    if (Runner == QLatin1String("parallel"))
+        args = {QStringLiteral("--will-cite"), QStringLiteral("-j"), QStringLiteral("2")};
+    else
+        args = {QStringLiteral("-d"), QStringLiteral("\n"), QStringLiteral("-P"), QStringLiteral("2"),
+                QStringLiteral("-n"), QStringLiteral("1"), QStringLiteral("sh"), QStringLiteral("-c")};
+    QProcess p;
+    p.setWorkingDirectory(QDir::rootPath());
+    p.setStandardInputFile(Jobs);
+    p.start(exe, args);
+    if (!p.waitForFinished(180000))
+        return -2;
+    *Errors = p.readAllStandardError();
+    return p.exitCode();
+}
+
+}  // namespace
+
+// Names with line breaks and shell syntax in a job list: each job stays one
+// line, no part of a name runs as a command under parallel or xargs, and
+// every output is made under its own name.
+TEST_F(RunSafetyTest, HostileNamesInAJobListRunNothing)
+{
+    const QStringList names = {QStringLiteral("x\ntouch pwned1 #.mkv"), QStringLiteral("y\r\ntouch pwned2\r\n.mkv"),
+                               QStringLiteral("z'\n$(touch pwned3)\n`touch pwned4`.mkv"), QStringLiteral("plain.mkv")};
+    for (const QString runner : {QStringLiteral("parallel"), QStringLiteral("xargs")}) {
+        SCOPED_TRACE(runner.toStdString());
+        if (QStandardPaths::findExecutable(runner).isEmpty())
+            GTEST_SKIP() << runner.toStdString() << " is not installed";
+        TJobRig rig;
+        for (const QString& n : names)
+            rig.AddRow(rig.CopyIn(TestMedia::H264Aac(1.0), n));
+        rig.SetRemux();
+        const QString jobs = rig.Path(QStringLiteral("jobs.txt"));
+        ASSERT_TRUE(rig.Job->WriteScript(jobs, &rig.Reporter).bScriptWritten);
+        const QByteArray text = ReadAll(jobs);
+        EXPECT_EQ(text.count('\n'), names.size()) << text.toStdString();
+        EXPECT_FALSE(text.contains('\r'));
+
+        QByteArray errors;
+        const int code = RunJobList(runner, jobs, &errors);
+        EXPECT_EQ(code, 0) << errors.toStdString();
+        for (const char* bait : {"pwned1", "pwned2", "pwned3", "pwned4"}) {
+            EXPECT_FALSE(QFileInfo::exists(rig.Path(QLatin1String(bait)))) << bait;
+            EXPECT_FALSE(QFileInfo::exists(QDir::rootPath() + QLatin1String(bait))) << bait;
+        }
+        for (const QString& n : names) {
+            // Line breaks in output names become "_" (the name cleaning).
+            QString base = n.chopped(4);
+            base.replace(QLatin1Char('\n'), QLatin1Char('_')).replace(QLatin1Char('\r'), QLatin1Char('_'));
+            const QString out = rig.Path(base + QStringLiteral(".mp4"));
+            EXPECT_NEAR(ProbeDurationSec(out), 1.0, 0.3)
+                << out.toStdString() << " in: " << Entries(rig.Dir()).join(QLatin1Char('|')).toStdString();
+        }
+        // Nothing but the inputs, the list and the outputs.
+        EXPECT_EQ(Entries(rig.Dir()).size(), 2 * names.size() + 1) << Entries(rig.Dir()).join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// A job line killed in the middle leaves only its temporary file, never a
+// broken file under the output's name; a run with "Skip" afterwards
+// converts that file and removes the stale temporary file.
+TEST_F(RunSafetyTest, KilledJobLineLeavesOnlyATemporaryFile)
+{
+    const QString longSource = LongSource();
+    ASSERT_FALSE(longSource.isEmpty());
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(longSource, QStringLiteral("long.mkv")));
+    EncodingFixtures::Select(rig.Controls.cbVideoPreset, 7);  // "slow": the line is still running when killed
+    rig.SetExistingRule(opSkip);
+    const QString jobs = rig.Path(QStringLiteral("jobs.txt"));
+    ASSERT_TRUE(rig.Job->WriteScript(jobs, &rig.Reporter).bScriptWritten);
+    const QString line = QString::fromUtf8(ReadAll(jobs)).trimmed();
+
+    // The line in a process group of its own, killed as a whole once ffmpeg
+    // has written part of the file.
+    QProcess p;
+    p.setWorkingDirectory(rig.Dir());
+    p.start(QStringLiteral("setsid"), {QStringLiteral("sh"), QStringLiteral("-c"), line});
+    ASSERT_TRUE(p.waitForStarted());
+    auto partFile = [&] {
+        const QStringList parts = Entries(rig.Dir()).filter(QStringLiteral(".part"));
+        return parts.isEmpty() ? QString() : rig.Path(parts[0]);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000 && (partFile().isEmpty() || QFileInfo(partFile()).size() < 10000))
+        QThread::msleep(50);
+    ASSERT_FALSE(partFile().isEmpty());
+    ::kill(-pid_t(p.processId()), SIGKILL);
+    p.waitForFinished(10000);
+    EXPECT_FALSE(QFileInfo::exists(rig.Path(QStringLiteral("long.mp4"))));
+    EXPECT_FALSE(partFile().isEmpty());
+
+    EncodingFixtures::Select(rig.Controls.cbVideoPreset, 0);
+    ASSERT_TRUE(rig.Run(180000));
+    EXPECT_EQ(rig.Status(0), QStringLiteral("Done"));
+    EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("long.mp4"))), 60.0, 1.0);
+    EXPECT_EQ(Entries(rig.Dir()), QStringList({QStringLiteral("jobs.txt"), QStringLiteral("long.mkv"),
+                                               QStringLiteral("long.mp4")}));
+}
+
+// Under "Skip" an existing output shorter than its source (left by a run
+// that trusted ffmpeg's word) or unreadable (a killed writer left it without
+// its index) is converted again, the row says so and the old file is kept
+// under the marked name; one of the right length is skipped.
+TEST_F(RunSafetyTest, SkipConvertsAShortExistingOutputAgain)
+{
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(6.0), QStringLiteral("short.mkv")));
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("whole.mkv")));
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("cut.mkv")));
+    ASSERT_TRUE(QFile::copy(TestMedia::H264Aac(1.0), rig.Path(QStringLiteral("short.mp4"))));
+    ASSERT_TRUE(QFile::copy(TestMedia::H264Aac(2.0), rig.Path(QStringLiteral("whole.mp4"))));
+    {
+        QFile f(rig.Path(QStringLiteral("cut.mp4")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("no index");
+    }
+    const QByteArray wholeBefore = Hash(rig.Path(QStringLiteral("whole.mp4")));
+    rig.SetRemux();
+    rig.SetExistingRule(opSkip);
+    ASSERT_TRUE(rig.Run());
+    EXPECT_EQ(rig.Status(0), QStringLiteral("Done - converted again (the old output was incomplete)"));
+    EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("short.mp4"))), 6.0, 0.3);
+    EXPECT_EQ(rig.Status(1), QStringLiteral("Skipped"));
+    EXPECT_EQ(Hash(rig.Path(QStringLiteral("whole.mp4"))), wholeBefore);
+    EXPECT_EQ(rig.Status(2), rig.Status(0));
+    EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("cut.mp4"))), 2.0, 0.3);
+    EXPECT_EQ(ReadAll(rig.Path(QStringLiteral("cut.incomplete.mp4"))), QByteArray("no index"));
+    EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("short.incomplete.mp4"))), 1.0, 0.3);
+    EXPECT_EQ(rig.Log.Text().count(QStringLiteral("is incomplete and is converted again")), 2);
+    EXPECT_EQ(rig.Reporter.Summary.ExitCode, 0);
 }
