@@ -118,7 +118,6 @@ void InitAppParams(TAppParams& params, const QString& appDir)
     params.SplitChapters = true;
     params.ListFile_Directories = writeDataDir + QStringLiteral("/directories.ini");
     params.ScrollProgressToBottom = true;
-    params.KeepFileDates = false;
 }
 
 TAppParams& AppParams()

@@ -32,6 +32,9 @@ constexpr quint32 RgbColor(quint32 red, quint32 green, quint32 blue)
 // Application-wide folders, tool paths, file names, colours and options.
 // Paths carry no trailing separator.
 struct TAppParams {
+    // A conversion whose ffmpeg prints nothing for this long is ended and
+    // fails ("no progress"); 0 turns the watchdog off.
+    int NoProgressTimeoutSec = 120;
     bool DeleteIncomplete = false;
     QString LanguageIni;      // file name (no folder) of the language file in LangDir
     QString ffmpeg;           // full path of ffmpeg, empty when none was found
@@ -55,7 +58,6 @@ struct TAppParams {
     QString RotateTxt;
     QString ProfilesDir;
     QString LastProfileFile;  // encoder settings of the previous run
-    QString LogDir;           // per-run temporary folder of the two-pass statistics
     quint32 ColorProgressDark = 0;
     quint32 ColorProgressLight = 0;
     quint32 ColorOK = 0;
@@ -74,7 +76,6 @@ struct TAppParams {
     QString ListFile_Directories;  // the output folder list file
     QList<TListFileRec> ArrListOutputDirectories;
     bool ScrollProgressToBottom = false;
-    bool KeepFileDates = false;
     // A desktop notification when a conversion run ends while no window of
     // the program is active (settings key "RunEndNotification").
     bool RunEndNotification = true;

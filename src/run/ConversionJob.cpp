@@ -17,6 +17,7 @@
 #include "run/ConsoleNoise.h"
 #include "run/ConsoleRunner.h"
 #include "run/ErrorLog.h"
+#include "run/FFmpegOutcome.h"
 #include "run/FileDates.h"
 #include "run/HtmlReport.h"
 #include "run/OutputPlacement.h"
@@ -67,6 +68,7 @@ TConversionJob::TConversionJob(TFileListModel& Model, TEncoderControls& Controls
     , m_Abort(new TAbortControl(this))
 {
     m_Abort->SetRunner(m_Runner);
+    connect(&m_Watchdog, &QTimer::timeout, this, &TConversionJob::CheckStall);
     connect(m_Runner, &TConsoleRunner::LineReady, this, &TConversionJob::OnLine);
     // Queued, so that the next pass is never started from inside the
     // runner's own end-of-run handling.
@@ -142,8 +144,8 @@ void TConversionJob::OnRowsInserted(int First, int Last)
     if (!inRun)
         return;
     m_RowCount += n;
-    if (First <= m_File.Row)
-        m_File.Row += n;
+    if (First <= m_Ctx.Row)
+        m_Ctx.Row += n;
     if (First < m_NextRow)
         m_NextRow += n;
     QueueChanged();
@@ -161,10 +163,10 @@ void TConversionJob::OnRowsRemoved(int First, int Last)
         else if (Row >= First)
             Row = First;
     };
-    if (m_File.Row >= First && m_File.Row <= Last)
-        m_File.Row = -1;  // the row of the file under way is gone: its status goes nowhere
+    if (m_Ctx.Row >= First && m_Ctx.Row <= Last)
+        m_Ctx.Row = -1;  // the row of the file under way is gone: its status goes nowhere
     else
-        shift(m_File.Row);
+        shift(m_Ctx.Row);
     shift(m_NextRow);
     QueueChanged();
 }
@@ -209,7 +211,7 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
     m_bWaitingAnalysis = false;
     m_PendingWarnings.clear();
     m_Claims.Clear();
-    m_File = TFileState();
+    m_Ctx.ResetFile();
     m_FileNo = 0;
     if (!m_bFoldersSet)
         m_Folders = SystemOutputFolders();
@@ -219,23 +221,24 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
     emit Started();
 
     m_Log.Clear();
-    m_EP.StartOffsetMs = 0;
-    m_Params.KeepFileDates = m_Controls.chKeepDates;
+    m_Ctx.EP.StartOffsetMs = 0;
+    m_Ctx.bKeepDates = m_Controls.chKeepDates;
+    m_StallLimitMs = qint64(qMax(0, m_Params.NoProgressTimeoutSec)) * 1000;
 
     FindFFmpeg(m_Params);
     m_Encoders = m_FixedEncoders ? *m_FixedEncoders : TEncoderProbe::Instance().Encoders(m_Params.ffmpeg);
-    m_VFI = TVideoFileInfo();
-    GetEncodingParams(m_EP, false, -1, m_Controls, m_VFI, TRowChapter(), m_Params, m_Encoders);
+    m_Ctx.VFI = TVideoFileInfo();
+    GetEncodingParams(m_Ctx.EP, false, -1, m_Controls, m_Ctx.VFI, TRowChapter(), m_Params, m_Encoders);
 
     if (m_Script)
         m_Script->Begin();
-    if (m_EP.ffmpeg.isEmpty() || !QFileInfo(m_EP.ffmpeg).isFile()) {
+    if (m_Ctx.EP.ffmpeg.isEmpty() || !QFileInfo(m_Ctx.EP.ffmpeg).isFile()) {
         EndEarly(FFmpegNotFoundText(), true);
         return true;
     }
     if (m_Script)
-        m_Script->SetFFmpeg(ToOemText(m_EP.ffmpeg));
-    m_Params.LogDir = GetLogDirName();
+        m_Script->SetFFmpeg(ToOemText(m_Ctx.EP.ffmpeg));
+    m_Ctx.LogDir = GetLogDirName();
 
     m_Summary.CheckedCount = m_Model.CheckedRowCount();
     if (m_Summary.CheckedCount == 0) {
@@ -244,8 +247,8 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
     }
     // A typed value that is not a number stops the run before any row is
     // touched and before any process starts, with the message of the box.
-    if (HasErrorPiece(m_EP)) {
-        EndEarly(m_EP.Errors.join(QLatin1Char('\n')), true);
+    if (HasErrorPiece(m_Ctx.EP)) {
+        EndEarly(m_Ctx.EP.Errors.join(QLatin1Char('\n')), true);
         return true;
     }
     m_RowCount = m_Model.RowCount();
@@ -302,27 +305,26 @@ void TConversionJob::Walk()
 
 void TConversionJob::AnalyseInput()
 {
-    m_VFI = TVideoFileInfo();
+    m_Ctx.VFI = TVideoFileInfo();
     // GetFileInfo_FFmpeg, read once per unchanged file (the list's reading
     // is reused); the next two files are read meanwhile, so that a reading
     // that takes longer than one short conversion is still ready in time (a
     // script: every file).
-    m_Model.AnalysisCache().FFmpegInfo(m_File.Input, m_EP.ffmpeg, m_Params.MediaInfoDll, m_VFI);
+    m_Model.AnalysisCache().FFmpegInfo(m_Ctx.Input, m_Ctx.EP.ffmpeg, m_Params.MediaInfoDll, m_Ctx.VFI);
     if (!m_bBatchMode || m_FileNo == 1)
-        PrefetchCheckedRows(m_Model, m_File.Row, m_RowCount, m_bBatchMode ? -1 : 2, m_EP.ffmpeg,
+        PrefetchCheckedRows(m_Model, m_Ctx.Row, m_RowCount, m_bBatchMode ? -1 : 2, m_Ctx.EP.ffmpeg,
                             m_Params.MediaInfoDll);
 }
 
 TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
 {
     SetState(jsPrepareFile);
-    const TAppStrings& lang = Lang();
     ++m_FileNo;
-    m_File = TFileState();
-    m_File.Row = Row;
-    m_File.Input = m_Model.RowFilePath(Row);
-    const QString statusBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).Status : QString();
-    const int codeBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).StatusInt : 0;
+    m_Ctx.ResetFile();
+    m_Ctx.Row = Row;
+    m_Ctx.Input = m_Model.RowFilePath(Row);
+    m_RowBefore = {m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).Status : QString(),
+                   m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).StatusInt : 0};
 
     AnalyseInput();
     const TRowChapter chapter = GetRowChapter(m_Model, Row);
@@ -332,104 +334,131 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
         m_Reporter->StatusText(QString(), TRunStatusKind::Normal);
     }
     if (!m_bBatchMode)
-        SetRowStatus(Row, TextOr(lang.Main.Converting, "Converting"), TRunStatusKind::Normal, TRowStatus::Converting);
-    // A run that ends while preparing this file leaves its Status as it was.
-    auto restoreRow = [&] {
-        if (!m_bBatchMode && m_Model.IsValidRowIndex(Row)) {
-            m_Model.SetStatus(Row, statusBefore);
-            m_Model.SetStatusInt(Row, codeBefore);
-            if (m_Reporter)
-                m_Reporter->RowStatus(Row, statusBefore, TRunStatusKind::Normal);
-        }
-    };
+        SetRowStatus(Row, TextOr(Lang().Main.Converting, "Converting"), TRunStatusKind::Normal, TRowStatus::Converting);
 
-    const TOutputNameResult name = GetOutputFileName(m_File.Input, chapter, GetExt(m_Controls, true), m_Controls,
+    const TPrepareResult claimed = ClaimOutputName(chapter);
+    if (claimed != prRunning)
+        return claimed;
+    if (!MakeOutputFolder())
+        return prEnded;
+    if (m_Reporter)
+        m_Reporter->StatusText(TextOr(Lang().Main.PleaseWait, "Please wait..."), TRunStatusKind::Normal);
+    const TPrepareResult built = BuildCommands(chapter);
+    if (built != prRunning)
+        return built;
+    if (m_bBatchMode) {
+        m_Script->AddFileHeader(m_FileNo);
+        m_Script->AddCommands(m_Ctx.EP, m_Ctx.bTwoPassRun);
+        return prNextFile;
+    }
+    m_Eta.FileStarted(m_FileNo - 1, m_Ctx.DurationSec * 1000, m_Ctx.bTwoPassRun ? 2 : 1, m_RunClock.elapsed());
+    NoteLeftOutSubtitles();
+    if (m_Ctx.bTwoPassRun) {
+        m_bAnyTwoPass = true;
+        if (!QDir().mkpath(m_Ctx.LogDir))
+            m_Ctx.LogDir.clear();
+        return StartPass(1) ? prRunning : prEnded;
+    }
+    return StartPass(0) ? prRunning : prEnded;
+}
+
+// A run that ends while preparing a file leaves its Status as it was.
+void TConversionJob::RestoreRowStatus()
+{
+    const int row = m_Ctx.Row;
+    if (m_bBatchMode || !m_Model.IsValidRowIndex(row))
+        return;
+    m_Model.SetStatus(row, m_RowBefore.Text);
+    m_Model.SetStatusInt(row, m_RowBefore.Code);
+    if (m_Reporter)
+        m_Reporter->RowStatus(row, m_RowBefore.Text, TRunStatusKind::Normal);
+}
+
+// The output's name by the existing-output rule, claimed for this row:
+// prRunning when the file goes on, prNextFile when it is skipped, prEnded
+// when the run ended (a name message).
+TConversionJob::TPrepareResult TConversionJob::ClaimOutputName(const TRowChapter& Chapter)
+{
+    const TAppStrings& lang = Lang();
+    const TOutputNameResult name = GetOutputFileName(m_Ctx.Input, Chapter, GetExt(m_Controls, true), m_Controls,
                                                      m_Params.RunParams, m_Folders,
                                                      TextOr(lang.Main.Done, "Done"), &m_Claims);
-    m_File.Status = name.sStatus;
-    m_File.StatusCode = name.bRenamed ? TRowStatus::Renamed : name.bOverwritten ? TRowStatus::Overwritten
-                                                                                 : TRowStatus::Done;
+    m_Ctx.Status = name.sStatus;
+    m_Ctx.StatusCode = name.bRenamed ? TRowStatus::Renamed : name.bOverwritten ? TRowStatus::Overwritten
+                                                                                : TRowStatus::Done;
     bool bRedo = false;
     if (name.bSkip || name.sErr == OutputSkipMarker) {
         // The name stays this row's: a later row with the same name gets a
         // number instead of being skipped for this row's file.
         if (!name.FileName.isEmpty())
             m_Claims.AddOutput(name.FileName);
-        bRedo = !name.FileName.isEmpty() && ExistingOutputIsIncomplete(name.FileName, chapter);
-        if (!bRedo) {
+        if (name.FileName.isEmpty() || !ExistingOutputIsIncomplete(name.FileName, Chapter)) {
             SkipFile();
             return prNextFile;
         }
-        m_File.Status = TextOr(lang.Main.ConvertedAgain, "Done - converted again (the old output was incomplete)");
-        m_File.StatusCode = TRowStatus::Overwritten;
+        m_Ctx.Status = TextOr(lang.Main.ConvertedAgain, "Done - converted again (the old output was incomplete)");
+        m_Ctx.StatusCode = TRowStatus::Overwritten;
         // The old file is kept under the marked name, so that nothing is
         // lost even when it was not ours (a script only writes the commands).
         bRedo = m_bBatchMode || MoveIntoPlace(name.FileName, IncompleteOutputName(name.FileName), true)
                                     != TPlaceResult::Placed;
     } else if (!name.sErr.isEmpty() || name.FileName.isEmpty()) {
-        restoreRow();
+        RestoreRowStatus();
         EndEarly(name.sErr, true);
         return prEnded;
     }
-    m_File.OutFile = name.FileName;
-    m_File.bReplaceOutput = name.bOverwritten || bRedo;
-    m_Claims.AddOutput(m_File.OutFile);
+    m_Ctx.OutFile = name.FileName;
+    m_Ctx.bReplaceOutput = name.bOverwritten || bRedo;
+    m_Claims.AddOutput(m_Ctx.OutFile);
+    return prRunning;
+}
 
-    const QString outDir = QFileInfo(m_File.OutFile).absolutePath();
+// Creates the output's folder; false (the run ended) when it cannot be made.
+bool TConversionJob::MakeOutputFolder()
+{
+    const QString outDir = QFileInfo(m_Ctx.OutFile).absolutePath();
     if (!QFileInfo(outDir).isDir())
         QDir().mkpath(outDir);
-    if (!QFileInfo(outDir).isDir()) {
-        const QString msg = ExpandLangText(TextOr(lang.Main.CantCreateDirectory, "Couldn't create directory \"%s\" !"),
-                                           QDir::toNativeSeparators(outDir));
-        restoreRow();
-        EndEarly(msg, true);
-        return prEnded;
-    }
+    if (QFileInfo(outDir).isDir())
+        return true;
+    const QString msg = ExpandLangText(TextOr(Lang().Main.CantCreateDirectory, "Couldn't create directory \"%s\" !"),
+                                       QDir::toNativeSeparators(outDir));
+    RestoreRowStatus();
+    EndEarly(msg, true);
+    return false;
+}
 
-    if (m_Reporter)
-        m_Reporter->StatusText(TextOr(lang.Main.PleaseWait, "Please wait..."), TRunStatusKind::Normal);
-
+// The temporary name and the ffmpeg arguments of the file: prRunning when
+// they are ready, prNextFile for a chapter with nothing in it, prEnded when
+// a typed value stopped the run.
+TConversionJob::TPrepareResult TConversionJob::BuildCommands(const TRowChapter& Chapter)
+{
     if (!m_bBatchMode) {
-        RemoveStaleTempOutputs(m_File.OutFile);
-        m_File.TempOut = TempOutputName(m_File.OutFile, QCoreApplication::applicationPid());
+        RemoveStaleTempOutputs(m_Ctx.OutFile);
+        m_Ctx.TempOut = TempOutputName(m_Ctx.OutFile, QCoreApplication::applicationPid());
     }
-    m_EP.fIn = m_File.Input;
-    m_EP.fOut = m_bBatchMode ? m_File.OutFile : m_File.TempOut;
-    GetEncodingParams(m_EP, false, Row, m_Controls, m_VFI, chapter, m_Params, m_Encoders);
+    m_Ctx.EP.fIn = m_Ctx.Input;
+    m_Ctx.EP.fOut = m_bBatchMode ? m_Ctx.OutFile : m_Ctx.TempOut;
+    GetEncodingParams(m_Ctx.EP, false, m_Ctx.Row, m_Controls, m_Ctx.VFI, Chapter, m_Params, m_Encoders);
 
-    m_File.DurationSec = m_EP.DurationMs / 1000;
-    if (m_EP.StartOffsetMs > 0 && m_EP.EndOffsetMs < 0)
-        m_File.DurationSec = qint64(m_VFI.Seconds) - m_EP.StartOffsetMs / 1000;
+    m_Ctx.DurationSec = m_Ctx.EP.DurationMs / 1000;
+    if (m_Ctx.EP.StartOffsetMs > 0 && m_Ctx.EP.EndOffsetMs < 0)
+        m_Ctx.DurationSec = qint64(m_Ctx.VFI.Seconds) - m_Ctx.EP.StartOffsetMs / 1000;
 
-    if (HasErrorPiece(m_EP)) {
-        restoreRow();
-        EndEarly(m_EP.Errors.join(QLatin1Char('\n')), true);
+    if (HasErrorPiece(m_Ctx.EP)) {
+        RestoreRowStatus();
+        EndEarly(m_Ctx.EP.Errors.join(QLatin1Char('\n')), true);
         return prEnded;
     }
-    if (chapter.IsChapter && ChapterRangeIsEmpty()) {
-        NoteEmptyChapter(chapter);
+    if (Chapter.IsChapter && ChapterRangeIsEmpty()) {
+        NoteEmptyChapter(Chapter);
         SkipFile();
         return prNextFile;
     }
-    if (m_Script)
-        m_Script->AddFileHeader(m_FileNo);
-
     // Two passes only when the video is encoded: a copied stream gains
     // nothing from a second pass (the box stays checked while disabled).
-    m_File.bTwoPassRun = m_Controls.chVideo2Pass && !m_EP.bVideoDontCopy && !m_EP.bVideoCopy;
-    if (m_bBatchMode) {
-        m_Script->AddCommands(m_EP, m_File.bTwoPassRun);
-        return prNextFile;
-    }
-    m_Eta.FileStarted(m_FileNo - 1, m_File.DurationSec * 1000, m_File.bTwoPassRun ? 2 : 1, m_RunClock.elapsed());
-    NoteLeftOutSubtitles();
-    if (m_File.bTwoPassRun) {
-        m_bAnyTwoPass = true;
-        if (!QDir().mkpath(m_Params.LogDir))
-            m_Params.LogDir.clear();
-        return StartPass(1) ? prRunning : prEnded;
-    }
-    return StartPass(0) ? prRunning : prEnded;
+    m_Ctx.bTwoPassRun = m_Controls.chVideo2Pass && !m_Ctx.EP.bVideoDontCopy && !m_Ctx.EP.bVideoCopy;
+    return prRunning;
 }
 
 void TConversionJob::SkipFile()
@@ -440,7 +469,7 @@ void TConversionJob::SkipFile()
         return;
     ReportQueueEta();
     const QString skipped = TextOr(Lang().Main.Skipped, "Skipped");
-    SetRowStatus(m_File.Row, skipped, TRunStatusKind::Normal, TRowStatus::Skipped);
+    SetRowStatus(m_Ctx.Row, skipped, TRunStatusKind::Normal, TRowStatus::Skipped);
     if (m_Reporter)
         m_Reporter->StatusText(skipped, TRunStatusKind::Normal);
 }
@@ -450,39 +479,41 @@ void TConversionJob::SkipFile()
 // file (a chapter list longer than the file). ffmpeg would write no packet.
 bool TConversionJob::ChapterRangeIsEmpty() const
 {
-    if (m_EP.DurationMs == 0)
+    if (m_Ctx.EP.DurationMs == 0)
         return true;
-    return m_VFI.Duration > 0 && m_EP.StartOffsetMs >= qint64(m_VFI.Duration);
+    return m_Ctx.VFI.Duration > 0 && m_Ctx.EP.StartOffsetMs >= qint64(m_Ctx.VFI.Duration);
 }
 
 void TConversionJob::NoteEmptyChapter(const TRowChapter& Chapter)
 {
-    const QString note = RecordStart() + QStringLiteral("\": chapter ") + QString::number(Chapter.ChapterNo)
-                         + QStringLiteral(" holds nothing to convert (it has no length or starts at the end of "
-                                          "the file) and was skipped.");
-    m_Log.AddErrorRecord(note, 0);
-    if (m_Reporter)
-        m_Reporter->RunNote(note);
+    AddNote(RecordStart() + QStringLiteral("\": chapter ") + QString::number(Chapter.ChapterNo)
+            + QStringLiteral(" holds nothing to convert (it has no length or starts at the end of the file) and "
+                             "was skipped."));
 }
 
 // Starts ffmpeg for pass PassNo (0: the only pass). When an abort is already
 // requested nothing is started and the file is finished at once.
 bool TConversionJob::StartPass(int PassNo)
 {
-    m_File.PassNo = PassNo;
+    m_Ctx.PassNo = PassNo;
     SetState(PassNo == 2 ? jsPass2 : jsPass1);
-    if (PassNo != 1 && m_Params.KeepFileDates)
-        m_File.bDatesRead = ReadFileDates(m_EP.fIn, m_File.Dates);
+    if (PassNo != 1 && m_Ctx.bKeepDates)
+        m_Ctx.bDatesRead = ReadFileDates(m_Ctx.EP.fIn, m_Ctx.Dates);
     if (m_Abort->AnyAbort()) {
         QTimer::singleShot(0, this, &TConversionJob::FinishFile);
         return true;
     }
-    m_File.CurrentArgs = PassNo == 1 ? m_EP.Args_1stPass : PassNo == 2 ? m_EP.Args_2ndPass : m_EP.Args_OnePass;
-    const QString workDir = PassNo == 0 ? QString() : m_Params.LogDir;
-    m_Abort->SetToolPath(m_EP.ffmpeg);
+    m_Ctx.CurrentArgs = PassNo == 1 ? m_Ctx.EP.Args_1stPass : PassNo == 2 ? m_Ctx.EP.Args_2ndPass : m_Ctx.EP.Args_OnePass;
+    const QString workDir = PassNo == 0 ? QString() : m_Ctx.LogDir;
+    m_Abort->SetToolPath(m_Ctx.EP.ffmpeg);
     if (m_Reporter)
         m_Reporter->PassStarted(FileInfo());
-    if (!m_Runner->Start(m_EP.ffmpeg, m_File.CurrentArgs, workDir)) {
+    m_Ctx.LastOutputMs = m_RunClock.elapsed();
+    m_bLastLineDecodeError = false;
+    if (m_StallLimitMs > 0)
+        m_Watchdog.start(int(qBound(qint64(50), m_StallLimitMs / 4, qint64(1000))));
+    if (!m_Runner->Start(m_Ctx.EP.ffmpeg, m_Ctx.CurrentArgs, workDir)) {
+        m_Watchdog.stop();
         const QString msg = m_Runner->LastResult().ErrorText;
         RemoveTempOutput();
         EndEarly(msg, true);
@@ -496,18 +527,26 @@ void TConversionJob::OnLine(int Index, bool bReplaced)
     if (m_State != jsPass1 && m_State != jsPass2)
         return;
     const TConsoleLines& lines = m_Runner->ConsoleLines();
-    if (m_Reporter && Index >= 0 && Index < lines.Count())
-        m_Reporter->OutputLine(lines.At(Index), bReplaced);
+    m_Ctx.LastOutputMs = m_RunClock.elapsed();
+    if (Index >= 0 && Index < lines.Count()) {
+        if (m_Reporter)
+            m_Reporter->OutputLine(lines.At(Index), bReplaced);
+        // Decoder complaints often follow a statistics line after its
+        // carriage return, so they arrive as replacements too.
+        const int errors = DecodeErrorsInLine(lines.At(Index), m_bLastLineDecodeError);
+        m_Ctx.DecodeErrors += errors;
+        m_bLastLineDecodeError = errors > 0;
+    }
     m_Abort->OnOutputLine();
     if (m_Reporter) {
         TProgressRunInfo run;
         run.CurrentFileNo = m_FileNo;
         run.CheckedCount = m_Summary.CheckedCount;
-        run.bAudioOnlyRun = m_EP.bVideoDontCopy && !m_EP.bAudioDontCopy;
-        run.bTwoPassRun = m_File.bTwoPassRun;
-        run.PassNo = m_File.PassNo == 0 ? 1 : m_File.PassNo;
-        run.DurationSec = m_File.DurationSec;
-        run.FrameCount = m_VFI.VideoStreams[0].Frames;
+        run.bAudioOnlyRun = m_Ctx.EP.bVideoDontCopy && !m_Ctx.EP.bAudioDontCopy;
+        run.bTwoPassRun = m_Ctx.bTwoPassRun;
+        run.PassNo = m_Ctx.PassNo == 0 ? 1 : m_Ctx.PassNo;
+        run.DurationSec = m_Ctx.DurationSec;
+        run.FrameCount = m_Ctx.VFI.VideoStreams[0].Frames;
         run.AppTitle = AppTitleText();
         const TProgressSnapshot snap = ProgressSnapshot(lines, run, Lang().Progress);
         m_Reporter->Progress(snap, FileInfo());
@@ -517,94 +556,60 @@ void TConversionJob::OnLine(int Index, bool bReplaced)
     }
 }
 
-namespace {
-
-// ffmpeg ends with 0 also when it wrote a file without a single packet (a
-// start time past the end of the input, for example). That is no
-// conversion, and it must not be reported as one.
-bool NothingWasEncoded(const TConsoleLines& Lines)
-{
-    const int last = Lines.Count() - 1;
-    for (int i = last; i >= 0 && i > last - 50; --i) {
-        const QString& line = Lines.At(i);
-        if (line.contains(QLatin1String("Output file is empty, nothing was encoded")))
-            return true;
-        // The closing summary: no payload in any stream, so no overhead can
-        // be computed. (A pass to the null muxer has payload; a tiny real
-        // output rounds to 0kB but still gets a percentage.)
-        if (line.startsWith(QLatin1String("video:0kB audio:0kB subtitle:0kB other streams:0kB")) &&
-            line.contains(QLatin1String("muxing overhead: unknown")))
-            return true;
-    }
-    return false;
-}
-
-// ffmpeg 5 ends with 0 also when the disk filled up while it wrote the
-// file: it only says so.
-bool OutputWriteFailed(const TConsoleLines& Lines)
-{
-    const int last = Lines.Count() - 1;
-    for (int i = last; i >= 0 && i > last - 50; --i) {
-        const QString& line = Lines.At(i);
-        if (line.startsWith(QLatin1String("Error writing trailer of")) || line.startsWith(QLatin1String("Error closing file"))
-            || line.contains(QLatin1String("No space left on device")))
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void TConversionJob::OnPassFinished(quint32 ExitCode)
 {
     if (m_State != jsPass1 && m_State != jsPass2)
         return;
-    if (ExitCode == 0 && !m_Abort->AnyAbort()
-        && (NothingWasEncoded(m_Runner->ConsoleLines()) || OutputWriteFailed(m_Runner->ConsoleLines())))
+    m_Watchdog.stop();
+    if (!m_Abort->AnyAbort())
+        ExitCode = EffectiveExitCode(m_Runner->ConsoleLines().Lines(), ExitCode);
+    if (m_Ctx.bStalled && ExitCode == 0)
         ExitCode = 1;
-    m_File.ExitCode = ExitCode;
+    m_Ctx.ExitCode = ExitCode;
     const TAppStrings& lang = Lang();
     const QString error = TextOr(lang.Main.Error, "Error");
     if (ExitCode != 0) {
         // A failed first pass shows the one-pass form, "Error (n)"; the
         // second pass is not run.
-        m_File.Status = error + (m_File.PassNo == 2 ? QStringLiteral(" = ") + QString::number(ExitCode)
+        m_Ctx.Status = error + (m_Ctx.PassNo == 2 ? QStringLiteral(" = ") + QString::number(ExitCode)
                                                     : QStringLiteral(" (") + QString::number(ExitCode) + QLatin1Char(')'));
-        m_File.StatusCode = TRowStatus::Failed;
+        if (m_Ctx.bStalled)
+            m_Ctx.Status = StalledText();
+        m_Ctx.StatusCode = TRowStatus::Failed;
         RecordFailure(ExitCode);
         FinishFile();
         return;
     }
-    if (m_File.PassNo == 1 && !m_Abort->AnyAbort()) {
+    if (m_Ctx.PassNo == 1 && !m_Abort->AnyAbort()) {
         StartPass(2);
         return;
     }
     // An aborted file never gets its name: what ffmpeg wrote after "q" is
     // only a part of what was asked for.
     if (!m_Abort->AnyAbort() && CompleteOutput() && m_Controls.chSaveHtml
-        && !WriteHtmlReport(m_File.OutFile, m_EP.ffmpeg)) {
+        && !WriteHtmlReport(m_Ctx.OutFile, m_Ctx.EP.ffmpeg)) {
         // Told once the run is over; the conversion itself stands.
-        m_PendingWarnings << SafeWriteErrorText(HtmlReportFileName(m_File.OutFile), QString());
+        m_PendingWarnings << SafeWriteErrorText(HtmlReportFileName(m_Ctx.OutFile), QString());
     }
     FinishFile();
 }
 
 bool TConversionJob::CompleteOutput()
 {
-    if (m_File.TempOut.isEmpty())
+    if (m_Ctx.TempOut.isEmpty())
         return true;
     const TAppStrings& lang = Lang();
     QString problem;
     if (m_bCheckOutputs) {
-        const TExpectedLength length = ExpectedLength(m_EP, m_VFI);
-        const TOutputExpectation expected = ExpectedOutput(m_EP, m_VFI, length.Ms, length.AltMs);
-        const TOutputCheckResult check = CheckOutput(expected, m_File.TempOut, m_FFprobe, m_Params.MediaInfoDll);
+        const TExpectedLength length = ExpectedLength(m_Ctx.EP, m_Ctx.VFI);
+        const TOutputExpectation expected = ExpectedOutput(m_Ctx.EP, m_Ctx.VFI, length.Ms, length.AltMs);
+        const TOutputCheckResult check = CheckOutput(expected, m_Ctx.TempOut, m_FFprobe, m_Params.MediaInfoDll);
         problem = check.Problem;
         if (!check.bReadable) {
             // Nothing usable was written: it never gets the output's name.
             RemoveTempOutput();
-            m_File.Status = TextOr(lang.Main.OutputCheckFailed, "Error - output check failed");
-            m_File.StatusCode = TRowStatus::CheckFailed;
+            m_Ctx.Status = TextOr(lang.Main.OutputCheckFailed, "Error - output check failed");
+            m_Ctx.StatusCode = TRowStatus::CheckFailed;
             ++m_Summary.CheckFailed;
             RecordCheckFailure(QStringLiteral("\": the converted file is not usable and was removed:\r\n") + problem);
             return false;
@@ -614,34 +619,27 @@ bool TConversionJob::CompleteOutput()
         KeepIncompleteOutput(problem);
         return false;
     }
-    QString moveError;
-    const QString plannedName = m_File.OutFile;
-    TPlaceResult placed = MoveIntoPlace(m_File.TempOut, m_File.OutFile, m_File.bReplaceOutput, &moveError);
-    for (int attempt = 0; placed == TPlaceResult::NameTaken && attempt < 100; ++attempt) {
-        // Someone else wrote this name while we converted: ours takes the
-        // next free number, theirs is left alone.
-        const QString next = UniqueFileName(m_File.OutFile, QStringLiteral("_"), 3, &m_Claims);
-        if (next.isEmpty())
-            break;
-        m_Claims.AddOutput(next);
-        m_File.OutFile = next;
-        m_File.Status = TextOr(lang.Main.OK_Renamed, "OK - Renamed");
-        m_File.StatusCode = TRowStatus::Renamed;
-        placed = MoveIntoPlace(m_File.TempOut, m_File.OutFile, false, &moveError);
-    }
-    if (placed != TPlaceResult::Placed) {
+    const TPlacedOutput placed = PlaceFinishedOutput(m_Ctx.TempOut, m_Ctx.OutFile, m_Ctx.bReplaceOutput, m_Claims);
+    if (!placed.bPlaced) {
         RemoveTempOutput();
-        m_File.Status = TextOr(lang.Main.Error, "Error") + QStringLiteral(" (1)");
-        m_File.StatusCode = TRowStatus::Failed;
-        m_File.ExitCode = 1;
-        RecordCheckFailure(QStringLiteral("\" could not be given the name \"") + QDir::toNativeSeparators(m_File.OutFile)
-                           + QStringLiteral("\":\r\n") + moveError);
+        m_Ctx.Status = TextOr(lang.Main.Error, "Error") + QStringLiteral(" (1)");
+        m_Ctx.StatusCode = TRowStatus::Failed;
+        m_Ctx.ExitCode = 1;
+        RecordCheckFailure(QStringLiteral("\" could not be given the name \"") + QDir::toNativeSeparators(placed.FinalName)
+                           + QStringLiteral("\":\r\n") + placed.ErrorText);
         return false;
     }
-    m_File.TempOut.clear();
-    m_File.bPlaced = true;
-    if (m_File.OutFile != plannedName && m_Reporter)
-        m_Reporter->OutputRenamed(FileInfo());
+    if (placed.FinalName != m_Ctx.OutFile) {
+        // Someone else wrote the name while we converted: ours took the
+        // next free number, theirs is left alone.
+        m_Ctx.OutFile = placed.FinalName;
+        m_Ctx.Status = TextOr(lang.Main.OK_Renamed, "OK - Renamed");
+        m_Ctx.StatusCode = TRowStatus::Renamed;
+        if (m_Reporter)
+            m_Reporter->OutputRenamed(FileInfo());
+    }
+    m_Ctx.TempOut.clear();
+    m_Ctx.bPlaced = true;
     return true;
 }
 
@@ -651,20 +649,20 @@ bool TConversionJob::CompleteOutput()
 void TConversionJob::KeepIncompleteOutput(const QString& Problem)
 {
     const TAppStrings& lang = Lang();
-    const QString kept = IncompleteOutputName(m_File.OutFile);
+    const QString kept = IncompleteOutputName(m_Ctx.OutFile);
     QString moveError;
     QString where;
-    if (MoveIntoPlace(m_File.TempOut, kept, true, &moveError) == TPlaceResult::Placed) {
-        m_File.TempOut.clear();
+    if (MoveIntoPlace(m_Ctx.TempOut, kept, true, &moveError) == TPlaceResult::Placed) {
+        m_Ctx.TempOut.clear();
         where = QStringLiteral("\" was converted and kept as \"") + QDir::toNativeSeparators(kept)
-                + QStringLiteral("\" (not under its own name \"") + QDir::toNativeSeparators(m_File.OutFile)
+                + QStringLiteral("\" (not under its own name \"") + QDir::toNativeSeparators(m_Ctx.OutFile)
                 + QStringLiteral("\")");
     } else {
         RemoveTempOutput();
         where = QStringLiteral("\" was converted, but the output was removed (") + moveError + QLatin1Char(')');
     }
-    m_File.Status = TextOr(lang.Main.OutputCheckFailed, "Error - output check failed");
-    m_File.StatusCode = TRowStatus::CheckFailed;
+    m_Ctx.Status = TextOr(lang.Main.OutputCheckFailed, "Error - output check failed");
+    m_Ctx.StatusCode = TRowStatus::CheckFailed;
     ++m_Summary.CheckFailed;
     RecordCheckFailure(where + QStringLiteral(": the output does not match what was asked for:\r\n") + Problem);
 }
@@ -675,35 +673,25 @@ void TConversionJob::KeepIncompleteOutput(const QString& Problem)
 // again. Read from the headers only; without a tool to read it, it is trusted.
 bool TConversionJob::ExistingOutputIsIncomplete(const QString& OutFile, const TRowChapter& Chapter)
 {
-    if (!m_bCheckOutputs || (m_FFprobe.isEmpty() && m_Params.MediaInfoDll.isEmpty()))
+    if (!m_bCheckOutputs)
         return false;
-    TEncodingParams ep = m_EP;
-    ep.fIn = m_File.Input;
+    TEncodingParams ep = m_Ctx.EP;
+    ep.fIn = m_Ctx.Input;
     ep.fOut = OutFile;
-    GetEncodingParams(ep, false, m_File.Row, m_Controls, m_VFI, Chapter, m_Params, m_Encoders);
-    if (HasErrorPiece(ep) || ParamsChangeDuration(ep.ParamsAdditional))
+    GetEncodingParams(ep, false, m_Ctx.Row, m_Controls, m_Ctx.VFI, Chapter, m_Params, m_Encoders);
+    const QString problem = HasErrorPiece(ep) ? QString()
+                                              : ExistingOutputProblem(ep, m_Ctx.VFI, OutFile, m_FFprobe,
+                                                                      m_Params.MediaInfoDll);
+    if (problem.isEmpty())
         return false;
-    const TExpectedLength length = ExpectedLength(ep, m_VFI);
-    if (length.Ms <= 0)
-        return false;
-    TOutputExpectation expected;
-    expected.DurationMs = length.Ms;
-    expected.AltDurationMs = length.AltMs;
-    const TOutputCheckResult check = CheckOutput(expected, OutFile, m_FFprobe, m_Params.MediaInfoDll);
-    if (!check.bChecked || (check.bReadable && check.Problem.isEmpty()))
-        return false;
-    const QString note = RecordStart() + QStringLiteral("\": the existing output \"") + QDir::toNativeSeparators(OutFile)
-                         + QStringLiteral("\" is incomplete and is converted again:\r\n")
-                         + (check.Problem.isEmpty() ? QStringLiteral("it cannot be read") : check.Problem);
-    m_Log.AddErrorRecord(note, 0);
-    if (m_Reporter)
-        m_Reporter->RunNote(note);
+    AddNote(RecordStart() + QStringLiteral("\": the existing output \"") + QDir::toNativeSeparators(OutFile)
+            + QStringLiteral("\" is incomplete and is converted again:\r\n") + problem);
     return true;
 }
 
 void TConversionJob::RecordFailure(quint32 ExitCode)
 {
-    m_File.bFileFailed = true;
+    m_Ctx.bFileFailed = true;
     ++m_Summary.Failed;
     ++m_Summary.ErrorCount;
     TConsoleLines& lines = m_Runner->ConsoleLines();
@@ -711,6 +699,11 @@ void TConversionJob::RecordFailure(quint32 ExitCode)
     if (m_Reporter)
         m_Reporter->OutputArea(lines.Lines());
     QString text = RecordStart() + QStringLiteral("\" is probably damaged!\r\nExitCode: ") + QString::number(ExitCode);
+    const QString reason = m_Ctx.bStalled ? StalledText() : DecisiveErrorLine(lines.Lines());
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\nReason: ") + reason;
+    if (m_Reporter)
+        m_Reporter->FileFailed(FileInfo(), reason);
     if (!lines.IsEmpty())
         text += QStringLiteral("\r\n") + lines.Lines().join(QStringLiteral("\r\n"));
     m_Log.AddErrorRecord(text, m_Summary.ErrorCount);
@@ -723,10 +716,12 @@ void TConversionJob::RecordFailure(quint32 ExitCode)
 // Rest continues the text after the quoted input name.
 void TConversionJob::RecordCheckFailure(const QString& Rest)
 {
-    m_File.bFileFailed = true;
+    m_Ctx.bFileFailed = true;
     ++m_Summary.Failed;
     ++m_Summary.ErrorCount;
     const QString text = RecordStart() + Rest;
+    if (m_Reporter)
+        m_Reporter->FileFailed(FileInfo(), Rest.section(QStringLiteral("\r\n"), 1).replace(QStringLiteral("\r\n"), QStringLiteral("; ")));
     m_Log.AddErrorRecord(text, m_Summary.ErrorCount);
     if (m_Reporter)
         m_Reporter->ErrorRecord(text, m_Summary.ErrorCount);
@@ -736,14 +731,14 @@ void TConversionJob::RecordCheckFailure(const QString& Rest)
 // File no N "input (the caller closes the quote).
 QString TConversionJob::RecordStart() const
 {
-    return QStringLiteral("File no ") + QString::number(m_File.Row + 1) + QStringLiteral(" \"") + m_File.Input;
+    return QStringLiteral("File no ") + QString::number(m_Ctx.Row + 1) + QStringLiteral(" \"") + m_Ctx.Input;
 }
 
 void TConversionJob::RemoveTempOutput()
 {
-    if (!m_File.TempOut.isEmpty()) {
-        ForceDeleteFile(m_File.TempOut);
-        m_File.TempOut.clear();
+    if (!m_Ctx.TempOut.isEmpty()) {
+        ForceDeleteFile(m_Ctx.TempOut);
+        m_Ctx.TempOut.clear();
     }
 }
 
@@ -756,28 +751,32 @@ void TConversionJob::FinishFile()
     RemoveTempOutput();
     const bool bAbort = m_Abort->AnyAbort();
     if (bAbort) {
-        m_File.Status = TextOr(Lang().Main.Aborted, "Aborted");
-        m_File.StatusCode = TRowStatus::Aborted;
+        m_Ctx.Status = TextOr(Lang().Main.Aborted, "Aborted");
+        m_Ctx.StatusCode = TRowStatus::Aborted;
         m_Summary.bAborted = true;
-    } else if (!m_File.bFileFailed) {
+    } else if (!m_Ctx.bFileFailed) {
         ++m_Summary.Converted;
     }
     m_Eta.FileFinished(m_FileNo - 1, false, m_RunClock.elapsed());
     ReportQueueEta();
-    const TRunStatusKind kind = (!bAbort && !m_File.bFileFailed && m_File.ExitCode == 0) ? TRunStatusKind::OK
-                                                                                          : TRunStatusKind::Error;
+    TRunStatusKind kind = (!bAbort && !m_Ctx.bFileFailed && m_Ctx.ExitCode == 0) ? TRunStatusKind::OK
+                                                                                    : TRunStatusKind::Error;
+    if (kind == TRunStatusKind::OK && m_Ctx.DecodeErrors > 0) {
+        kind = TRunStatusKind::Warning;
+        NoteDecodeErrors();
+    }
     if (m_Reporter)
-        m_Reporter->StatusText(m_File.Status, kind);
-    SetRowStatus(m_File.Row, m_File.Status, kind, m_File.StatusCode);
+        m_Reporter->StatusText(m_Ctx.Status, kind);
+    SetRowStatus(m_Ctx.Row, m_Ctx.Status, kind, m_Ctx.StatusCode);
 
     // Only a file this run placed is touched: an older output under the name
     // of a failed file stays as it was.
-    const QFileInfo out(m_File.OutFile);
-    if (m_File.bPlaced && out.isFile() && out.size() == 0)
-        ForceDeleteFile(m_File.OutFile);
-    if (m_Params.KeepFileDates && m_File.bDatesRead && m_File.bPlaced && QFileInfo(m_File.OutFile).isFile())
-        WriteFileDates(m_File.OutFile, m_File.Dates);
-    m_File.bDatesRead = false;
+    const QFileInfo out(m_Ctx.OutFile);
+    if (m_Ctx.bPlaced && out.isFile() && out.size() == 0)
+        ForceDeleteFile(m_Ctx.OutFile);
+    if (m_Ctx.bKeepDates && m_Ctx.bDatesRead && m_Ctx.bPlaced && QFileInfo(m_Ctx.OutFile).isFile())
+        WriteFileDates(m_Ctx.OutFile, m_Ctx.Dates);
+    m_Ctx.bDatesRead = false;
 
     if (bAbort) {
         CleanUp(true);
@@ -799,21 +798,9 @@ void TConversionJob::EndEarly(const QString& Message, bool bError, bool bWarn)
 
 void TConversionJob::ClearLogs()
 {
-    const QString dir = m_Params.LogDir;
-    if (!dir.isEmpty()) {
-        for (const char* name : {"ffmpeg2pass-0.log", "ffmpeg2pass-0.log.mbtree", "x264_2pass.log.temp",
-                                 "x264_2pass.log.mbtree.temp", "x264_2pass.log", "x264_2pass.log.mbtree"}) {
-            const QString f = dir + QLatin1Char('/') + QLatin1String(name);
-            if (QFileInfo::exists(f))
-                ForceDeleteFile(f);
-        }
-    }
     if (!m_Params.BatPreview.isEmpty() && QFileInfo::exists(m_Params.BatPreview))
         ForceDeleteFile(m_Params.BatPreview);
-    // The folder is this run's own (a new name per run): whatever other
-    // statistics files an encoder left there go with it.
-    if (!dir.isEmpty() && QFileInfo(dir).isDir())
-        QDir(dir).removeRecursively();
+    RemovePassLogFolder(m_Ctx.LogDir);
 }
 
 void TConversionJob::CleanUp(bool bCompleted)
@@ -880,15 +867,15 @@ void TConversionJob::SetRowStatus(int Row, const QString& Text, TRunStatusKind K
 TRunFileInfo TConversionJob::FileInfo() const
 {
     TRunFileInfo f;
-    f.Row = m_File.Row;
+    f.Row = m_Ctx.Row;
     f.FileNo = m_FileNo;
     f.CheckedCount = m_Summary.CheckedCount;
-    f.Input = m_File.Input;
-    f.Output = m_File.OutFile;
-    f.bTwoPass = m_File.bTwoPassRun;
-    f.PassNo = m_File.PassNo == 0 ? 1 : m_File.PassNo;
-    f.DurationSec = m_File.DurationSec;
-    f.Args = m_File.CurrentArgs;
+    f.Input = m_Ctx.Input;
+    f.Output = m_Ctx.OutFile;
+    f.bTwoPass = m_Ctx.bTwoPassRun;
+    f.PassNo = m_Ctx.PassNo == 0 ? 1 : m_Ctx.PassNo;
+    f.DurationSec = m_Ctx.DurationSec;
+    f.Args = m_Ctx.CurrentArgs;
     return f;
 }
 
@@ -902,9 +889,46 @@ void TConversionJob::ReportQueueEta()
 // once for the file in the error log (not an error: the file converts).
 void TConversionJob::NoteLeftOutSubtitles()
 {
-    const QString note = LeftOutSubtitlesNote(m_File.Row + 1, m_File.Input, LeftOutSubtitleStreams(m_Controls, m_VFI));
-    if (note.isEmpty())
+    const QString note = LeftOutSubtitlesNote(m_Ctx.Row + 1, m_Ctx.Input, LeftOutSubtitleStreams(m_Controls, m_Ctx.VFI));
+    if (!note.isEmpty())
+        AddNote(note);
+}
+
+// ffmpeg gave no output line for longer than the limit (stopped, hung on a
+// device or a network input): the pass is ended and the row fails; the
+// batch goes on with the next file.
+void TConversionJob::CheckStall()
+{
+    if ((m_State != jsPass1 && m_State != jsPass2) || m_StallLimitMs <= 0 || !m_Runner->IsRunning())
         return;
+    if (m_RunClock.elapsed() - m_Ctx.LastOutputMs < m_StallLimitMs)
+        return;
+    m_Watchdog.stop();
+    m_Ctx.bStalled = true;
+    m_Runner->Kill();
+}
+
+QString TConversionJob::StalledText() const
+{
+    return ExpandLangText(TextOr(Lang().Main.NoProgressFor, "Error - no progress for %s s"),
+                          QString::number((m_StallLimitMs + 999) / 1000));
+}
+
+// A file that converted although ffmpeg reported damaged input data: the
+// row says how many errors, the error log keeps a note (no error record).
+void TConversionJob::NoteDecodeErrors()
+{
+    m_Ctx.Status = ExpandLangText(TextOr(Lang().Main.DoneWithDecodeErrors, "Done with %s decoding errors"),
+                                  QString::number(m_Ctx.DecodeErrors));
+    AddNote(RecordStart() + QStringLiteral("\": ffmpeg reported ") + QString::number(m_Ctx.DecodeErrors)
+            + QStringLiteral(" decoding errors; the source is probably damaged in places and the output may show it."));
+}
+
+// A note on the current file that is no error: in the error log (without a
+// number) and to the reporter.
+void TConversionJob::AddNote(const QString& Note)
+{
+    const QString note = Note;
     m_Log.AddErrorRecord(note, 0);
     if (m_Reporter)
         m_Reporter->RunNote(note);

@@ -43,11 +43,13 @@
 #include "run/BatchScript.h"
 #include "run/OutputCheck.h"
 #include "run/RowStatus.h"
+#include "run/RunContext.h"
 #include "run/QueueEta.h"
 #include "run/RunReporter.h"
 #include "support/FileUtils.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QObject>
 #include <QString>
 
@@ -69,9 +71,8 @@ public:
 
     // The job reads the model's checked rows and writes their Status, reads
     // the controls (encoder settings, chVideo2Pass, chKeepDates, chSaveHtml,
-    // output boxes) and the parameters (ffmpeg, RunParams, colours), sets
-    // Params.LogDir and Params.KeepFileDates, and writes error records to Log.
-    // All four must outlive the job.
+    // output boxes) and the parameters (ffmpeg, RunParams, colours) and
+    // writes error records to Log. All four must outlive the job.
     TConversionJob(TFileListModel& Model, TEncoderControls& Controls, TAppParams& Params, TErrorLog& Log,
                    QObject* Parent = nullptr);
     ~TConversionJob() override;
@@ -98,8 +99,10 @@ public:
     const TRunSummary& LastSummary() const { return m_Summary; }
 
     // The encoding record and the analysis of the file being converted.
-    const TEncodingParams& CurrentEP() const { return m_EP; }
-    const TVideoFileInfo& CurrentVFI() const { return m_VFI; }
+    const TEncodingParams& CurrentEP() const { return m_Ctx.EP; }
+    const TVideoFileInfo& CurrentVFI() const { return m_Ctx.VFI; }
+    // The conversion under way (or the last one).
+    const TRunContext& Context() const { return m_Ctx; }
 
     // The standard folders of the output modes (default: the system's).
     void SetOutputFolders(const TOutputFolders& Folders)
@@ -126,28 +129,6 @@ private:
     // What preparing a file led to.
     enum TPrepareResult { prNextFile, prRunning, prEnded };
 
-    // Everything that belongs to the file being handled; a new file starts
-    // from a fresh record (one assignment), so nothing of the previous file
-    // (dates, status, temporary name) can leak into it.
-    struct TFileState {
-        int Row = -1;
-        QString Input;
-        QString OutFile;          // the output's final name
-        QString TempOut;          // where ffmpeg writes (empty in batch mode)
-        bool bReplaceOutput = false;  // the overwrite rule replaces an existing output
-        bool bPlaced = false;     // the output got its final name in this run
-        QString Status;           // the row's Status text after the file
-        TRowStatus StatusCode = TRowStatus::Done;
-        bool bTwoPassRun = false;
-        int PassNo = 0;           // 0 one pass, 1 or 2 in a two-pass conversion
-        qint64 DurationSec = 0;
-        quint32 ExitCode = 0;
-        bool bFileFailed = false;
-        bool bDatesRead = false;
-        TFileTimes Dates;
-        QStringList CurrentArgs;
-    };
-
     void SetState(TJobState State);
     // Rows inserted into or removed from the list during the run.
     void OnRowsInserted(int First, int Last);
@@ -160,6 +141,10 @@ private:
     bool BeginRun(TRunReporter* Reporter, bool bBatch);
     void Walk();
     TPrepareResult PrepareFile(int Row);
+    TPrepareResult ClaimOutputName(const TRowChapter& Chapter);
+    bool MakeOutputFolder();
+    TPrepareResult BuildCommands(const TRowChapter& Chapter);
+    void RestoreRowStatus();
     // Reads the input of the current file into m_VFI (the only analysis of
     // the run).
     void AnalyseInput();
@@ -172,6 +157,10 @@ private:
     void KeepIncompleteOutput(const QString& Problem);
     bool ExistingOutputIsIncomplete(const QString& OutFile, const TRowChapter& Chapter);
     void RecordFailure(quint32 ExitCode);
+    void CheckStall();
+    QString StalledText() const;
+    void NoteDecodeErrors();
+    void AddNote(const QString& Note);
     void RecordCheckFailure(const QString& Rest);
     QString RecordStart() const;
     void FinishFile();
@@ -198,8 +187,6 @@ private:
 
     TJobState m_State = jsIdle;
     TRunSummary m_Summary;
-    TEncodingParams m_EP;
-    TVideoFileInfo m_VFI;
     TOutputFolders m_Folders;
     bool m_bFoldersSet = false;
     std::optional<TEncoderList> m_FixedEncoders;
@@ -217,9 +204,19 @@ private:
     bool m_bAnyTwoPass = false;
     QStringList m_PendingWarnings;  // shown through the reporter once the job is idle
     TOutputNameClaims m_Claims;
-    TFileState m_File;
+    TRunContext m_Ctx;  // the conversion under way
+    // The row's Status before the file under way was prepared.
+    struct {
+        QString Text;
+        int Code = 0;
+    } m_RowBefore;
     std::unique_ptr<TBatchScript> m_Script;
     // The whole queue's elapsed time and time left (conversion runs).
     TQueueEta m_Eta;
     QElapsedTimer m_RunClock;
+    // The watchdog: a pass without an output line for m_StallLimitMs (0: off)
+    // is ended.
+    QTimer m_Watchdog;
+    qint64 m_StallLimitMs = 0;
+    bool m_bLastLineDecodeError = false;
 };

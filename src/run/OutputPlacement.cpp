@@ -1,6 +1,12 @@
 #include "run/OutputPlacement.h"
 
+#include "encoding/EncodingParams.h"
+#include "encoding/OutputName.h"
+#include "encoding/OutputNameClaims.h"
+#include "media/VideoFileInfo.h"
+#include "run/OutputCheck.h"
 #include "support/FileUtils.h"
+#include "support/SafeFileWrite.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -90,4 +96,55 @@ QString IncompleteOutputName(const QString& OutFile)
                                    : name + QStringLiteral(".incomplete");
     const QString folder = OutFile.left(OutFile.size() - name.size());
     return folder + marked;
+}
+
+TPlacedOutput PlaceFinishedOutput(const QString& TempOut, const QString& OutFile, bool bReplace,
+                                  TOutputNameClaims& Claims)
+{
+    TPlacedOutput r;
+    r.FinalName = OutFile;
+    TPlaceResult placed = MoveIntoPlace(TempOut, OutFile, bReplace, &r.ErrorText);
+    for (int attempt = 0; placed == TPlaceResult::NameTaken && attempt < 100; ++attempt) {
+        const QString next = UniqueFileName(r.FinalName, QStringLiteral("_"), 3, &Claims);
+        if (next.isEmpty())
+            break;
+        Claims.AddOutput(next);
+        r.FinalName = next;
+        placed = MoveIntoPlace(TempOut, next, false, &r.ErrorText);
+    }
+    r.bPlaced = placed == TPlaceResult::Placed;
+    return r;
+}
+
+QString ExistingOutputProblem(const TEncodingParams& Ep, const TVideoFileInfo& Source, const QString& OutFile,
+                              const QString& FFprobe, const QString& MediaInfoDll)
+{
+    if (ParamsChangeDuration(Ep.ParamsAdditional))
+        return QString();
+    const TExpectedLength length = ExpectedLength(Ep, Source);
+    if (length.Ms <= 0)
+        return QString();
+    TOutputExpectation expected;
+    expected.DurationMs = length.Ms;
+    expected.AltDurationMs = length.AltMs;
+    const TOutputCheckResult check = CheckOutput(expected, OutFile, FFprobe, MediaInfoDll);
+    if (!check.bChecked || (check.bReadable && check.Problem.isEmpty()))
+        return QString();
+    return check.Problem.isEmpty() ? QStringLiteral("it cannot be read") : check.Problem;
+}
+
+void RemovePassLogFolder(const QString& LogDir)
+{
+    if (LogDir.isEmpty())
+        return;
+    for (const char* name : {"ffmpeg2pass-0.log", "ffmpeg2pass-0.log.mbtree", "x264_2pass.log.temp",
+                             "x264_2pass.log.mbtree.temp", "x264_2pass.log", "x264_2pass.log.mbtree"}) {
+        const QString f = LogDir + QLatin1Char('/') + QLatin1String(name);
+        if (QFileInfo::exists(f))
+            ForceDeleteFile(f);
+    }
+    // The folder is the run's own (a new name per run): whatever other
+    // statistics files an encoder left there go with it.
+    if (QFileInfo(LogDir).isDir())
+        QDir(LogDir).removeRecursively();
 }

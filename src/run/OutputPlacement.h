@@ -36,3 +36,31 @@ QString IncompleteOutputName(const QString& OutFile);
 
 // True when a process with this id is running (or exists under another user).
 bool WriterProcessAlive(qint64 Pid);
+
+class TOutputNameClaims;
+struct TEncodingParams;
+struct TVideoFileInfo;
+
+// Where a finished output ended up.
+struct TPlacedOutput {
+    bool bPlaced = false;  // TempOut now has FinalName
+    QString FinalName;     // OutFile, or the next free number when another program took OutFile meanwhile
+    QString ErrorText;     // why it could not be placed
+};
+
+// Gives the finished TempOut its name OutFile (bReplace: over an existing
+// file). When a file appeared under OutFile meanwhile, the output takes the
+// next free number (claimed in Claims) and theirs is left alone.
+TPlacedOutput PlaceFinishedOutput(const QString& TempOut, const QString& OutFile, bool bReplace,
+                                  TOutputNameClaims& Claims);
+
+// Why an existing output is not finished (shorter than Ep asks of Source, or
+// unreadable), checked from its headers with libmediainfo or ffprobe; empty
+// when it is finished, when its length is not known or when no tool can
+// read it.
+QString ExistingOutputProblem(const TEncodingParams& Ep, const TVideoFileInfo& Source, const QString& OutFile,
+                              const QString& FFprobe, const QString& MediaInfoDll);
+
+// Removes a run's folder of two-pass statistics with whatever an encoder
+// left in it.
+void RemovePassLogFolder(const QString& LogDir);

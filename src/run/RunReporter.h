@@ -15,6 +15,7 @@ enum class TRunStatusKind {
     Normal,  // the normal window-text colour (file being prepared)
     OK,      // TAppParams::ColorOK: converted without error
     Error,   // TAppParams::ColorError: failed or aborted
+    Warning, // converted, with something the user should know (damaged source data)
 };
 
 // The file being handled.
@@ -98,6 +99,13 @@ public:
     // over, just before RunFinished. The window layer shows it in a message
     // box; a console reporter prints it to standard error.
     virtual void Warning(const QString& Text) { (void)Text; }
+    // A file failed (its error record follows): Reason is the decisive line of
+    // ffmpeg's output or the output check's finding (may be empty).
+    virtual void FileFailed(const TRunFileInfo& File, const QString& Reason)
+    {
+        (void)File;
+        (void)Reason;
+    }
     // A record was added to the error log; Count is the run's error count.
     virtual void ErrorRecord(const QString& Text, int Count) { (void)Text; (void)Count; }
     // A remark on the file being converted that is no error (it is in the

@@ -70,7 +70,6 @@ TJobRig::TJobRig()
     Params.ffmpeg = TestMedia::Tool(QStringLiteral("ffmpeg"));
     Params.ffprobe = TestMedia::Tool(QStringLiteral("ffprobe"));
     Params.MediaInfoDll = MediaFixtures::MediaInfoLibrary();
-    Params.LogDir.clear();
     Controls = EncodingFixtures::DefaultControls();
     Controls.chSaveHtml = false;
     Model.SetAddParams(FileListFixtures::RealToolParams(faFull));

@@ -30,10 +30,8 @@ TEST(AppParams, InitSetsEveryDefaultFromTheProgramFolder)
     const QString app = tmp.path();
     TAppParams p;
     // Leftovers of an earlier state must not survive.
-    p.LogDir = "old";
     p.ArrListOutputDirectories.append({true, "/x"});
     p.RunParams.bAutoConvert = true;
-    p.KeepFileDates = true;
 
     InitAppParams(p, app);
 
@@ -57,7 +55,6 @@ TEST(AppParams, InitSetsEveryDefaultFromTheProgramFolder)
     EXPECT_EQ(p.ffprobe, app + "/tools/FFmpeg/ffprobe");
     EXPECT_EQ(p.MediaInfoDll, app + "/tools/MediaInfo/libmediainfo.so.0");
     EXPECT_EQ(p.BatPreview, GetPreviewBatName());
-    EXPECT_TRUE(p.LogDir.isEmpty());
     EXPECT_TRUE(p.LanguageIni.isEmpty());
     EXPECT_TRUE(p.LnkShortName.isEmpty());
     EXPECT_TRUE(p.ArrListOutputDirectories.isEmpty());
@@ -78,7 +75,6 @@ TEST(AppParams, InitSetsEveryDefaultFromTheProgramFolder)
     EXPECT_EQ(p.StyleName, "Windows");
     EXPECT_TRUE(p.SplitChapters);
     EXPECT_TRUE(p.ScrollProgressToBottom);
-    EXPECT_FALSE(p.KeepFileDates);
 
     const TRunParams& r = p.RunParams;
     EXPECT_FALSE(r.bAutoConvert);

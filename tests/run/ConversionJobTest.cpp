@@ -142,8 +142,8 @@ TEST_F(ConversionJobTest, TwoPassesInATemporaryFolderRemovedAfterwards)
     rig.Controls.chVideo2Pass = true;
     QStringList logDirs;
     QObject::connect(&rig.Job->Runner(), &TConsoleRunner::LineReady, [&] {
-        if (!logDirs.contains(rig.Params.LogDir))
-            logDirs << rig.Params.LogDir;
+        if (!logDirs.contains(rig.Job->Context().LogDir))
+            logDirs << rig.Job->Context().LogDir;
     });
     ASSERT_TRUE(rig.Run());
 
@@ -238,6 +238,10 @@ TEST_F(ConversionJobTest, SecondOfThreeFilesFails)
     ASSERT_EQ(rig.Reporter.Errors.size(), 1);
     EXPECT_TRUE(rig.Reporter.Errors[0].startsWith(QStringLiteral("File no 2 \"") + rig.Path("two.mkv")
                                                   + QStringLiteral("\" is probably damaged!\r\nExitCode: 1\r\n")))
+        << rig.Reporter.Errors[0].toStdString();
+    // The line that says why, as the record's third line.
+    EXPECT_EQ(rig.Reporter.Errors[0].split(QStringLiteral("\r\n")).value(2).left(8), QStringLiteral("Reason: "));
+    EXPECT_EQ(rig.Reporter.Errors[0].split(QStringLiteral("\r\n")).value(2), QStringLiteral("Reason: EBML header parsing failed"))
         << rig.Reporter.Errors[0].toStdString();
     EXPECT_TRUE(rig.Log.Text().contains(QStringLiteral("Error # 1")));
     EXPECT_FALSE(QFileInfo::exists(rig.Path(QStringLiteral("two.mp4"))));

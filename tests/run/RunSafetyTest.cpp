@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -537,7 +538,7 @@ TEST_F(RunSafetyTest, HostileNamesInAJobListRunNothing)
 {
     const QStringList names = {QStringLiteral("x\ntouch pwned1 #.mkv"), QStringLiteral("y\r\ntouch pwned2\r\n.mkv"),
                                QStringLiteral("z'\n$(touch pwned3)\n`touch pwned4`.mkv"), QStringLiteral("plain.mkv")};
-    for (const QString runner : {QStringLiteral("parallel"), QStringLiteral("xargs")}) {
+    for (const QString& runner : {QStringLiteral("parallel"), QStringLiteral("xargs")}) {
         SCOPED_TRACE(runner.toStdString());
         if (QStandardPaths::findExecutable(runner).isEmpty())
             GTEST_SKIP() << runner.toStdString() << " is not installed";
@@ -645,4 +646,72 @@ TEST_F(RunSafetyTest, SkipConvertsAShortExistingOutputAgain)
     EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("short.incomplete.mp4"))), 1.0, 0.3);
     EXPECT_EQ(rig.Log.Text().count(QStringLiteral("is incomplete and is converted again")), 2);
     EXPECT_EQ(rig.Reporter.Summary.ExitCode, 0);
+}
+
+// The watchdog: an ffmpeg that stops giving output (here: stopped by a
+// signal) is ended after the set time, its row fails saying so, and the
+// batch goes on with the next file.
+TEST_F(RunSafetyTest, WatchdogEndsAStoppedFFmpeg)
+{
+    const QString longSource = LongSource();
+    ASSERT_FALSE(longSource.isEmpty());
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(longSource, QStringLiteral("stuck.mkv")));
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(1.0), QStringLiteral("next.mkv")));
+    EncodingFixtures::Select(rig.Controls.cbVideoPreset, 7);  // "slow": the long file lasts
+    rig.Params.NoProgressTimeoutSec = 1;
+    bool stopped = false;
+    rig.Reporter.OnProgress = [&](const TProgressSnapshot&) {
+        if (!stopped && rig.Reporter.Files.size() == 1) {
+            stopped = true;
+            QProcess::execute(QStringLiteral("pkill"), {QStringLiteral("-STOP"), QStringLiteral("-P"),
+                                                        QString::number(QCoreApplication::applicationPid()),
+                                                        QStringLiteral("-f"), QStringLiteral("stuck\\.mp4")});
+        }
+    };
+    ASSERT_TRUE(rig.Run(60000));
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(rig.Status(0), QStringLiteral("Error - no progress for 1 s"));
+    EXPECT_EQ(rig.Status(1), QStringLiteral("Done"));
+    ASSERT_EQ(rig.Reporter.Errors.size(), 1);
+    EXPECT_TRUE(rig.Reporter.Errors[0].contains(QStringLiteral("\r\nReason: Error - no progress for 1 s")))
+        << rig.Reporter.Errors[0].toStdString();
+    EXPECT_EQ(rig.Reporter.Summary.ExitCode, 1);
+    EXPECT_EQ(Entries(rig.Dir()), QStringList({QStringLiteral("next.mkv"), QStringLiteral("next.mp4"),
+                                               QStringLiteral("stuck.mkv")}));
+    // No stopped ffmpeg is left behind.
+    EXPECT_NE(QProcess::execute(QStringLiteral("pgrep"), {QStringLiteral("-P"),
+                                                          QString::number(QCoreApplication::applicationPid()),
+                                                          QStringLiteral("ffmpeg")}),
+              0);
+}
+
+// A source with damaged bytes in the middle converts, but the row says how
+// many decoding errors ffmpeg met (a warning, exit code 0) and the error log
+// keeps a note.
+TEST_F(RunSafetyTest, DamagedSourceDataIsAWarning)
+{
+    TJobRig rig;
+    const QString damaged = rig.CopyIn(TestMedia::H264Aac(6.0), QStringLiteral("damaged.mkv"));
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 middle = f.size() / 2;
+        QByteArray noise(qMin<qint64>(20000, f.size() / 4), '\0');
+        quint32 x = 12345;
+        for (char& c : noise) {
+            x = x * 1103515245u + 12345u;
+            c = char(x >> 24);
+        }
+        ASSERT_TRUE(f.seek(middle));
+        ASSERT_EQ(f.write(noise), noise.size());
+    }
+    rig.AddRow(damaged);
+    EncodingFixtures::Select(rig.Controls.cbVideoPreset, 0);
+    ASSERT_TRUE(rig.Run(120000));
+    EXPECT_TRUE(rig.Status(0).startsWith(QStringLiteral("Done with "))) << rig.Status(0).toStdString();
+    EXPECT_TRUE(rig.Status(0).endsWith(QStringLiteral(" decoding errors")));
+    EXPECT_TRUE(rig.Log.Text().contains(QStringLiteral("decoding errors")));
+    EXPECT_EQ(rig.Reporter.Summary.ExitCode, 0);
+    EXPECT_EQ(rig.Reporter.Summary.Converted, 1);
 }
