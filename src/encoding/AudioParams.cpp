@@ -14,6 +14,52 @@ namespace {
 
 const int kLadder[] = {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 576, 640};
 
+QString MapOption(int sourceIndex)
+{
+    return QStringLiteral("-map 0:") + QString::number(sourceIndex);
+}
+
+// The one kept audio stream of a single-track plan; nullptr when none.
+const TStreamDecision* ChosenAudio(const TStreamPlan& plan)
+{
+    for (const TStreamDecision& d : plan.Streams)
+        if (d.Kind == TStreamKind::Audio && d.Action != TStreamAction::Drop)
+            return &d;
+    return nullptr;
+}
+
+// Every kept audio stream in source order, each with its own codec and
+// options (":a:K" is the stream's place among the output's audio streams);
+// the volume applies to the converted ones only (a filter cannot touch a
+// copied stream).
+QString AllTracksPiece(const TEncodingParams& ep)
+{
+    const QList<TStreamDecision> kept = ep.Plan.Kept(TStreamKind::Audio);
+    if (kept.isEmpty())
+        return QStringLiteral("-an");
+    QStringList maps;
+    QStringList options;
+    bool converted = false;
+    for (const TStreamDecision& d : kept) {
+        maps << MapOption(d.SourceIndex);
+        const QString k = QString::number(d.OutputIndex);
+        options << QStringLiteral("-c:a:") + k << d.Encoder;
+        if (d.Action != TStreamAction::Convert)
+            continue;
+        converted = true;
+        options << QStringLiteral("-b:a:") + k << QString::number(d.BitrateKbps > 0 ? d.BitrateKbps : kDefaultAudioBitrate) + QLatin1Char('k');
+        if (ep.AudioSampling > 0)
+            options << QStringLiteral("-ar:a:") + k << QString::number(ep.AudioSampling);
+        if (d.OutChannels > 0)
+            options << QStringLiteral("-ac:a:") + k << QString::number(d.OutChannels);
+        if (ep.AudioVolume != 100)
+            options << QStringLiteral("-filter:a:") + k << QStringLiteral("volume=") + VolumeFactorText(ep.AudioVolume);
+    }
+    if (converted && ep.bAudioAsync)
+        options << QStringLiteral("-async") << QStringLiteral("1");
+    return (maps + options).join(QLatin1Char(' '));
+}
+
 }  // namespace
 
 int MaxAudioBitrate(const QString& encoder)
@@ -71,7 +117,11 @@ QString GetAudioParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderCo
     const auto& m = Lang().Main;
 
     ep.AudioBitrate = -1;
-    if (IsAutoText(c.cbAudioBitrate.Text)) {
+    const TStreamDecision* chosen = ChosenAudio(ep.Plan);
+    if (IsAutoText(c.cbAudioBitrate.Text) && chosen && chosen->BitrateKbps > 0) {
+        // The plan's automatic bitrate of the one converted track.
+        ep.AudioBitrate = chosen->BitrateKbps;
+    } else if (IsAutoText(c.cbAudioBitrate.Text)) {
         const int sourceKbps = StoredAudioStreams(source) > 0 ? source.AudioStreams[0].Bitrate : 0;
         ep.AudioBitrate = AutoAudioBitrate(sourceKbps, kDefaultAudioBitrate, kMinAutoAudioBitrate,
                                            MaxAudioBitrate(ep.AudioCodec));
@@ -124,13 +174,15 @@ QString GetAudioParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderCo
 
     if (errors > 0)
         return ParamsErrorText;
+    if (ep.Plan.bAllAudioTracks && !caDontCopy(c))
+        return AllTracksPiece(ep);
 
     if (ep.AudioCodec.isEmpty())
         p = QStringLiteral("-an");
     else if (ep.AudioCodec == QLatin1String("copy"))
         p = QStringLiteral("-c:a copy");
     if (!caDontCopy(c))
-        p += QLatin1Char(' ') + GetMapParams(c, source);
+        p += QLatin1Char(' ') + (chosen ? MapOption(chosen->SourceIndex) : QString());
     return p.trimmed();
 }
 

@@ -64,6 +64,13 @@ struct TEncoderControls {
     TComboState cbAudioSampling;  // typed text allowed
     TComboState cbAudioChannels;
     TComboState cbAudioTrackNo;
+    // "All tracks" of the track box: every audio stream of the source, in
+    // source order, with its language, title and flags (the box index is then
+    // not read). Off: the one track of cbAudioTrackNo, as always.
+    bool bAllAudioTracks = false;
+    // With the AAC or MP3 codec chosen: an audio stream already in that codec
+    // is copied instead of converted again.
+    bool bCopySameAudioCodec = false;
     int tbAudioVolume = 100;      // 0 .. 300 percent
     TComboState cbSubtitles;      // TSubtitleModeIndex
 
@@ -87,5 +94,9 @@ struct TEncoderControls {
     TComboState cbOutputExists;   // index 0 rename, 1 overwrite, 2 skip
     bool chKeepDates = false;
     bool chSaveHtml = false;
+    // "Optimise for streaming": the index (moov) before the media data
+    // ("-movflags +faststart" just before "-f mp4"). Settings key FastStart
+    // in [MAIN] of the settings file, on by default.
+    bool chFastStart = true;
     TComboState cbAfterConversion;  // TAfterConversionIndex
 };

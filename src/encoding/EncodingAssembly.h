@@ -12,6 +12,9 @@ struct TEncoderList;
 struct TRowChapter;
 struct TVideoFileInfo;
 
+// The option that writes the MP4 index before the media data.
+inline const QString FastStartOption = QStringLiteral("-movflags +faststart");
+
 // How far before the wanted start ffmpeg seeks quickly (before the input);
 // the rest is decoded exactly (after the input).
 inline constexpr int kExactSeekMarginMs = 40000;
@@ -34,6 +37,8 @@ struct TEncodingOptions {
 //   app       ffmpeg and ffplay are searched again (FindFFmpeg, FindFFplay)
 //             and copied into ep.ffmpeg / ep.ffplay
 //   encoders  the encoders the ffmpeg in use offers (Known false: unknown)
+// The stream plan (StreamPlan.h) is made first and kept in ep.Plan; every
+// piece reads it.
 // Invalid typed values make their piece exactly "ERROR" and add a message
 // to ep.Errors; with ShowErrors each is also shown in a warning box. The
 // argument lines are built even then: callers test the pieces for "ERROR".
@@ -42,11 +47,14 @@ void GetEncodingParams(TEncodingParams& ep, bool ShowErrors, int RowIndex, const
                        const TEncoderList& encoders, const TEncodingOptions& options = {});
 
 // The seek split of ep.StartOffsetMs into StartOffsetQuickMs and
-// StartOffsetSlowMs (both -1 without a start offset).
+// StartOffsetSlowMs (both -1 without a start offset). With
+// ep.Plan.bSeekBeforeInput (copied video) the whole offset is sought before
+// the input.
 void SplitStartOffset(TEncodingParams& ep);
 
 // Builds ParamsALL, the three argument lines and the three argument lists
-// from the pieces, the seek fields, fIn and fOut.
+// from the pieces, the seek fields, fIn and fOut; with bFastStart each line
+// ends with "-movflags +faststart -f mp4 <output>".
 void AssembleArgumentLines(TEncodingParams& ep);
 
 // True when any of the four pieces is "ERROR" (the run must not start).

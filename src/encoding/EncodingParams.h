@@ -3,6 +3,8 @@
 // Filled by GetEncodingParams (EncodingAssembly.h); the record is reused from
 // call to call and every field the builders fill is overwritten each time,
 // except Resolution.NewWidth / NewHeight, which are set only when scaling.
+#include "encoding/StreamPlan.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -80,8 +82,12 @@ struct TEncodingParams {
     QString ParamsFilters;        // filter piece ("-vf ..." or empty)
     QString ParamsAdditional;     // duration and free parameters
     QString ParamsSubtitles;      // subtitle piece (kept text subtitles), usually empty
-    QString ParamsALL;            // the four pieces joined by single blanks (the
-                                  // subtitle piece, when there is one, after the audio)
+    QString ParamsStreams;        // per-stream options of the stream plan (codec tag,
+                                  // "-strict -2", titles, dispositions, colour tags), usually empty
+    QString ParamsALL;            // the pieces joined by single blanks (the subtitle and
+                                  // stream pieces, when there are any, after the audio)
+    TStreamPlan Plan;             // the stream plan the pieces were built from
+    bool bFastStart = false;      // the lines end with -movflags +faststart before -f mp4
     QString ffmpeg;               // tool paths
     QString ffplay;
     QString fIn;                  // input and output file, set by the caller

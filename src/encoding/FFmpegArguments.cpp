@@ -54,12 +54,15 @@ QStringList FFmpegArgumentList(const TEncodingParams& ep, TPassKind pass)
     args << QStringLiteral("-i") << FileNameArgument(ep.fIn);
     args << SplitArgumentPiece(OutputSeekText(ep));
     for (const QString* piece :
-         {&ep.ParamsVideo, &ep.ParamsAudio, &ep.ParamsSubtitles, &ep.ParamsFilters, &ep.ParamsAdditional})
+         {&ep.ParamsVideo, &ep.ParamsAudio, &ep.ParamsSubtitles, &ep.ParamsStreams, &ep.ParamsFilters,
+          &ep.ParamsAdditional})
         args << SplitArgumentPiece(*piece);
     if (pass == pkFirstPass)
         args << QStringLiteral("-pass") << QStringLiteral("1");
     else if (pass == pkSecondPass)
         args << QStringLiteral("-pass") << QStringLiteral("2");
+    if (ep.bFastStart)
+        args << QStringLiteral("-movflags") << QStringLiteral("+faststart");
     args << QStringLiteral("-f") << QStringLiteral("mp4") << FileNameArgument(ep.fOut);
     return args;
 }

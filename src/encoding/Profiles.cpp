@@ -344,6 +344,16 @@ void WriteProfile(const TEncoderControls& c, TIniFile& ini, const QString& displ
     ini.WriteString(a, QStringLiteral("AudioSampling"), IntTextOrEmpty(c.cbAudioSampling.Text));
     ini.WriteInteger(a, QStringLiteral("AudioChannels"), c.cbAudioChannels.ItemIndex);
     ini.WriteInteger(a, QStringLiteral("Volume"), c.tbAudioVolume);
+    // Written only when on, so that a profile of the one-track kind reads
+    // the same in a program without these keys.
+    if (c.bAllAudioTracks)
+        WriteBoolKey(ini, a, QStringLiteral("AllTracks"), true);
+    else
+        ini.DeleteKey(a, QStringLiteral("AllTracks"));
+    if (c.bCopySameAudioCodec)
+        WriteBoolKey(ini, a, QStringLiteral("CopySameCodec"), true);
+    else
+        ini.DeleteKey(a, QStringLiteral("CopySameCodec"));
 
     const QString& d = SecAdditional;
     ini.WriteString(d, QStringLiteral("AdditionalParams"), AdditionalParamsText(c.meParams));
@@ -423,6 +433,15 @@ void ApplyProfile(const TIniFile& ini, TEncoderControls& c)
     ReadNumberItemKey(ini, a, QStringLiteral("AudioSampling"), c.cbAudioSampling);
     ReadIndexKey(ini, a, QStringLiteral("AudioChannels"), c.cbAudioChannels);
     ReadClampedKey(ini, a, QStringLiteral("Volume"), VolumeMin, VolumeMax, c.tbAudioVolume);
+    // A profile that sets the audio codec but was written before these keys
+    // existed means one track, every stream converted as the codec box says.
+    int codec = -1;
+    if (ReadIntKey(ini, a, QStringLiteral("AudioCodec"), codec) && IsValidIndex(c.cbAudioCodec, codec)) {
+        c.bAllAudioTracks = false;
+        c.bCopySameAudioCodec = false;
+    }
+    ReadBoolKey(ini, a, QStringLiteral("AllTracks"), c.bAllAudioTracks);
+    ReadBoolKey(ini, a, QStringLiteral("CopySameCodec"), c.bCopySameAudioCodec);
 
     const QString& d = SecAdditional;
     if (ReadKey(ini, d, QStringLiteral("AdditionalParams"), text)) {

@@ -53,6 +53,10 @@ void WriteProfile(const TEncoderControls& controls, TIniFile& ini, const QString
 //   "RotateValue"        the rotation box text (no item selected)
 //   "AdditionalParams"   "&quot;" back to a double quote; one memo line
 //   up-downs             clamped to their ranges
+//   "AllTracks", "CopySameCodec" ([AUDIO], 1 or 0) the audio track mode and
+//                        the copy of audio already in the chosen codec;
+//                        missing in a profile that sets "AudioCodec"
+//                        means off (older profiles: one track)
 bool LoadProfile(const QString& presetFile, TEncoderControls& controls);
 // The same from an INI document.
 void ApplyProfile(const TIniFile& ini, TEncoderControls& controls);

@@ -3,6 +3,7 @@
 #include "encoding/EncoderControls.h"
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
+#include "media/EncoderProbe.h"
 #include "media/VideoFileInfo.h"
 
 bool KeepsTextSubtitles(const TEncoderControls& Controls)
@@ -10,29 +11,43 @@ bool KeepsTextSubtitles(const TEncoderControls& Controls)
     return Controls.cbSubtitles.ItemIndex == smKeepText;
 }
 
-QString GetSubtitleParamsStr(const TEncoderControls& Controls, const TVideoFileInfo& Source)
+QString GetSubtitleParamsStr(const TStreamPlan& Plan)
 {
-    if (!KeepsTextSubtitles(Controls))
-        return QString();
     QString p;
-    for (const TSubtitleStreamInfo& s : SubtitleStreams(Source))
-        if (s.bText)
-            p += QStringLiteral("-map 0:") + QString::number(s.StreamIndex) + QLatin1Char(' ');
+    for (const TStreamDecision& d : Plan.Kept(TStreamKind::Subtitle))
+        p += QStringLiteral("-map 0:") + QString::number(d.SourceIndex) + QLatin1Char(' ');
     if (p.isEmpty())
         return QString();
     // The language travels with the stream's metadata, which ffmpeg copies.
     return p + QStringLiteral("-c:s mov_text");
 }
 
-QList<TSubtitleStreamInfo> LeftOutSubtitleStreams(const TEncoderControls& Controls, const TVideoFileInfo& Source)
+QString GetSubtitleParamsStr(const TEncoderControls& Controls, const TVideoFileInfo& Source)
+{
+    return GetSubtitleParamsStr(MakeStreamPlan(Controls, Source, TEncoderList()));
+}
+
+QList<TSubtitleStreamInfo> LeftOutSubtitleStreams(const TStreamPlan& Plan)
 {
     QList<TSubtitleStreamInfo> out;
-    if (!KeepsTextSubtitles(Controls))
-        return out;
-    for (const TSubtitleStreamInfo& s : SubtitleStreams(Source))
-        if (!s.bText)
-            out << s;
+    for (const TStreamDecision& d : Plan.OfKind(TStreamKind::Subtitle)) {
+        if (d.Action != TStreamAction::Drop || d.Reason == TStreamReason::SubtitlesDropped)
+            continue;
+        TSubtitleStreamInfo s;
+        s.StreamIndex = d.SourceIndex;
+        s.Codec = d.Codec;
+        s.Language = d.Language;
+        s.Title = d.Title;
+        s.bDefault = d.bDefault;
+        s.bForced = d.bForced;
+        out << s;
+    }
     return out;
+}
+
+QList<TSubtitleStreamInfo> LeftOutSubtitleStreams(const TEncoderControls& Controls, const TVideoFileInfo& Source)
+{
+    return LeftOutSubtitleStreams(MakeStreamPlan(Controls, Source, TEncoderList()));
 }
 
 QString LeftOutSubtitlesNote(int FileNo, const QString& Input, const QList<TSubtitleStreamInfo>& Streams)

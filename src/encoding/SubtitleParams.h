@@ -4,6 +4,7 @@
 // streams of the source as MP4 text ("mov_text"), each with its language.
 // Picture subtitles (PGS, VobSub, DVB) cannot be stored that way and are
 // left out; the run notes them once per file.
+#include "encoding/StreamPlan.h"
 #include "media/SubtitleStreams.h"
 
 #include <QList>
@@ -20,10 +21,14 @@ bool KeepsTextSubtitles(const TEncoderControls& Controls);
 // Empty when subtitles are dropped or Source has no text subtitle stream
 // (the video piece then keeps " -sn").
 QString GetSubtitleParamsStr(const TEncoderControls& Controls, const TVideoFileInfo& Source);
+// The same from a stream plan (the kept subtitle streams).
+QString GetSubtitleParamsStr(const TStreamPlan& Plan);
 
 // The subtitle streams of Source that keeping leaves out (picture formats,
 // unknown formats); empty when subtitles are dropped.
 QList<TSubtitleStreamInfo> LeftOutSubtitleStreams(const TEncoderControls& Controls, const TVideoFileInfo& Source);
+// The same from a stream plan.
+QList<TSubtitleStreamInfo> LeftOutSubtitleStreams(const TStreamPlan& Plan);
 
 // The note for the error log about the left-out streams of file FileNo
 // (the row number shown to the user), one line per stream:

@@ -6,6 +6,7 @@
 #include "encoding/EncodingParams.h"
 #include "encoding/IntRange.h"
 #include "encoding/PieceErrors.h"
+#include "encoding/StreamPlanParams.h"
 #include "lang/AppStrings.h"
 #include "media/VideoFileInfo.h"
 #include "media/VideoTraits.h"
@@ -183,7 +184,13 @@ QString GetVideoParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderCo
             if (!ep.x264Tune.isEmpty())
                 p += QStringLiteral(" -tune:v ") + ep.x264Tune;
         } else if (ep.bX265) {
-            p += ThreadsOption(c.cbVideoThreads.Text, QStringLiteral(" -x265-params pools="), processorCount);
+            // One "-x265-params" holds the pools and, when HDR is kept, the
+            // HDR10 parameters (a second one would replace the first).
+            QString x265 = ThreadsOption(c.cbVideoThreads.Text, QStringLiteral(" -x265-params pools="), processorCount);
+            const QString hdr = ep.Plan.Hdr == THdrHandling::Kept ? X265HdrParams(FirstVideo(source)) : QString();
+            if (!hdr.isEmpty())
+                x265 = x265.isEmpty() ? QStringLiteral(" -x265-params ") + hdr : x265 + QLatin1Char(':') + hdr;
+            p += x265;
             p += QStringLiteral(" -preset:v ") + VideoPresetText(c.cbVideoPreset.ItemIndex);
             ep.x265Profile = c.cbx265Profile.ItemIndex;
             ep.x265Level = ChosenText(c.cbx265Level);
@@ -209,8 +216,12 @@ QString GetVideoParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderCo
         p = QStringLiteral("-c:v copy");
     if (ep.DisableSubtitles)
         p += QStringLiteral(" -sn");
-    if (!cvDontCopy(c))
-        p += QLatin1Char(' ') + GetMapParams_Video(c, source);
+    if (!cvDontCopy(c)) {
+        const TStreamDecision* video = ep.Plan.Video();
+        p += QLatin1Char(' ');
+        if (video && video->Action != TStreamAction::Drop)
+            p += QStringLiteral("-map 0:") + QString::number(video->SourceIndex);
+    }
     if (NeedsEightBit420Output(ep, c, source))
         p += QStringLiteral(" -pix_fmt yuv420p");
     return p;

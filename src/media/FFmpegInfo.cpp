@@ -140,6 +140,111 @@ void ReadFrameRate(QString item, double& fps)
         fps = v;
 }
 
+// The "(eng)" after "#0:1" or "#0:1[0x1100]", before the first ": ".
+QString StreamLanguage(const QString& line)
+{
+    const int hash = line.indexOf(QLatin1Char('#'));
+    const int end = line.indexOf(QLatin1String(": "), hash);
+    if (hash < 0 || end < 0)
+        return QString();
+    const QString head = line.mid(hash, end - hash);
+    const int open = head.indexOf(QLatin1Char('('));
+    const int close = head.indexOf(QLatin1Char(')'), open);
+    return open >= 0 && close > open ? head.mid(open + 1, close - open - 1).trimmed() : QString();
+}
+
+// The "(default)", "(forced)"... groups at the end of a stream line.
+QStringList TrailingFlags(const QString& line)
+{
+    QStringList flags;
+    QString t = line.trimmed();
+    while (t.endsWith(QLatin1Char(')'))) {
+        const int open = t.lastIndexOf(QLatin1Char('('));
+        if (open <= 0 || t.at(open - 1) != QLatin1Char(' '))
+            break;
+        const QString flag = t.mid(open + 1, t.size() - open - 2);
+        static const QStringList known = {QStringLiteral("default"), QStringLiteral("forced"),
+                                          QStringLiteral("attached pic"), QStringLiteral("dub"),
+                                          QStringLiteral("original"), QStringLiteral("comment"),
+                                          QStringLiteral("lyrics"), QStringLiteral("karaoke"),
+                                          QStringLiteral("hearing impaired"), QStringLiteral("visual impaired"),
+                                          QStringLiteral("clean effects"), QStringLiteral("captions"),
+                                          QStringLiteral("descriptions"), QStringLiteral("metadata"),
+                                          QStringLiteral("dependent"), QStringLiteral("still image")};
+        if (!known.contains(flag))
+            break;
+        flags << flag;
+        t = t.left(open).trimmed();
+    }
+    return flags;
+}
+
+// The first parenthesised group of the codec text that is no codec tag
+// ("hevc (Main 10) (hev1 / 0x31766568)" gives "Main 10").
+QString CodecProfileOf(const QString& codec)
+{
+    int from = 0;
+    while (true) {
+        const int open = codec.indexOf(QLatin1Char('('), from);
+        const int close = open < 0 ? -1 : codec.indexOf(QLatin1Char(')'), open);
+        if (close < 0)
+            return QString();
+        const QString inner = codec.mid(open + 1, close - open - 1).trimmed();
+        if (!inner.contains(QLatin1String(" / 0x")))
+            return inner;
+        from = close + 1;
+    }
+}
+
+QString KnownColorName(const QString& name)
+{
+    const QString t = name.trimmed();
+    return t == QLatin1String("unknown") || t == QLatin1String("reserved") ? QString() : t;
+}
+
+// "yuv420p10le(tv, bt2020nc/bt2020/smpte2084, progressive)": range, then
+// matrix/primaries/transfer (one name when all three are the same), then the
+// field order and chroma location, which are skipped.
+void ReadColorDescription(const QString& pixelFormat, TVideoStreamInfo& v)
+{
+    const int open = pixelFormat.indexOf(QLatin1Char('('));
+    const int close = pixelFormat.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close <= open)
+        return;
+    static const QStringList notColor = {QStringLiteral("progressive"), QStringLiteral("top first"),
+                                         QStringLiteral("bottom first"), QStringLiteral("top coded first (swapped)"),
+                                         QStringLiteral("bottom coded first (swapped)"), QStringLiteral("left"),
+                                         QStringLiteral("center"), QStringLiteral("topleft"), QStringLiteral("top"),
+                                         QStringLiteral("bottomleft"), QStringLiteral("bottom")};
+    const QStringList parts = pixelFormat.mid(open + 1, close - open - 1).split(QLatin1Char(','));
+    for (const QString& raw : parts) {
+        const QString part = raw.trimmed();
+        if (part == QLatin1String("tv") || part == QLatin1String("pc")) {
+            v.ColorRange = part;
+        } else if (part.count(QLatin1Char('/')) == 2) {
+            const QStringList three = part.split(QLatin1Char('/'));
+            v.ColorSpace = KnownColorName(three[0]);
+            v.ColorPrimaries = KnownColorName(three[1]);
+            v.ColorTransfer = KnownColorName(three[2]);
+        } else if (!part.isEmpty() && !notColor.contains(part) && !part.contains(QLatin1Char(' '))) {
+            v.ColorSpace = v.ColorPrimaries = v.ColorTransfer = KnownColorName(part);
+        }
+    }
+}
+
+// The side data lines of a video stream: mastering display and light level.
+void ReadVideoSideData(const QStringList& sideData, TVideoStreamInfo& v)
+{
+    for (const QString& line : sideData) {
+        const int comma = line.indexOf(QLatin1Char(','));
+        const QString rest = comma >= 0 ? line.mid(comma + 1).trimmed() : QString();
+        if (line.startsWith(QLatin1String("Mastering Display Metadata")))
+            v.MasteringDisplay = rest;
+        else if (line.startsWith(QLatin1String("Content Light Level Metadata")))
+            v.ContentLightLevel = rest;
+    }
+}
+
 void ParseVideoLine(const QString& line, TVideoStreamInfo& v, quint32 seconds)
 {
     ReadStreamIndex(line, v.StreamIndex);
@@ -151,8 +256,15 @@ void ParseVideoLine(const QString& line, TVideoStreamInfo& v, quint32 seconds)
     if (found)
         v.Codec = codec;
     v.Exists = true;
-    if (items.size() > 1)
+    v.CodecProfile = CodecProfileOf(v.Codec);
+    v.LanguageCode = StreamLanguage(line);
+    const QStringList flags = TrailingFlags(line);
+    v.bDefault = flags.contains(QLatin1String("default"));
+    v.bForced = flags.contains(QLatin1String("forced"));
+    if (items.size() > 1) {
         v.PixelFormat = items[1];
+        ReadColorDescription(v.PixelFormat, v);
+    }
     if (items.size() > 2 && items[2].contains(QLatin1Char('x'))) {
         const QString size = items[2];
         const int x = size.indexOf(QLatin1Char('x'));
@@ -201,6 +313,21 @@ void ParseAudioLine(const QString& line, TAudioStreamInfo& a)
         a.CodecFF = (sp >= 0 ? codec.left(sp) : codec).trimmed();
     }
     a.Exists = true;
+    a.LanguageCode = StreamLanguage(line);
+    const QStringList flags = TrailingFlags(line);
+    a.bDefault = flags.contains(QLatin1String("default"));
+    a.bForced = flags.contains(QLatin1String("forced"));
+    if (items.size() > 2)
+        a.ChannelLayout = items[2];
+    if (items.size() > 3) {
+        // "fltp, 448 kb/s (default)": the format without the rate.
+        QString format = items[3];
+        if (format.contains(kKbs))
+            format.clear();
+        for (const QString& flag : TrailingFlags(format))
+            format = format.left(format.lastIndexOf(QStringLiteral(" (") + flag)).trimmed();
+        a.SampleFormat = format;
+    }
     for (const QString& it : items) {
         const int k = it.indexOf(kKbs);
         int n = 0;
@@ -231,13 +358,56 @@ void ParseAudioLine(const QString& line, TAudioStreamInfo& a)
 
 }  // namespace
 
+namespace {
+
+int Indentation(const QString& line)
+{
+    int n = 0;
+    while (n < line.size() && line.at(n) == QLatin1Char(' '))
+        ++n;
+    return n;
+}
+
+// One line of the indented block under a stream line: "Metadata:" and
+// "Side data:" open their part; "title : X" inside the metadata gives the
+// title (the first one only); lines inside the side data are kept.
+struct TStreamBlockReader {
+    TSTreamInfoStr* Slot = nullptr;
+    int StreamIndent = 0;
+    enum { bNone, bMetadata, bSideData } Part = bNone;
+
+    void Read(const QString& line)
+    {
+        const QString t = line.trimmed();
+        if (t == QLatin1String("Metadata:")) {
+            Part = bMetadata;
+        } else if (t == QLatin1String("Side data:")) {
+            Part = bSideData;
+        } else if (Part == bMetadata) {
+            const int colon = t.indexOf(QLatin1Char(':'));
+            if (colon > 0 && Slot->Title.isEmpty()
+                && t.left(colon).trimmed().compare(QLatin1String("title"), Qt::CaseInsensitive) == 0)
+                Slot->Title = t.mid(colon + 1).trimmed();
+        } else if (Part == bSideData && !t.isEmpty() && Slot->SideData.size() < 16) {
+            Slot->SideData << t;
+        }
+    }
+};
+
+}  // namespace
+
 void ParseFFmpegSummaryLines(const QStringList& Lines, TVideoFileInfo& Info)
 {
     int streamLines = 0;
+    TStreamBlockReader block;
     for (const QString& line : Lines) {
         // Only the tool's own summary lines count: a file name or a tag value
         // that happens to hold "Duration:" or "Stream #" must not.
         const QString t = line.trimmed();
+        if (block.Slot && (t.isEmpty() || Indentation(line) <= block.StreamIndent))
+            block.Slot = nullptr;
+        else if (block.Slot)
+            block.Read(line);
         if (t.startsWith(kDuration))
             ParseDurationLine(t, Info);
         if (t.startsWith(kStream)) {
@@ -245,6 +415,7 @@ void ParseFFmpegSummaryLines(const QStringList& Lines, TVideoFileInfo& Info)
             if (streamLines <= MaxStreamLines) {
                 Info.StreamsStr[streamLines - 1].StreamExists = true;
                 Info.StreamsStr[streamLines - 1].Str1 = t;
+                block = TStreamBlockReader{&Info.StreamsStr[streamLines - 1], Indentation(line)};
             }
         }
     }
@@ -264,13 +435,18 @@ void ParseFFmpegStreamLines(TVideoFileInfo& Info)
                 ++Info.NumberOfVideoStreams;
             if (Info.NumberOfVideoStreams > MaxVideoStreams)
                 continue;
-            ParseVideoLine(s.Str1, Info.VideoStreams[Info.NumberOfVideoStreams - 1], Info.Seconds);
+            TVideoStreamInfo& v = Info.VideoStreams[Info.NumberOfVideoStreams - 1];
+            ParseVideoLine(s.Str1, v, Info.Seconds);
+            v.Title = s.Title;
+            ReadVideoSideData(s.SideData, v);
         } else if (s.Str1.contains(QLatin1String("Audio:"))) {
             if (Info.NumberOfAudioStreams < 255)
                 ++Info.NumberOfAudioStreams;
             if (Info.NumberOfAudioStreams > MaxAudioStreams)
                 continue;
-            ParseAudioLine(s.Str1, Info.AudioStreams[Info.NumberOfAudioStreams - 1]);
+            TAudioStreamInfo& a = Info.AudioStreams[Info.NumberOfAudioStreams - 1];
+            ParseAudioLine(s.Str1, a);
+            a.Title = s.Title;
         }
     }
 }

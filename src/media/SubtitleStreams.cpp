@@ -26,6 +26,14 @@ bool IsTextSubtitleCodec(const QString& Codec)
     return text.contains(Codec.trimmed().toLower());
 }
 
+bool IsPictureSubtitleCodec(const QString& Codec)
+{
+    static const QStringList picture = {QStringLiteral("hdmv_pgs_subtitle"), QStringLiteral("dvd_subtitle"),
+                                        QStringLiteral("dvb_subtitle"), QStringLiteral("xsub"),
+                                        QStringLiteral("pgssub"), QStringLiteral("dvdsub"), QStringLiteral("dvbsub")};
+    return picture.contains(Codec.trimmed().toLower());
+}
+
 bool ParseSubtitleStreamLine(const QString& Line, TSubtitleStreamInfo& Stream)
 {
     const QString t = Line.trimmed();
@@ -67,6 +75,8 @@ bool ParseSubtitleStreamLine(const QString& Line, TSubtitleStreamInfo& Stream)
         ++end;
     s.Codec = rest.left(end);
     s.bText = IsTextSubtitleCodec(s.Codec);
+    s.bDefault = t.contains(QLatin1String(" (default)"));
+    s.bForced = t.contains(QLatin1String(" (forced)"));
     Stream = s;
     return true;
 }
@@ -78,8 +88,10 @@ QList<TSubtitleStreamInfo> SubtitleStreams(const TVideoFileInfo& Info)
         if (!line.StreamExists)
             continue;
         TSubtitleStreamInfo s;
-        if (ParseSubtitleStreamLine(line.Str1, s))
+        if (ParseSubtitleStreamLine(line.Str1, s)) {
+            s.Title = line.Title;
             streams << s;
+        }
     }
     return streams;
 }

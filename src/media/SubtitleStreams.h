@@ -13,6 +13,9 @@ struct TSubtitleStreamInfo {
     QString Codec;         // ffmpeg's codec name ("subrip", "ass", "hdmv_pgs_subtitle")
     QString Language;      // "eng", or empty when the line names none
     bool bText = false;    // a text format that MP4 text (mov_text) can take
+    QString Title;         // "title" of the stream's metadata (SubtitleStreams only)
+    bool bDefault = false; // "(default)" / "(forced)" at the end of the line
+    bool bForced = false;
 
     bool operator==(const TSubtitleStreamInfo&) const = default;
 };
@@ -21,6 +24,9 @@ struct TSubtitleStreamInfo {
 // ASS/SSA, WebVTT, MP4 text itself and the other plain-text formats. Picture
 // formats (PGS, VobSub, DVB) and unknown names are false.
 bool IsTextSubtitleCodec(const QString& Codec);
+
+// True for the picture subtitle formats: PGS, VobSub, DVB, XSUB.
+bool IsPictureSubtitleCodec(const QString& Codec);
 
 // Parses one stream line; false when it is no subtitle stream line.
 bool ParseSubtitleStreamLine(const QString& Line, TSubtitleStreamInfo& Stream);

@@ -8,6 +8,7 @@
 // StoredVideoStreams / StoredAudioStreams do exactly that. The chapter table
 // ends at the first entry whose Exists is false (ChapterCount says the same).
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -42,6 +43,20 @@ struct TVideoStreamInfo {
     quint8 StreamSizeInPercent = 0;
     QString EncodedLibrary;
     quint8 StreamIndex = 0;        // index in the container as ffmpeg numbers it
+    // From the ffmpeg summary: the colour description in the pixel format's
+    // parentheses ("yuv420p10le(tv, bt2020nc/bt2020/smpte2084)"), ffmpeg's
+    // names, empty when not stated. A single name stands for all three.
+    QString ColorRange;            // "tv" or "pc"
+    QString ColorSpace;            // matrix: "bt709", "bt2020nc"...
+    QString ColorPrimaries;        // "bt709", "bt2020"...
+    QString ColorTransfer;         // "bt709", "smpte2084" (PQ), "arib-std-b67" (HLG)...
+    QString CodecProfile;          // the parenthesised profile after the codec ("Main 10")
+    QString LanguageCode;          // "eng" from "#0:0(eng)" of the stream line
+    QString Title;                 // "title" of the stream's metadata
+    bool bDefault = false;         // "(default)" / "(forced)" at the end of the line
+    bool bForced = false;
+    QString MasteringDisplay;      // side data line "Mastering Display Metadata, ..." (text after the comma)
+    QString ContentLightLevel;     // side data line "Content Light Level Metadata, MaxCLL=..., MaxFALL=..."
 
     bool operator==(const TVideoStreamInfo&) const = default;
 };
@@ -67,6 +82,13 @@ struct TAudioStreamInfo {
     QString EncodedLibrary;
     quint8 StreamIndex = 0;        // summary only
     qint32 DurationMs = 0;
+    QString LanguageCode;          // "eng" from "#0:1(eng)" of the stream line (Language is
+                                   // MediaInfo's display name when the library is there)
+    QString Title;                 // "title" of the stream's metadata (summary)
+    bool bDefault = false;         // "(default)" / "(forced)" at the end of the stream line
+    bool bForced = false;
+    QString SampleFormat;          // "fltp", "s16", "s32 (24 bit)"... (summary)
+    QString ChannelLayout;         // "stereo", "5.1(side)", "7.1", "4 channels"... (summary)
 
     bool operator==(const TAudioStreamInfo&) const = default;
 };
@@ -87,6 +109,10 @@ struct TMediaChapter {
 struct TSTreamInfoStr {
     bool StreamExists = false;
     QString Str1;                  // the trimmed "Stream #..." line
+    // From the indented block under the line: the "title" metadata value and
+    // the side data lines (trimmed), in output order.
+    QString Title;
+    QStringList SideData;
 
     bool operator==(const TSTreamInfoStr&) const = default;
 };

@@ -6,7 +6,7 @@
 #include "encoding/CodecChoice.h"
 #include "encoding/EncoderControls.h"
 #include "encoding/EncodingAssembly.h"
-#include "encoding/SubtitleParams.h"
+#include "encoding/StreamPlanText.h"
 #include "filelist/ChapterRows.h"
 #include "filelist/FileListModel.h"
 #include "lang/AppStrings.h"
@@ -352,7 +352,7 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
         return prNextFile;
     }
     m_Eta.FileStarted(m_FileNo - 1, m_Ctx.DurationSec * 1000, m_Ctx.bTwoPassRun ? 2 : 1, m_RunClock.elapsed());
-    NoteLeftOutSubtitles();
+    NoteStreamPlan();
     if (m_Ctx.bTwoPassRun) {
         m_bAnyTwoPass = true;
         if (!QDir().mkpath(m_Ctx.LogDir))
@@ -885,11 +885,12 @@ void TConversionJob::ReportQueueEta()
         m_Reporter->QueueProgress(m_Eta.Figures(m_RunClock.elapsed()));
 }
 
-// Kept subtitles: the picture streams that MP4 text cannot hold are noted
+// The plan's decisions the user should know of (streams converted or left
+// out against what was asked, picture subtitles, HDR tone-mapping) are noted
 // once for the file in the error log (not an error: the file converts).
-void TConversionJob::NoteLeftOutSubtitles()
+void TConversionJob::NoteStreamPlan()
 {
-    const QString note = LeftOutSubtitlesNote(m_Ctx.Row + 1, m_Ctx.Input, LeftOutSubtitleStreams(m_Controls, m_Ctx.VFI));
+    const QString note = StreamPlanNote(m_Ctx.Row + 1, m_Ctx.Input, m_Ctx.EP.Plan);
     if (!note.isEmpty())
         AddNote(note);
 }

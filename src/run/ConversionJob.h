@@ -171,7 +171,7 @@ private:
     void SetRowStatus(int Row, const QString& Text, TRunStatusKind Kind, TRowStatus Code);
     TRunFileInfo FileInfo() const;
     void ReportQueueEta();
-    void NoteLeftOutSubtitles();
+    void NoteStreamPlan();
     // The row of the current file is skipped (counted, shown, estimate updated).
     void SkipFile();
     bool ChapterRangeIsEmpty() const;

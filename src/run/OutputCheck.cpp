@@ -4,6 +4,7 @@
 #include "media/MediaInfo.h"
 #include "media/VideoFileInfo.h"
 #include "run/ConsoleRunner.h"
+#include "support/TimeText.h"
 
 #include <QStringList>
 
@@ -21,6 +22,47 @@ QString CountText(int Expected, int Found, const char* Kind)
     const QString kind = QString::fromLatin1(Kind);
     const QString want = Expected > 0 ? QStringLiteral("at least %1").arg(Expected) : QStringLiteral("none");
     return QStringLiteral("Expected %1 stream(s): %2, found: %3").arg(kind, want).arg(Found);
+}
+
+// The additional parameters without the duration the builder wrote itself
+// for the range or chapter asked (its "-t" is what the check compares).
+QString UserAdditionalParams(const TEncodingParams& Ep)
+{
+    if (Ep.DurationMs < 0)
+        return Ep.ParamsAdditional;
+    const QString own = QStringLiteral("-t ") + MsToSecondsText(Ep.DurationMs, 0);
+    if (Ep.ParamsAdditional == own || Ep.ParamsAdditional.startsWith(own + QLatin1Char(' ')))
+        return Ep.ParamsAdditional.mid(own.size());
+    return Ep.ParamsAdditional;
+}
+
+}  // namespace
+
+qint64 DurationToleranceMs(qint64 ExpectedMs);
+
+namespace {
+
+// Each video and audio stream of a piece starts at its beginning and lasts
+// as long as the piece: a picture that starts late or stops early shows here
+// even when the file as a whole has the right length.
+QStringList CompareStreamTimes(qint64 LengthMs, const QList<TFoundStream>& Streams)
+{
+    QStringList problems;
+    const qint64 tolerance = DurationToleranceMs(LengthMs);
+    int number = 0;
+    for (const TFoundStream& s : Streams) {
+        ++number;
+        if (s.Type != QLatin1String("video") && s.Type != QLatin1String("audio"))
+            continue;
+        const QString name = QStringLiteral("%1 stream #%2").arg(s.Type).arg(number - 1);
+        const qint64 start = qMax<qint64>(0, s.StartMs);
+        if (s.StartMs > tolerance)
+            problems << QStringLiteral("Expected %1 to start at 0.0 s, found: %2").arg(name, SecondsText(s.StartMs));
+        if (s.DurationMs >= 0 && start + s.DurationMs < LengthMs - tolerance)
+            problems << QStringLiteral("Expected %1 to last %2, found: %3")
+                            .arg(name, SecondsText(LengthMs), SecondsText(s.DurationMs));
+    }
+    return problems;
 }
 
 }  // namespace
@@ -79,17 +121,20 @@ TOutputExpectation ExpectedOutput(const TEncodingParams& Ep, const TVideoFileInf
         e.VideoStreams = 0;
     else if (known && Source.NumberOfVideoStreams > 0)
         e.VideoStreams = 1;
+    const int keptAudio = int(Ep.Plan.Kept(TStreamKind::Audio).size());
     if (Ep.bAudioDontCopy)
         e.AudioStreams = 0;
     else if (known && Source.NumberOfAudioStreams > 0)
-        e.AudioStreams = 1;
+        e.AudioStreams = qMax(1, keptAudio);
     // Kept text subtitles: one output stream for every "-map" of their piece.
     if (!Ep.ParamsSubtitles.isEmpty())
         e.SubtitleStreams = int(Ep.ParamsSubtitles.count(QStringLiteral("-map ")));
-    if (ExpectedMs > 0 && !ParamsChangeDuration(Ep.ParamsAdditional)) {
+    if (ExpectedMs > 0 && !ParamsChangeDuration(UserAdditionalParams(Ep))) {
         e.DurationMs = ExpectedMs;
         if (AltExpectedMs > 0)
             e.AltDurationMs = AltExpectedMs;
+        if (Ep.StartOffsetMs > 0 || Ep.EndOffsetMs > 0)
+            e.StreamLengthMs = ExpectedMs;
     }
     return e;
 }
@@ -98,15 +143,35 @@ TOutputFound ParseProbeLines(const QStringList& Lines)
 {
     TOutputFound f;
     QString pendingType;
+    bool inStream = false;
     for (const QString& raw : Lines) {
         const QString line = raw.trimmed();
+        if (line == QLatin1String("[STREAM]")) {
+            inStream = true;
+            f.Streams << TFoundStream();
+            continue;
+        }
+        if (line == QLatin1String("[/STREAM]") || line == QLatin1String("[FORMAT]")) {
+            inStream = false;
+            continue;
+        }
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0)
             continue;
         const QString key = line.left(eq);
         const QString value = line.mid(eq + 1);
+        if (inStream && (key == QLatin1String("start_time") || key == QLatin1String("duration"))) {
+            bool ok = false;
+            const double sec = value.toDouble(&ok);
+            if (ok && std::isfinite(sec))
+                (key == QLatin1String("duration") ? f.Streams.last().DurationMs : f.Streams.last().StartMs) =
+                    qint64(std::llround(sec * 1000.0));
+            continue;
+        }
         if (key == QLatin1String("codec_type")) {
             pendingType = value;
+            if (inStream)
+                f.Streams.last().Type = value;
             if (value == QLatin1String("video"))
                 ++f.VideoStreams;
             else if (value == QLatin1String("audio"))
@@ -117,6 +182,8 @@ TOutputFound ParseProbeLines(const QStringList& Lines)
         } else if (key == QLatin1String("DISPOSITION:attached_pic") && value == QLatin1String("1")
                    && pendingType == QLatin1String("video")) {
             --f.VideoStreams;  // a cover picture is no video
+            if (inStream)
+                f.Streams.removeLast();
         } else if (key == QLatin1String("duration")) {
             bool ok = false;
             const double sec = value.toDouble(&ok);
@@ -134,9 +201,10 @@ TOutputFound ProbeOutput(const QString& FFprobe, const QString& File, int TimeLi
     const QStringList args = {QStringLiteral("-v"),
                               QStringLiteral("error"),
                               QStringLiteral("-show_entries"),
-                              QStringLiteral("stream=codec_type:stream_disposition=attached_pic:format=duration"),
+                              QStringLiteral("stream=codec_type,start_time,duration:stream_disposition=attached_pic"
+                                             ":format=duration"),
                               QStringLiteral("-of"),
-                              QStringLiteral("default=nw=1"),
+                              QStringLiteral("default"),
                               File};
     const TConsoleRunResult r = runner.RunToEnd(FFprobe, args, QString(), TimeLimitMs);
     TOutputFound f = ParseProbeLines(r.Lines);
@@ -177,6 +245,8 @@ QString CompareOutput(const TOutputExpectation& Expected, const TOutputFound& Fo
             problems << QStringLiteral("Expected duration: %1, found: %2")
                             .arg(SecondsText(Expected.DurationMs), SecondsText(Found.DurationMs));
     }
+    if (Expected.StreamLengthMs > 0)
+        problems << CompareStreamTimes(Expected.StreamLengthMs, Found.Streams);
     return problems.join(QStringLiteral("\r\n"));
 }
 
@@ -203,7 +273,8 @@ TOutputCheckResult CheckOutput(const TOutputExpectation& Expected, const QString
 {
     TOutputCheckResult r;
     TOutputFound found;
-    if (Expected.SubtitleStreams < 0 && ProbeOutputWithMediaInfo(MediaInfoDll, File, found)) {
+    if (Expected.SubtitleStreams < 0 && Expected.StreamLengthMs < 0
+        && ProbeOutputWithMediaInfo(MediaInfoDll, File, found)) {
         r.bChecked = true;
         r.bReadable = found.bOpened;
         r.Problem = CompareOutput(Expected, found);

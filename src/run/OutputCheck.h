@@ -6,6 +6,7 @@
 // The expectation is a plain record, so that later settings (kept subtitle
 // tracks, for instance) add a field and a line in ExpectedOutput without
 // touching the probing or the comparison.
+#include <QList>
 #include <QString>
 
 struct TEncodingParams;
@@ -18,6 +19,11 @@ struct TOutputExpectation {
     int SubtitleStreams = -1;  // at least this many subtitle streams (kept text subtitles)
     qint64 DurationMs = -1;    // expected length
     qint64 AltDurationMs = -1; // another length that is as right (see ExpectedLength)
+    // A piece (chapter or time range): every video and audio stream must
+    // start at the beginning and last this long, each within
+    // DurationToleranceMs; -1 not checked (whole files keep their streams'
+    // own starts and ends).
+    qint64 StreamLengthMs = -1;
 };
 
 // The length an output must have: Ms, or AltMs when that is known. A source
@@ -31,6 +37,13 @@ struct TExpectedLength {
 };
 TExpectedLength ExpectedLength(const TEncodingParams& Ep, const TVideoFileInfo& Source);
 
+// One stream ffprobe found (attached pictures are not listed).
+struct TFoundStream {
+    QString Type;              // "video", "audio", "subtitle", "data"
+    qint64 StartMs = -1;       // -1 when unknown
+    qint64 DurationMs = -1;
+};
+
 // What ffprobe found in the output.
 struct TOutputFound {
     bool bOpened = false;      // ffprobe read the file
@@ -39,6 +52,7 @@ struct TOutputFound {
     int SubtitleStreams = 0;
     qint64 DurationMs = -1;    // -1 when unknown
     QString ErrorText;         // ffprobe's complaint when it could not read it
+    QList<TFoundStream> Streams;  // in file order (ffprobe only)
 };
 
 // The allowed difference of a duration: max(1 s, 2 % of expected).
@@ -50,6 +64,10 @@ qint64 DurationToleranceMs(qint64 ExpectedMs);
 bool ParamsChangeDuration(const QString& ParamsAdditional);
 
 // What a conversion with Ep of a source analysed as Source must produce.
+// The stream counts follow the plan (Ep.Plan): at least as many audio
+// streams as it keeps (one with a single track), one subtitle stream per
+// kept subtitle. A piece (start or end offset) checks each stream's start
+// and length too.
 // ExpectedMs is the length asked for (range, chapter or whole source; <= 0
 // when unknown, then the duration is not checked); AltExpectedMs another
 // length that is accepted as well (<= 0: none).
@@ -60,8 +78,10 @@ TOutputExpectation ExpectedOutput(const TEncodingParams& Ep, const TVideoFileInf
 // stuck tool).
 TOutputFound ProbeOutput(const QString& FFprobe, const QString& File, int TimeLimitMs = 60000);
 
-// Parses ffprobe's "-of default=nw=1" lines of codec_type, disposition
-// attached_pic and format duration (the probe's own output).
+// Parses ffprobe's "-of default" lines of codec_type, start_time, duration,
+// disposition attached_pic and the format duration (the probe's own output).
+// Inside "[STREAM]" ... "[/STREAM]" start_time and duration belong to the
+// stream; outside any section (the "nw=1" form) "duration" is the format's.
 TOutputFound ParseProbeLines(const QStringList& Lines);
 
 // The same facts read in-process through libmediainfo (no process start, a
@@ -81,7 +101,7 @@ struct TOutputCheckResult {
 };
 
 // Reads File through libmediainfo when it is available and nothing needs
-// ffprobe (subtitle streams); any mismatch found that way, and every file
+// ffprobe (subtitle streams, the start and length of each stream); any mismatch found that way, and every file
 // when the library is missing, is probed with ffprobe, whose word counts.
 // Either tool may be empty (not available).
 TOutputCheckResult CheckOutput(const TOutputExpectation& Expected, const QString& File, const QString& FFprobe,

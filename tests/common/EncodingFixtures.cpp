@@ -14,6 +14,8 @@ TEncoderControls DefaultControls()
     PrepareControls(c, GetControlLists(ResolutionDisplayItems(BuiltInResolutionEntries())), {},
                     QStringLiteral("/home/user/Desktop"));
     SetDefaultParams(c);
+    // The described argument lines: without "-movflags +faststart".
+    c.chFastStart = false;
     return c;
 }
 

@@ -12,7 +12,7 @@
 namespace EncodingFixtures {
 
 // The controls after PrepareControls (built-in scaling list) and
-// SetDefaultParams.
+// SetDefaultParams, with "Optimise for streaming" off (the described lines).
 TEncoderControls DefaultControls();
 
 // Selects item index of box (its text becomes the box text).

@@ -71,6 +71,8 @@ TEncoderControls UnusualControls()
     Select(c.cbAudioSampling, 5);
     Select(c.cbAudioChannels, 2);
     c.tbAudioVolume = 175;
+    c.bAllAudioTracks = true;
+    c.bCopySameAudioCodec = true;
     Select(c.cbSubtitles, smKeepText);
     c.meParams = QStringList{"-metadata title=\"My film\" -movflags +faststart"};
     c.chTimeStart = true;
@@ -110,7 +112,7 @@ void ExpectSameControls(const TEncoderControls& a, const TEncoderControls& b)
     VAL(tbSaturation); VAL(chFlipHorizontal); VAL(chFlipVertical); VAL(chNegative); VAL(chRotate);
     VAL(tbAudioVolume); VAL(meParams); VAL(chTimeStart); VAL(udTimeStartH); VAL(udTimeStartM); VAL(udTimeStartS);
     VAL(udTimeStartMs); VAL(chTimeEnd); VAL(udTimeEndH); VAL(udTimeEndM); VAL(udTimeEndS); VAL(udTimeEndMs);
-    VAL(chKeepDates); VAL(chSaveHtml);
+    VAL(chKeepDates); VAL(chSaveHtml); VAL(bAllAudioTracks); VAL(bCopySameAudioCodec); VAL(chFastStart);
 #undef BOX
 #undef VAL
 }
@@ -510,4 +512,37 @@ TEST(ProfileLoad, SubtitleModeKey)
     // The default settings drop subtitles and save Mode 0.
     ASSERT_TRUE(SaveProfile(DefaultControls(), file, "user", ""));
     EXPECT_EQ(TIniFile(file).ReadString("SUBTITLES", "Mode"), "0");
+}
+
+// The audio track mode: a profile written before "All tracks" existed means
+// one track; the shipped remux profiles keep every audio track and the text
+// subtitles, and the AAC one copies what is already AAC.
+TEST(ProfileLoad, AudioTrackModeKeys)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/old.ini";
+    WriteFile(file, "[MAIN]\nAppName=Vexlor\nAppVer=1.2\n[AUDIO]\nAudioCodec=3\n");
+    TEncoderControls c = DefaultControls();
+    c.bAllAudioTracks = true;
+    c.bCopySameAudioCodec = true;
+    ASSERT_TRUE(LoadProfile(file, c));
+    EXPECT_FALSE(c.bAllAudioTracks);
+    EXPECT_FALSE(c.bCopySameAudioCodec);
+    // Written only when on, so a one-track profile stays as it was.
+    ASSERT_TRUE(SaveProfile(DefaultControls(), file, "user", ""));
+    EXPECT_FALSE(TIniFile(file).ValueExists("AUDIO", "AllTracks"));
+
+    const QString shipped = QStringLiteral(VEXLOR_SOURCE_DIR "/profiles/");
+    TEncoderControls remux = DefaultControls();
+    ASSERT_TRUE(LoadProfile(shipped + "remux_copy.ini", remux));
+    EXPECT_EQ(remux.cbVideoCodec.ItemIndex, vciCopy);
+    EXPECT_EQ(remux.cbAudioCodec.ItemIndex, aciCopy);
+    EXPECT_TRUE(remux.bAllAudioTracks);
+    EXPECT_EQ(remux.cbSubtitles.ItemIndex, smKeepText);
+    TEncoderControls aac = DefaultControls();
+    ASSERT_TRUE(LoadProfile(shipped + "copy_video_aac_audio.ini", aac));
+    EXPECT_EQ(aac.cbAudioCodec.ItemIndex, aciAAC);
+    EXPECT_TRUE(aac.bAllAudioTracks);
+    EXPECT_TRUE(aac.bCopySameAudioCodec);
+    EXPECT_EQ(aac.cbSubtitles.ItemIndex, smKeepText);
 }

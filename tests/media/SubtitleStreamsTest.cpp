@@ -59,9 +59,10 @@ TEST(SubtitleStreams, FromTheSummaryInFileOrder)
     ParseFFmpegSummary(summary, info);
     const QList<TSubtitleStreamInfo> subs = SubtitleStreams(info);
     ASSERT_EQ(subs.size(), 3);
-    EXPECT_EQ(subs[0], (TSubtitleStreamInfo{1, "subrip", "eng", true}));
-    EXPECT_EQ(subs[1], (TSubtitleStreamInfo{2, "ass", "fre", true}));
-    EXPECT_EQ(subs[2], (TSubtitleStreamInfo{4, "hdmv_pgs_subtitle", "ger", false}));
+    // A title that looks like a stream line is the title of the stream above it.
+    EXPECT_EQ(subs[0], (TSubtitleStreamInfo{1, "subrip", "eng", true, "Stream #0:9: Subtitle: ass", true, false}));
+    EXPECT_EQ(subs[1], (TSubtitleStreamInfo{2, "ass", "fre", true, "", false, false}));
+    EXPECT_EQ(subs[2], (TSubtitleStreamInfo{4, "hdmv_pgs_subtitle", "ger", false, "", false, false}));
     // The video and audio analysis is not disturbed by subtitle lines.
     EXPECT_EQ(info.NumberOfVideoStreams, 1);
     EXPECT_EQ(info.NumberOfAudioStreams, 1);

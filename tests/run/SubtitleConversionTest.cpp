@@ -101,7 +101,8 @@ TEST(SubtitleConversion, DropAndKeepOnAnMkvWithSrtAssAndPgs)
         EXPECT_TRUE(log.contains("#0:4 hdmv_pgs_subtitle (ger)")) << log.toStdString();
         EXPECT_FALSE(log.contains("Error #")) << log.toStdString();
         ASSERT_EQ(rig.Reporter.Notes.size(), 1);
-        EXPECT_TRUE(rig.Reporter.Notes[0].endsWith("#0:4 hdmv_pgs_subtitle (ger)"));
+        EXPECT_TRUE(rig.Reporter.Notes[0].contains("#0:4 hdmv_pgs_subtitle")) << rig.Reporter.Notes[0].toStdString();
+        EXPECT_TRUE(rig.Reporter.Notes[0].contains("ger")) << rig.Reporter.Notes[0].toStdString();
         EXPECT_TRUE(rig.Reporter.Errors.isEmpty());
         EXPECT_EQ(rig.Reporter.Summary.ErrorCount, 0);
         EXPECT_EQ(rig.Reporter.Summary.Failed, 0);
