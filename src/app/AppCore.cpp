@@ -4,6 +4,7 @@
 #include "config/ToolSearch.h"
 #include "encoding/ControlLists.h"
 #include "encoding/EncoderDefaults.h"
+#include "encoding/EncodingParams.h"
 #include "encoding/Profiles.h"
 #include "encoding/ResolutionList.h"
 #include "filelist/FileAnalyzer.h"
@@ -11,7 +12,10 @@
 #include "filelist/ListFiles.h"
 #include "lang/AppStrings.h"
 #include "lang/LangStartup.h"
+#include "lang/LangText.h"
 #include "media/EncoderProbe.h"
+#include "media/FileInfoReport.h"
+#include "media/VideoFileInfo.h"
 #include "run/ConversionJob.h"
 #include "run/PreviewRunner.h"
 #include "run/ErrorLog.h"
@@ -101,6 +105,8 @@ TAppCore::TAppCore(QObject* Parent)
 {
     m_Job = std::make_unique<TConversionJob>(*m_Model, m_Controls, AppParams(), *m_ErrorLog);
     m_Preview = std::make_unique<TPreviewRunner>();
+    // The progress window closes after a run unless the settings say otherwise.
+    m_Settings.Progress.CloseAfterConversion = true;
     connect(m_Job.get(), &TConversionJob::Finished, this, &TAppCore::OnJobFinished);
 }
 
@@ -147,6 +153,7 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
     CollectSettingsFromControls();
     const QString languageBefore = params.LanguageIni;
     m_bSettingsLoaded = LoadSettingsFromIni(params.IniName, m_Settings.Main, params, Options.Screen);
+    LoadProgressSettings(params.IniName, m_Settings.Progress, params);
     if (m_bSettingsLoaded) {
         ApplySettingsToControls();
         if (!params.LanguageIni.isEmpty() || languageBefore != params.LanguageIni) {
@@ -184,28 +191,36 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
         case rpaSetSaveHtml: m_Controls.chSaveHtml = a.bValue; break;
         case rpaLoadFileList:
             m_bInputsNamed = true;
-            for (const QString& line : ListFileProblemLines(a.Path))
+            for (const QString& line : ListFileProblemLines(a.Path)) {
                 PrintError(line);
+                m_bInputNotTaken = true;
+            }
             m_Model->LoadFileList(a.Path);
             break;
         case rpaAddFile:
             m_bInputsNamed = true;
-            if (m_Model->AddToList(a.Path, true) == 0 && !m_Model->IsFileOnList(a.Path))
+            if (m_Model->AddToList(a.Path, true) == 0 && !m_Model->IsFileOnList(a.Path)) {
                 ReportFileNotAdded(a.Path, params.AcceptAllMediaFiles);
+                m_bInputNotTaken = true;
+            }
             break;
         case rpaAddFolder: {
             // As a dropped folder: same rules, recursion and order.
             m_bInputsNamed = true;
             const int before = m_Model->RowCount();
-            if (!params.DragAcceptDirectories)
+            if (!params.DragAcceptDirectories) {
                 PrintError(NotTakenLine(a.Path, QStringLiteral("a folder, and folders are not added "
                                                                "(\"DragAcceptDirectories=0\" in the settings file)")));
-            else if (m_Model->AddDroppedPaths({a.Path}) == 0 && m_Model->RowCount() == before)
+                m_bInputNotTaken = true;
+            } else if (m_Model->AddDroppedPaths({a.Path}) == 0 && m_Model->RowCount() == before) {
                 PrintError(NotTakenLine(a.Path, QStringLiteral("no file in this folder was added")));
+                m_bInputNotTaken = true;
+            }
             break;
         }
         case rpaNotTaken:
             m_bInputsNamed = true;
+            m_bInputNotTaken = true;
             PrintError(NotTakenLine(a.Path, a.Reason));
             break;
         case rpaToolIgnored: PrintError(ToolIgnoredLine(a.Path, a.Reason)); break;
@@ -300,6 +315,33 @@ void TAppCore::RefreshProfiles()
 {
     const TAppParams& params = AppParams();
     m_Profiles = GetProfiles(params.ProfilesDir, params.LastProfileFile, params.ShippedProfilesDir);
+}
+
+bool TAppCore::StartPreview(int Row, TPreviewKind Kind, int Percent, QString* Error)
+{
+    const auto fail = [Error](const QString& Text) {
+        if (Error)
+            *Error = Text;
+        return false;
+    };
+    m_Preview->ClosePreview();
+    if (IsConverting() || !m_Model->IsValidRowIndex(Row))
+        return false;
+    const QString file = m_Model->RowFilePath(Row);
+    if (!QFileInfo(file).isFile())
+        return fail(ExpandLangText(Lang().Main.FileNotFound, QDir::toNativeSeparators(file)));
+    TAppParams& params = AppParams();
+    const TEncoderList encoders = TEncoderProbe::Instance().Encoders(FindFFmpeg(params));
+    TPreviewStart start;
+    start.bFromPercent = Percent >= 0;
+    start.Percent = qMax(0, Percent);
+    TVideoFileInfo analysis;
+    const TEncodingParams ep = PreviewParams(Kind, m_Controls, *m_Model, Row, params, encoders, start, &analysis);
+    if (!ep.ffmpeg.isEmpty() && FileInfoHasNoStreams(analysis))
+        return fail(ExpandLangText(Lang().Main.PreviewNotMedia, QDir::toNativeSeparators(file)));
+    const bool started
+        = Kind == TPreviewKind::Encoding ? m_Preview->StartEncoding(ep, params.BatPreview) : m_Preview->StartFilters(ep);
+    return started || fail(m_Preview->LastError());
 }
 
 bool TAppCore::IsAutomaticRun() const
@@ -443,6 +485,7 @@ void TAppCore::ApplySettingsToControls()
     SelectItem(m_Controls.cbOutDirMode, m.OutDirMode);
     m_Controls.cbOutDir.Text = m.OutDir;
     m_Controls.chKeepDates = m.KeepFileDates;
+    m_Controls.chFastStart = m.FastStart;
     m_Controls.chSaveHtml = m.SaveHtml;
     SelectItem(m_Controls.cbOutputExt, m.OutputExtIndex);
 }
@@ -455,6 +498,7 @@ void TAppCore::CollectSettingsFromControls()
     m.OutDirMode = m_Controls.cbOutDirMode.ItemIndex;
     m.OutDir = m_Controls.cbOutDir.Text;
     m.KeepFileDates = m_Controls.chKeepDates;
+    m.FastStart = m_Controls.chFastStart;
     m.SaveHtml = m_Controls.chSaveHtml;
     m.OutputExtIndex = qMax(0, m_Controls.cbOutputExt.ItemIndex);
     m.OutputExt = m_Controls.cbOutputExt.Text;

@@ -10,8 +10,9 @@
 // string table and the language; the output folder list; the value lists
 // and defaults of the encoder controls; the previous-run profile
 // "__Last.ini"; the settings file (its output, keep-dates, HTML, after-run
-// and extension choices are copied into Controls()); the profile list; last
-// the command line (its files added to the list, checked).
+// and extension choices are copied into Controls(); its progress window part
+// into Settings().Progress, which the window applies); the profile list;
+// last the command line (its files added to the list, checked).
 //
 // Close sequence (Close): the settings file and the previous-run profile are
 // saved unless the run was started with automatic closing; the list files
@@ -36,6 +37,7 @@
 
 class TConversionJob;
 class TPreviewRunner;
+enum class TPreviewKind;
 class TErrorLog;
 class TFileListModel;
 
@@ -92,6 +94,14 @@ public:
     TErrorLog& ErrorLog() { return *m_ErrorLog; }
     // The previews; closed before a conversion starts and at the close.
     TPreviewRunner& Preview() { return *m_Preview; }
+    // Closes a running preview and starts one of Row with the current
+    // Controls(): from the settings' start offset (Percent < 0) or from
+    // Percent of the file. False without a message while a conversion runs
+    // or when Row is not a row of the list; false with Error set (the text to
+    // show) when the row's file is missing, holds no stream or the preview
+    // tools cannot start. A preview that ends badly later says so through
+    // Preview()'s Finished signal.
+    bool StartPreview(int Row, TPreviewKind Kind, int Percent, QString* Error = nullptr);
     const QList<TProfileInfo>& Profiles() const { return m_Profiles; }
     // Lists the profiles folder again (after a profile was saved or deleted).
     void RefreshProfiles();
@@ -125,8 +135,10 @@ public:
     // The close sequence's saves. Does nothing (false) while a conversion runs.
     bool Close();
     // The program's exit code: 0, or 1 when a run that closed the program
-    // (automatic closing, -savebat) failed, was aborted or ended for an error.
-    int ExitCode() const { return m_ExitCode; }
+    // (automatic closing, -savebat) failed, was aborted or ended for an error,
+    // and in an automatic run also when an input named on the command line
+    // was not taken (each said so on standard error; the rest still ran).
+    int ExitCode() const { return m_ExitCode != 0 ? m_ExitCode : (m_bInputNotTaken && IsAutomaticRun() ? 1 : 0); }
 
     // The change path for options: Params and Main are edited copies of
     // Params() and Settings().Main (the Options window). They replace the
@@ -197,4 +209,6 @@ private:
     // (files, folders, lists): an automatic run then needs a row to start.
     bool m_bProfileFailed = false;
     bool m_bInputsNamed = false;
+    // A named input (or an entry of a named list) gave no row.
+    bool m_bInputNotTaken = false;
 };

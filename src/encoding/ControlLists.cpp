@@ -1,5 +1,6 @@
 #include "encoding/ControlLists.h"
 
+#include "encoding/EncoderControls.h"
 #include "lang/AppStrings.h"
 
 namespace {
@@ -17,7 +18,64 @@ QStringList NumberTexts(int from, int to, int step)
     return result;
 }
 
+// A box of the controls record and its list.
+struct TBoxList {
+    TComboState TEncoderControls::*Box;
+    QStringList TControlLists::*List;
+};
+
+constexpr TBoxList kRefreshedBoxes[] = {
+    {&TEncoderControls::cbVideoCodec, &TControlLists::cbVideoCodec},
+    {&TEncoderControls::cbVideoBitrate, &TControlLists::cbVideoBitrate},
+    {&TEncoderControls::cbVideoFPS, &TControlLists::cbVideoFPS},
+    {&TEncoderControls::cbVideoAspect, &TControlLists::cbVideoAspect},
+    {&TEncoderControls::cbVideoThreads, &TControlLists::cbVideoThreads},
+    {&TEncoderControls::cbVideoPreset, &TControlLists::cbVideoPreset},
+    {&TEncoderControls::cbx264Profile, &TControlLists::cbx264Profile},
+    {&TEncoderControls::cbx265Profile, &TControlLists::cbx265Profile},
+    {&TEncoderControls::cbx264Level, &TControlLists::cbx264Level},
+    {&TEncoderControls::cbx265Level, &TControlLists::cbx265Level},
+    {&TEncoderControls::cbx264Tune, &TControlLists::cbx264Tune},
+    {&TEncoderControls::cbx265Tune, &TControlLists::cbx265Tune},
+    {&TEncoderControls::cbAudioCodec, &TControlLists::cbAudioCodec},
+    {&TEncoderControls::cbAudioBitrate, &TControlLists::cbAudioBitrate},
+    {&TEncoderControls::cbAudioSampling, &TControlLists::cbAudioSampling},
+    {&TEncoderControls::cbAudioChannels, &TControlLists::cbAudioChannels},
+    {&TEncoderControls::cbAudioTrackNo, &TControlLists::cbAudioTrackNo},
+    {&TEncoderControls::cbSubtitles, &TControlLists::cbSubtitles},
+    {&TEncoderControls::cbInterlacing, &TControlLists::cbInterlacing},
+    {&TEncoderControls::cbConvertColors, &TControlLists::cbConvertColors},
+    {&TEncoderControls::cbResolution, &TControlLists::cbResolution},
+    {&TEncoderControls::cbOutDirMode, &TControlLists::cbOutDirMode},
+    {&TEncoderControls::cbOutputExists, &TControlLists::cbOutputExists},
+    {&TEncoderControls::cbAfterConversion, &TControlLists::cbAfterConversion},
+};
+
+void RefreshBox(TComboState& Box, const QStringList& Before, const QStringList& After)
+{
+    for (int i = 0; i < qMin(Before.size(), After.size()); ++i) {
+        if (Before.at(i) == After.at(i))
+            continue;
+        // Fixed entries sit at their list position (inserted values only
+        // ever come after item 0).
+        const int pos = Box.Items.indexOf(Before.at(i));
+        if (pos >= 0)
+            Box.Items[pos] = After.at(i);
+        if (Box.Text == Before.at(i))
+            Box.Text = After.at(i);
+    }
+    for (int i = Before.size(); i < After.size(); ++i)
+        if (!Box.Items.contains(After.at(i)))
+            Box.Items.insert(qMin<int>(i, Box.Items.size()), After.at(i));
+}
+
 }  // namespace
+
+void RefreshControlLists(TEncoderControls& Controls, const TControlLists& Before, const TControlLists& After)
+{
+    for (const TBoxList& b : kRefreshedBoxes)
+        RefreshBox(Controls.*(b.Box), Before.*(b.List), After.*(b.List));
+}
 
 QList<int> VideoBitrateSteps()
 {

@@ -4,6 +4,8 @@
 // so call again after a language change.
 #include <QStringList>
 
+struct TEncoderControls;
+
 struct TControlLists {
     QStringList cbVideoCodec;
     QStringList cbVideoBitrate;
@@ -46,3 +48,12 @@ QList<int> VideoBitrateSteps();
 // True when a box text stands for Auto: its trimmed, upper-cased form equals
 // the upper-cased Auto text of the string table.
 bool IsAutoText(const QString& boxText);
+
+// A language change for boxes that hold lists of Before: every entry of a
+// box's Before list that differs from the same position of After is replaced
+// where the box holds it (and the box text with it, when it showed that
+// entry); a list that grew (the after-conversion box) gives the box its new
+// entries at their positions. Selections and inserted or typed values stay.
+// The boxes refreshed are those whose lists hold string-table texts or
+// numbers (the rotation and extension boxes are left alone).
+void RefreshControlLists(TEncoderControls& Controls, const TControlLists& Before, const TControlLists& After);

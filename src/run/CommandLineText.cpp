@@ -1,6 +1,7 @@
 #include "run/CommandLineText.h"
 
 #include "config/AppParams.h"
+#include "config/ToolSearch.h"
 #include "encoding/CodecChoice.h"
 #include "encoding/EncodingAssembly.h"
 #include "encoding/EncodingParams.h"
@@ -46,4 +47,10 @@ QString BuildCommandLineText(const TEncoderControls& Controls, const TFileListMo
     if (epOut)
         *epOut = ep;
     return text;
+}
+
+QString CommandLineText(const TEncoderControls& Controls, const TFileListModel& Model, int Row, TAppParams& Params)
+{
+    const TEncoderList encoders = TEncoderProbe::Instance().Encoders(FindFFmpeg(Params));
+    return BuildCommandLineText(Controls, Model, Row, Params, encoders);
 }

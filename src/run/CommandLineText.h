@@ -31,3 +31,8 @@ QString CommandLineText(const TEncodingParams& ep, const QString& Ext);
 // parameters.
 QString BuildCommandLineText(const TEncoderControls& Controls, const TFileListModel& Model, int Row,
                              TAppParams& Params, const TEncoderList& Encoders, TEncodingParams* epOut = nullptr);
+
+// The command-line window's text for Row (any index; one outside Model
+// gives the placeholders): BuildCommandLineText with the encoders of the
+// ffmpeg that Params name (FindFFmpeg), as the encoder probe lists them.
+QString CommandLineText(const TEncoderControls& Controls, const TFileListModel& Model, int Row, TAppParams& Params);

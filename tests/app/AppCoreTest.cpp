@@ -3,6 +3,9 @@
 
 #include "app/AppCore.h"
 #include "filelist/FileListModel.h"
+#include "lang/AppStrings.h"
+#include "lang/LangText.h"
+#include "run/PreviewRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +179,24 @@ TEST_F(AppCoreTest, FolderOnTheCommandLineIsAddedAsADroppedFolder)
     EXPECT_FALSE(core.IsAutomaticRun());
 }
 
+// In an automatic run, a named input that gave no row makes the exit code 1
+// even when the others were added (they still convert); without an automatic
+// run it changes nothing.
+TEST_F(AppCoreTest, NamedInputNotTakenFailsOnlyAnAutomaticRun)
+{
+    const QStringList inputs {m_Media, Path("missing.mkv")};
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic);
+        TAppCore core;
+        QStringList args {QStringLiteral("vexlor"), QStringLiteral("-profile=default")};
+        if (automatic)
+            args << QStringLiteral("-autoconvert");
+        core.Start(args + inputs, Options());
+        EXPECT_EQ(core.Model().RowCount(), 1);
+        EXPECT_EQ(core.ExitCode(), automatic ? 1 : 0);
+    }
+}
+
 // An automatic run after a profile that was not loaded, or whose named
 // inputs gave no row, does not start: exit code 1 and a close request.
 TEST_F(AppCoreTest, AutomaticRunNeedsItsProfileAndARow)
@@ -204,4 +225,81 @@ TEST_F(AppCoreTest, AutomaticRunNeedsItsProfileAndARow)
         EXPECT_EQ(closeCode, 1);
         EXPECT_FALSE(QFileInfo::exists(Path("job.sh")));
     }
+}
+
+// The progress window's part of the settings file is read at the start into
+// the record the close writes: what one session saved, the next one starts
+// with; without the section the window closes after a run.
+TEST_F(AppCoreTest, ProgressWindowSettingsLoadAsTheySave)
+{
+    {
+        TAppCore core;
+        core.Start({QStringLiteral("vexlor")}, Options());
+        const TProgressSettings& fresh = core.Settings().Progress;
+        EXPECT_TRUE(fresh.CloseAfterConversion);
+        EXPECT_FALSE(fresh.DontShowEncoderOutput);
+        TProgressSettings& p = core.Settings().Progress;
+        p.CloseAfterConversion = false;
+        p.DontShowEncoderOutput = true;
+        p.Width = 700;
+        p.Height = 350;
+        AppParams().ScrollProgressToBottom = false;
+        ASSERT_TRUE(core.Close());
+    }
+    AppParams().ScrollProgressToBottom = true;
+    TAppCore again;
+    again.Start({QStringLiteral("vexlor")}, Options());
+    const TProgressSettings& p = again.Settings().Progress;
+    EXPECT_FALSE(p.CloseAfterConversion);
+    EXPECT_TRUE(p.DontShowEncoderOutput);
+    EXPECT_EQ(p.Width, 700);
+    EXPECT_EQ(p.Height, 350);
+    EXPECT_FALSE(again.Params().ScrollProgressToBottom);
+}
+
+// A preview of a row that cannot play says why and starts nothing; a row
+// outside the list starts nothing without a word; a playable row starts
+// the preview from the percentage asked.
+TEST_F(AppCoreTest, StartPreviewSaysWhyARowCannotPlay)
+{
+    const QString gone = Path("gone.mkv");
+    const QString junk = Path("junk.mkv");
+    WriteFile(gone, ReadFile(m_Media));
+    WriteFile(junk, "not a video at all");
+    TAppCore core;
+    core.Start({QStringLiteral("vexlor"), gone, junk, m_Media}, Options());
+    ASSERT_EQ(core.Model().RowCount(), 3);
+    ASSERT_TRUE(QFile::remove(gone));
+
+    QString error = QStringLiteral("unchanged");
+    EXPECT_FALSE(core.StartPreview(3, TPreviewKind::Filters, -1, &error));
+    EXPECT_EQ(error, QStringLiteral("unchanged"));
+    const struct {
+        int Row;
+        QString Expected;
+    } failures[] = {
+        {0, ExpandLangText(Lang().Main.FileNotFound, QDir::toNativeSeparators(gone))},
+        {1, ExpandLangText(Lang().Main.PreviewNotMedia, QDir::toNativeSeparators(junk))},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.Row);
+        error.clear();
+        EXPECT_FALSE(core.StartPreview(f.Row, TPreviewKind::Encoding, 50, &error));
+        EXPECT_EQ(error, f.Expected);
+        EXPECT_FALSE(core.Preview().IsRunning());
+    }
+
+    if (TestMedia::Tool(QStringLiteral("ffplay")).isEmpty())
+        GTEST_SKIP() << "ffplay is not installed";
+    qputenv("SDL_VIDEODRIVER", "dummy");
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    error.clear();
+    ASSERT_TRUE(core.StartPreview(2, TPreviewKind::Filters, 50, &error)) << error.toStdString();
+    EXPECT_TRUE(core.Preview().IsRunning());
+    EXPECT_TRUE(error.isEmpty());
+    QFile cmdLine(QStringLiteral("/proc/%1/cmdline").arg(core.Preview().FFplayProcessId()));
+    ASSERT_TRUE(cmdLine.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(cmdLine.readAll().split('\0').contains("-ss"));  // from 50 %, not from the start
+    ASSERT_TRUE(core.Close());
+    EXPECT_FALSE(core.Preview().IsRunning());
 }

@@ -1,7 +1,9 @@
 // The command-line window's text: no row, one pass, two passes and a
 // chapter row, built from the same parameters a run uses.
+#include "config/ToolSearch.h"
 #include "encoding/EncodingParams.h"
 #include "lang/AppStrings.h"
+#include "media/EncoderProbe.h"
 #include "run/CommandLineText.h"
 
 #include "common/ConversionFixtures.h"
@@ -109,4 +111,22 @@ TEST_F(CommandLineTextTest, ChapterRow)
     EXPECT_TRUE(text.contains(QStringLiteral(" -t 1.000 -f mp4 "))) << text.toStdString();
     // The file row itself has no range.
     EXPECT_FALSE(Build(0).contains(QStringLiteral("-ss ")));
+}
+
+// The window's text: the row's command with the encoders the ffmpeg of the
+// parameters offers; a row outside the list (the list changed meanwhile)
+// gives the placeholders.
+TEST_F(CommandLineTextTest, WindowTextUsesTheProbedEncodersOfTheParametersFFmpeg)
+{
+    const QString media = TestMedia::H264Aac(2.0);
+    ASSERT_FALSE(media.isEmpty());
+    rig.AddRow(media);
+    const TEncoderList probed = TEncoderProbe::Instance().Encoders(FindFFmpeg(rig.Params));
+    ASSERT_TRUE(probed.Known);
+    const QString text = CommandLineText(rig.Controls, rig.Model, 0, rig.Params);
+    EXPECT_EQ(text, BuildCommandLineText(rig.Controls, rig.Model, 0, rig.Params, probed));
+    EXPECT_TRUE(text.contains(QStringLiteral(" -i ") + Quoted(media))) << text.toStdString();
+
+    const QString outside = CommandLineText(rig.Controls, rig.Model, 1, rig.Params);
+    EXPECT_TRUE(outside.contains(QStringLiteral(" -i \"<input_file>\" "))) << outside.toStdString();
 }

@@ -41,7 +41,6 @@ TEST_F(AuxCommandsTest, CommandsAreEnabledAndOpenTheirWindows)
                           TMainAction::EditOutputDirList, TMainAction::GoToDonation, TMainAction::GoToFacebook,
                           TMainAction::GoToTwitter, TMainAction::GoToHomePage}) {
         EXPECT_TRUE(m_Form->Action(a)->isEnabled()) << m_Form->Action(a)->objectName().toStdString();
-        EXPECT_FALSE(DisabledCommands().contains(a));
     }
     // Addresses from the settings file; a key without an address keeps the default.
     const TWebAddresses& web = m_Core->Settings().Main.Web;
@@ -51,29 +50,29 @@ TEST_F(AuxCommandsTest, CommandsAreEnabledAndOpenTheirWindows)
 
     TSecondaryWindows& windows = m_Form->Windows();
     m_Form->Action(TMainAction::About)->trigger();
-    EXPECT_TRUE(windows.About()->isVisible());
-    EXPECT_EQ(windows.About()->Label(QStringLiteral("lblDonation"))->toolTip(),
+    EXPECT_TRUE(windows.Window<TFormAbout>()->isVisible());
+    EXPECT_EQ(windows.Window<TFormAbout>()->Label(QStringLiteral("lblDonation"))->toolTip(),
               QStringLiteral("https://example.org/give"));
-    windows.About()->close();
+    windows.Window<TFormAbout>()->close();
 
     m_Form->Action(TMainAction::ToolsInfo)->trigger();
-    EXPECT_TRUE(windows.ToolsInfo()->isVisible());
-    EXPECT_TRUE(windows.ToolsInfo()->Memo()->toPlainText().startsWith(QStringLiteral("FFmpeg\n")));
-    windows.ToolsInfo()->close();
+    EXPECT_TRUE(windows.Window<TFormToolsInfo>()->isVisible());
+    EXPECT_TRUE(windows.Window<TFormToolsInfo>()->Memo()->toPlainText().startsWith(QStringLiteral("FFmpeg\n")));
+    windows.Window<TFormToolsInfo>()->close();
 
     // The check is armed for one second later; closing first stops it.
     m_Form->Action(TMainAction::CheckUpdate)->trigger();
-    EXPECT_TRUE(windows.CheckUpdate()->isVisible());
-    EXPECT_TRUE(windows.CheckUpdate()->CheckTimer()->isActive());
-    windows.CheckUpdate()->close();
-    EXPECT_FALSE(windows.CheckUpdate()->CheckTimer()->isActive());
+    EXPECT_TRUE(windows.Window<TFormCheckUpdate>()->isVisible());
+    EXPECT_TRUE(windows.Window<TFormCheckUpdate>()->CheckTimer()->isActive());
+    windows.Window<TFormCheckUpdate>()->close();
+    EXPECT_FALSE(windows.Window<TFormCheckUpdate>()->CheckTimer()->isActive());
 }
 
 TEST_F(AuxCommandsTest, EditOutputDirListFillsTheOutputFolderBox)
 {
     const QString added = QDir(m_AppDir.path()).filePath(QStringLiteral("out-a"));
     ASSERT_TRUE(QDir().mkpath(added));
-    TFormDirectoryList* editor = m_Form->Windows().DirectoryList();
+    TFormDirectoryList* editor = m_Form->Windows().Window<TFormDirectoryList>();
     QTimer::singleShot(0, editor, [editor, added] {
         EXPECT_TRUE(editor->isVisible());
         editor->AddDirectoryToList(added);

@@ -68,8 +68,8 @@ TEST_F(LookCommandsTest, FileInfoAndCommandLineFollowTheCurrentRow)
     m_Form->InitControls();
     EXPECT_TRUE(m_Form->Action(TMainAction::ShowCmdLine)->isEnabled());
     EXPECT_TRUE(m_Form->Action(TMainAction::ShowHideFileInfo)->isEnabled());
-    TFormCmdLine* cmd = m_Form->Windows().CmdLine();
-    TFormFileInfo* info = m_Form->Windows().FileInfo();
+    TFormCmdLine* cmd = m_Form->Windows().Window<TFormCmdLine>();
+    TFormFileInfo* info = m_Form->Windows().Window<TFormFileInfo>();
 
     m_Form->Grid()->SelectRows({0});
     PressKey(m_Form.get(), Qt::Key_F2);

@@ -10,6 +10,7 @@
 #include "filelist/FileListModel.h"
 #include "support/Desktop.h"
 #include "support/MessagePresenter.h"
+#include "ui/app/FileCommands.h"
 #include "ui/app/MainActions.h"
 #include "ui/filelist/FileGrid.h"
 
@@ -99,11 +100,11 @@ TEST_F(TMainWindowTest, FileListsThatCannotBeWrittenOrReadAreReported)
     TRecordingPresenter boxes(TMessageResult::Ok);
 
     const QString unwritable = dir.filePath(QStringLiteral("plain/list.lst"));
-    EXPECT_FALSE(m_Form->SaveFileListFile(unwritable));
+    EXPECT_FALSE(m_Form->Files().SaveFileListFile(unwritable));
     ASSERT_EQ(boxes.Texts.size(), 1);
     EXPECT_TRUE(boxes.Texts[0].contains(QDir::toNativeSeparators(unwritable))) << boxes.Texts[0].toStdString();
 
-    EXPECT_FALSE(m_Form->LoadFileListFile(dir.filePath(QStringLiteral("folder.lst"))));
+    EXPECT_FALSE(m_Form->Files().LoadFileListFile(dir.filePath(QStringLiteral("folder.lst"))));
     ASSERT_EQ(boxes.Texts.size(), 2);
     EXPECT_TRUE(boxes.Texts[1].contains(QStringLiteral("folder.lst"))) << boxes.Texts[1].toStdString();
 
@@ -112,8 +113,8 @@ TEST_F(TMainWindowTest, FileListsThatCannotBeWrittenOrReadAreReported)
     EXPECT_TRUE(boxes.Texts[2].contains(QStringLiteral("folder.lst"))) << boxes.Texts[2].toStdString();
 
     const QString good = dir.filePath(QStringLiteral("good.lst"));
-    EXPECT_TRUE(m_Form->SaveFileListFile(good));
-    EXPECT_TRUE(m_Form->LoadFileListFile(good));
+    EXPECT_TRUE(m_Form->Files().SaveFileListFile(good));
+    EXPECT_TRUE(m_Form->Files().LoadFileListFile(good));
     emit m_Form->Grid()->FilesDropped({good});
     EXPECT_EQ(boxes.Texts.size(), 3);
 }

@@ -8,6 +8,8 @@
 #include "filelist/FileListColumns.h"
 #include "filelist/FileListModel.h"
 #include "support/IniFile.h"
+#include "ui/app/FileCommands.h"
+#include "ui/encoding/SettingsPane.h"
 #include "ui/controls/CollapsiblePanel.h"
 #include "ui/filelist/FileGrid.h"
 #include "ui/run/FormErrors.h"
@@ -96,9 +98,6 @@ TEST_F(TMainWindowTest, WindowTitleSizeAndCommandShortcuts)
         ASSERT_EQ(info.Action, TMainAction(i)) << info.Name;
         EXPECT_EQ(m_Form->Action(TMainAction(i))->objectName(), QLatin1String(info.Name));
     }
-    // Commands whose windows are not available are there, but off.
-    for (TMainAction action : DisabledCommands())
-        EXPECT_FALSE(m_Form->Action(action)->isEnabled()) << m_Form->Action(action)->objectName().toStdString();
     // The empty list leaves the list commands off; Esc is off without "EscExit".
     EXPECT_FALSE(m_Form->Action(TMainAction::Convert)->isEnabled());
     EXPECT_FALSE(m_Form->Action(TMainAction::SaveBAT)->isEnabled());
@@ -166,8 +165,8 @@ TEST_F(TMainWindowTest, LanguageFileChangesMenusPanelsAndListEntries)
     EXPECT_EQ(m_Form->ErrorWindow()->windowTitle(), QString::fromUtf8("B\xC5\x82\xC4\x99\x64y"));
 
     EXPECT_EQ(m_Form->menuBar()->actions().at(0)->text(), QStringLiteral("Plik"));
-    EXPECT_EQ(m_Form->Panel(TFormMain::piVideo)->Caption(), QStringLiteral("Wideo"));
-    EXPECT_EQ(m_Form->Panel(TFormMain::piAudio)->Caption(), QStringLiteral("Audio"));
+    EXPECT_EQ(m_Form->Pane().Panel(TSettingsPane::piVideo)->Caption(), QStringLiteral("Wideo"));
+    EXPECT_EQ(m_Form->Pane().Panel(TSettingsPane::piAudio)->Caption(), QStringLiteral("Audio"));
     EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), QStringLiteral("Konwertuj"));
     EXPECT_EQ(W<QCheckBox>("chRotate")->text(), QString::fromUtf8("Obr\xC3\xB3\xC4\x87"));
     // List entries from the table follow, and the selection stays.
@@ -193,7 +192,7 @@ TEST_F(TMainWindowTest, SettingsPanelHidesAndShiftCtrl3ShowsOnlyTheVideoPanel)
 
     m_Form->Action(TMainAction::ShowHideSettingsPanel)->trigger();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(m_Form->IsSettingsPanelHidden());
+    EXPECT_TRUE(m_Form->Pane().IsHidden());
     EXPECT_TRUE(scroll->isHidden());
     EXPECT_TRUE(W<QToolButton>("btnPanels_ShowVideo")->isHidden());
     EXPECT_EQ(expander->text(), QStringLiteral("<<"));
@@ -202,19 +201,19 @@ TEST_F(TMainWindowTest, SettingsPanelHidesAndShiftCtrl3ShowsOnlyTheVideoPanel)
 
     PressKey(m_Form.get(), Qt::Key_3, Qt::ShiftModifier | Qt::ControlModifier);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(m_Form->IsSettingsPanelHidden());
+    EXPECT_FALSE(m_Form->Pane().IsHidden());
     EXPECT_FALSE(scroll->isHidden());
     EXPECT_EQ(expander->text(), QStringLiteral(">>>"));
-    for (int i = 0; i < TFormMain::PanelCount; ++i)
-        EXPECT_EQ(m_Form->Panel(i)->IsExpanded(), i == TFormMain::piVideo) << i;
+    for (int i = 0; i < TSettingsPane::PanelCount; ++i)
+        EXPECT_EQ(m_Form->Pane().Panel(i)->IsExpanded(), i == TSettingsPane::piVideo) << i;
     EXPECT_GT(W<QWidget>("pnNav")->width(), 24);
 
     m_Form->Action(TMainAction::PanelsExpand)->trigger();
-    for (int i = 0; i < TFormMain::PanelCount; ++i)
-        EXPECT_TRUE(m_Form->Panel(i)->IsExpanded()) << i;
+    for (int i = 0; i < TSettingsPane::PanelCount; ++i)
+        EXPECT_TRUE(m_Form->Pane().Panel(i)->IsExpanded()) << i;
     // Shift+Ctrl+P hides it again.
     PressKey(m_Form.get(), Qt::Key_P, Qt::ShiftModifier | Qt::ControlModifier);
-    EXPECT_TRUE(m_Form->IsSettingsPanelHidden());
+    EXPECT_TRUE(m_Form->Pane().IsHidden());
 }
 
 TEST_F(TMainWindowTest, CloseSavesSettingsAndLastSessionAndTheyComeBack)
@@ -223,7 +222,7 @@ TEST_F(TMainWindowTest, CloseSavesSettingsAndLastSessionAndTheyComeBack)
     W<QComboBox>("cbVideoCodec")->setCurrentIndex(vciCopy);
     W<QComboBox>("cbOutputExists")->setCurrentIndex(2);
     m_Form->Action(TMainAction::ShowHideSettingsPanel)->trigger();
-    m_Form->Panel(TFormMain::piAudio)->SetExpanded(false);
+    m_Form->Pane().Panel(TSettingsPane::piAudio)->SetExpanded(false);
     EXPECT_TRUE(m_Form->close());
 
     const TAppParams& params = m_Core->Params();
@@ -234,9 +233,9 @@ TEST_F(TMainWindowTest, CloseSavesSettingsAndLastSessionAndTheyComeBack)
 
     // The next start shows what was left.
     StartCore();
-    EXPECT_TRUE(m_Form->IsSettingsPanelHidden());
-    EXPECT_FALSE(m_Form->Panel(TFormMain::piAudio)->IsExpanded());
-    EXPECT_TRUE(m_Form->Panel(TFormMain::piVideo)->IsExpanded());
+    EXPECT_TRUE(m_Form->Pane().IsHidden());
+    EXPECT_FALSE(m_Form->Pane().Panel(TSettingsPane::piAudio)->IsExpanded());
+    EXPECT_TRUE(m_Form->Pane().Panel(TSettingsPane::piVideo)->IsExpanded());
     EXPECT_EQ(W<QComboBox>("cbVideoCodec")->currentIndex(), int(vciCopy));
     EXPECT_EQ(W<QComboBox>("cbOutputExists")->currentIndex(), 2);
     EXPECT_FALSE(W<QWidget>("cbVideoBitrate")->isEnabled());
@@ -343,8 +342,6 @@ TEST_F(TMainWindowTest, ConvertFromTheWindowEndsWithDoneInTheList)
     EXPECT_TRUE(m_Form->Action(TMainAction::Convert)->isEnabled());
     EXPECT_TRUE(W<QWidget>("pnNav")->isEnabled());
     EXPECT_TRUE(m_Form->Action(TMainAction::About)->isEnabled());
-    for (TMainAction action : DisabledCommands())
-        EXPECT_FALSE(m_Form->Action(action)->isEnabled()) << m_Form->Action(action)->objectName().toStdString();
 }
 
 TEST_F(TMainWindowTest, SaveBatFileWritesAShellScriptOrABatchFileByItsName)
@@ -354,8 +351,8 @@ TEST_F(TMainWindowTest, SaveBatFileWritesAShellScriptOrABatchFileByItsName)
     ASSERT_GE(m_Core->Model().AddToList(clip, true), 0);
     const QString sh = QDir(m_AppDir.path()).filePath(QStringLiteral("run.sh"));
     const QString bat = QDir(m_AppDir.path()).filePath(QStringLiteral("run.bat"));
-    ASSERT_TRUE(m_Form->SaveBatFile(sh));
-    ASSERT_TRUE(m_Form->SaveBatFile(bat));
+    ASSERT_TRUE(m_Form->Files().SaveBatFile(sh));
+    ASSERT_TRUE(m_Form->Files().SaveBatFile(bat));
     QFile shFile(sh);
     ASSERT_TRUE(shFile.open(QIODevice::ReadOnly));
     const QString shText = QString::fromUtf8(shFile.readAll());

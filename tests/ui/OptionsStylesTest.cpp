@@ -124,7 +124,7 @@ protected:
         ASSERT_TRUE(ini.Save(AppPath("Vexlor.ini")));
     }
 
-    TFormOptions* Options() const { return m_Form->Windows().Options(); }
+    TFormOptions* Options() const { return m_Form->Windows().Window<TFormOptions>(); }
     TFileGrid* Grid() const { return m_Form->findChild<TFileGrid*>(); }
     template <class T> T* O(const char* name) const
     {

@@ -278,8 +278,15 @@ TEST_F(ProgressWindowTest, SettingsAreReadAndCollected)
     ASSERT_TRUE(dir.isValid());
     TFormProgress w;
     w.SetParams(&params);
+    // As the core loads the section for the window: over the current state.
+    const auto load = [this, &w](const QString& iniName) {
+        TProgressSettings s;
+        w.CollectSettings(s);
+        if (LoadProgressSettings(iniName, s, params))
+            w.ApplySettings(s);
+    };
     EXPECT_TRUE(w.IsCloseAfterConversion());  // default
-    w.LoadSettings(dir.filePath(QStringLiteral("missing.ini")));
+    load(dir.filePath(QStringLiteral("missing.ini")));
     EXPECT_TRUE(w.IsCloseAfterConversion());
     EXPECT_TRUE(params.ScrollProgressToBottom);
 
@@ -289,7 +296,7 @@ TEST_F(ProgressWindowTest, SettingsAreReadAndCollected)
     f.write("[PROGRESS]\r\nDontShowEncoderOutput=1\r\nCloseAfterConversion=0\r\nWidth=700\r\nHeight=350\r\n"
             "AutoScrollMemoToBottom=0\r\n");
     f.close();
-    w.LoadSettings(ini);
+    load(ini);
     EXPECT_TRUE(w.HideEncoderOutput());
     EXPECT_FALSE(w.IsCloseAfterConversion());
     EXPECT_FALSE(w.CloseAfterConversion());

@@ -8,6 +8,7 @@
 #include "filelist/FileListModel.h"
 #include "support/Desktop.h"
 #include "support/MessagePresenter.h"
+#include "ui/app/FileCommands.h"
 #include "ui/app/MainActions.h"
 
 #include <QAction>
@@ -74,7 +75,7 @@ TEST_F(TMainWindowTest, BitrateThatIsNotANumberStopsConvertWithAWarning)
     WaitFor([this] { return !m_Core->IsConverting(); }, 10000);
 
     const QString sh = QDir(m_AppDir.path()).filePath(QStringLiteral("run.sh"));
-    const bool scriptWritten = m_Form->SaveBatFile(sh);
+    const bool scriptWritten = m_Form->Files().SaveBatFile(sh);
     SetMessagePresenter(previous);
 
     EXPECT_FALSE(m_Core->IsConverting());

@@ -7,6 +7,7 @@
 #include "encoding/EncoderControls.h"
 #include "encoding/Profiles.h"
 #include "support/IniFile.h"
+#include "ui/encoding/SettingsPane.h"
 #include "ui/encoding/ProfileItemDelegate.h"
 
 #include <QAction>
@@ -156,7 +157,7 @@ TEST_F(TMainWindowTest, ProfileSavedThroughThePanelsComesBackAfterTheDefaults)
 
     const QString profilesDir = m_Core->Params().ProfilesDir;
     const QString file = QDir(profilesDir).filePath(QStringLiteral("Mine.ini"));
-    ASSERT_TRUE(m_Form->SaveProfileFile(file));
+    ASSERT_TRUE(m_Form->Pane().SaveProfileFile(file));
 
     // Saved into the profiles folder: listed and selected in the box.
     auto* box = W<QComboBox>("cbProfileNew");
@@ -209,13 +210,13 @@ TEST_F(TMainWindowTest, ProfileOutsideTheProfilesFolderLoadsButIsNotListed)
 {
     W<QComboBox>("cbAudioCodec")->setCurrentIndex(aciMP3);
     const QString file = QDir(m_AppDir.path()).filePath(QStringLiteral("elsewhere.ini"));
-    ASSERT_TRUE(m_Form->SaveProfileFile(file));
+    ASSERT_TRUE(m_Form->Pane().SaveProfileFile(file));
     EXPECT_EQ(W<QComboBox>("cbProfileNew")->count(), 2);
     W<QComboBox>("cbAudioCodec")->setCurrentIndex(aciAuto);
-    EXPECT_TRUE(m_Form->LoadProfileFile(file));
+    EXPECT_TRUE(m_Form->Pane().LoadProfileFile(file));
     EXPECT_EQ(W<QComboBox>("cbAudioCodec")->currentIndex(), int(aciMP3));
     // A file that does not exist changes nothing.
-    EXPECT_FALSE(m_Form->LoadProfileFile(file + QStringLiteral(".missing")));
+    EXPECT_FALSE(m_Form->Pane().LoadProfileFile(file + QStringLiteral(".missing")));
     EXPECT_EQ(W<QComboBox>("cbAudioCodec")->currentIndex(), int(aciMP3));
 }
 
@@ -228,7 +229,7 @@ TEST_F(TMainWindowTest, ProfileBoxShowsEntriesWithoutTheirColourMarkers)
         f.write("[MAIN]\nAppName=Vexlor\nAppVer=1.2\nDisplayName=Favourite[clb=255,230,200]\nSortIndex=5\n"
                 "[VIDEO]\nVideoCodec=2\n");
     }
-    m_Form->RefreshProfiles();
+    m_Form->Pane().RefreshProfiles();
     auto* box = W<QComboBox>("cbProfileNew");
     ASSERT_EQ(box->count(), 3);
     EXPECT_EQ(box->itemText(2), QStringLiteral("Favourite"));

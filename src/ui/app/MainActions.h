@@ -2,18 +2,27 @@
 // The commands of the main window, addressed by an enum instead of by name.
 // One table row per command holds what the window needs to build it: the
 // object name (the control-state table of the core names commands by it),
-// the shortcut, the toolbar icon, the caption from the string table and
-// whether the command stays usable during a conversion.
+// the shortcut, the toolbar icon, the caption from the string table,
+// whether the command stays usable during a conversion, and where it sits
+// in the menus and on the tool bar (the window builds both from the table).
+// A secondary window's command is a row here; TSecondaryWindows ties it to
+// its window.
 #include <QList>
 #include <QString>
 #include <QStyle>
 
+#include <functional>
+
+class QAction;
+class QMenu;
+class QToolBar;
 struct TMainModuleStrings;
 
+// In the order of the menus (a menu lists its commands in this order).
 enum class TMainAction {
-    Convert,
     AddFiles,
     AddFolder,
+    Convert,
     SaveBAT,
     ShowOptions,
     StayOnTop,
@@ -65,6 +74,19 @@ enum class TMainAction {
 
 inline constexpr int kMainActionCount = int(TMainAction::Count);
 
+// The menus of the main window (bits of TMainActionInfo::Menus); Links sits
+// at the right end of the menu bar.
+enum class TMainMenu : unsigned { File = 1, FileList = 2, Encoder = 4, Help = 8, Links = 16 };
+
+struct TMainMenuInfo {
+    TMainMenu Menu;
+    const char* Name;                      // object name ("mnuFile")
+    QString TMainModuleStrings::*Caption;  // title from the string table
+};
+
+// The menus in their order on the menu bar.
+const QList<TMainMenuInfo>& MainMenus();
+
 struct TMainActionInfo {
     TMainAction Action;
     const char* Name;                            // object name ("actConvert")
@@ -74,13 +96,21 @@ struct TMainActionInfo {
     QString TMainModuleStrings::*Caption;        // menu caption, nullptr when set by hand
     QString TMainModuleStrings::*ButtonCaption;  // short toolbar caption, nullptr for none
     bool bCheckable;
-    bool bRunTime;  // stays usable while a conversion runs
+    bool bRunTime;    // stays usable while a conversion runs
+    unsigned Menus;   // TMainMenu bits of the menus that list it, 0 for none
+    int MenuGroup;    // a separator parts neighbours of different groups in a menu
+    int ToolBarSlot;  // 0: not on the tool bar; else ascending from the left, the tens digit
+                      // the group (a separator between groups), 90 and above at the right end
 };
 
 // The row of a command; every command has one.
 const TMainActionInfo& MainActionInfo(TMainAction Action);
 // The command of an object name, Count when there is none.
 TMainAction MainActionByName(const QString& Name);
-// Commands whose windows or targets are not available: they keep their
-// captions and shortcuts but stay disabled.
-const QList<TMainAction>& DisabledCommands();
+
+// The main window's action of a command.
+using TActionLookup = std::function<QAction*(TMainAction)>;
+// Adds the commands of Menu to menu, and those with a tool bar slot to bar,
+// as the table places them.
+void AddMenuCommands(QMenu* menu, TMainMenu Menu, const TActionLookup& Action);
+void AddToolBarCommands(QToolBar* bar, const TActionLookup& Action);

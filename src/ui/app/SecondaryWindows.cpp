@@ -1,70 +1,76 @@
 #include "ui/app/SecondaryWindows.h"
 
 #include "app/AppCore.h"
+#include "ui/dialogs/FormAbout.h"
+#include "ui/dialogs/FormCheckUpdate.h"
+#include "ui/dialogs/FormDirectoryList.h"
+#include "ui/dialogs/FormOptions.h"
+#include "ui/dialogs/FormToolsInfo.h"
 #include "ui/media/FormFileInfo.h"
 #include "ui/run/FormCmdLine.h"
 #include "ui/run/FormErrors.h"
 #include "ui/run/FormProgress.h"
-#include "ui/dialogs/FormOptions.h"
-#include "ui/dialogs/FormAbout.h"
-#include "ui/dialogs/FormCheckUpdate.h"
-#include "ui/dialogs/FormDirectoryList.h"
-#include "ui/dialogs/FormToolsInfo.h"
 
+#include <QAction>
 #include <QWidget>
 
-TSecondaryWindows::TSecondaryWindows(TAppCore& Core, QWidget* Owner)
+TSecondaryWindows::TSecondaryWindows(TAppCore& Core, QWidget* Owner, TActionLookup Action)
     : QObject(Owner)
     , m_Core(Core)
     , m_Owner(Owner)
+    , m_Action(std::move(Action))
 {
     Create();
+    for (const TEntry& e : std::as_const(m_Entries))
+        Wire(e);
+    ConnectRunReporters();
 }
 
 TSecondaryWindows::~TSecondaryWindows() = default;
 
-template <class TWindow> TWindow* TSecondaryWindows::Add(TWindow* Window, const char* ObjectName)
-{
-    Window->setObjectName(QLatin1String(ObjectName));
-    m_All.append(Window);
-    return Window;
-}
-
 void TSecondaryWindows::Create()
 {
     // In the order of the start sequence.
-    m_Options = Add(new TFormOptions(m_Core, m_Owner), "FormOptions");
-    m_Progress = Add(new TFormProgress(m_Owner), "FormProgress");
-    m_Progress->SetJob(&m_Core.Job());
-    m_Progress->LoadSettings(m_Core.Params().IniName);
-    m_FileInfo = Add(new TFormFileInfo(m_Core.Params(), m_Owner), "FormFileInfo");
-    m_Errors = Add(new TFormErrors(m_Core.ErrorLog(), m_Owner), "FormErrors");
-    m_Progress->SetNextReporter(m_Errors);
-    m_CmdLine = Add(new TFormCmdLine(m_Owner), "FormCmdLine");
+    TAppParams& params = m_Core.Params();
+    const TWebAddresses& web = m_Core.Settings().Main.Web;
+    Add(new TFormOptions(m_Core, m_Owner), TMainAction::ShowOptions);
+    Add(new TFormProgress(&params, m_Owner), TMainAction::ShowProgressWindow);
+    Add(new TFormFileInfo(params, m_Owner), TMainAction::ShowHideFileInfo);
+    Add(new TFormErrors(m_Core.ErrorLog(), &params, m_Owner), TMainAction::ShowHideFormErrors);
+    Add(new TFormCmdLine(&params, m_Owner), TMainAction::ShowCmdLine);
+    Add(new TFormAbout(web, m_Owner), TMainAction::About);
+    Add(new TFormToolsInfo(&params, m_Owner), TMainAction::ToolsInfo);
+    Add(new TFormDirectoryList(m_Owner), TMainAction::Count);  // run by the output folder commands
+    Add(new TFormCheckUpdate(web, &params, m_Owner), TMainAction::CheckUpdate);
+}
 
-    // These windows take no core object: connected to the change signals here.
-    connect(&m_Core, &TAppCore::LanguageChanged, m_Progress, &TFormProgress::SetLang);
-    connect(&m_Core, &TAppCore::LanguageChanged, m_Errors, &TFormErrors::SetLang);
-    connect(&m_Core, &TAppCore::StyleChanged, m_Progress, &TFormProgress::SetStyleColors);
-    connect(&m_Core, &TAppCore::StyleChanged, m_Errors, &TFormErrors::SetStyleColors);
-    connect(&m_Core, &TAppCore::LanguageChanged, m_FileInfo, &TFormFileInfo::SetLang);
-    connect(&m_Core, &TAppCore::StyleChanged, m_FileInfo, &TFormFileInfo::SetStyleColors);
-    connect(&m_Core, &TAppCore::LanguageChanged, m_CmdLine, &TFormCmdLine::SetLang);
-    connect(&m_Core, &TAppCore::StyleChanged, m_CmdLine, &TFormCmdLine::SetStyleColors);
+void TSecondaryWindows::Add(TAuxDialog* Window, TMainAction Command)
+{
+    m_Entries.append({Window, Command});
+    m_All.append(Window);
+}
 
-    // The auxiliary windows take no core object either.
-    m_About = Add(new TFormAbout(m_Core.Settings().Main.Web, m_Owner), "FormAbout");
-    m_ToolsInfo = Add(new TFormToolsInfo(m_Owner), "FormToolsInfo");
-    m_DirectoryList = Add(new TFormDirectoryList(m_Owner), "FormListFileEdit");
-    m_CheckUpdate = Add(new TFormCheckUpdate(m_Owner), "FormCheckUpdate");
-    connect(&m_Core, &TAppCore::LanguageChanged, m_About, &TFormAbout::SetLang);
-    connect(&m_Core, &TAppCore::LanguageChanged, m_ToolsInfo, &TFormToolsInfo::SetLang);
-    connect(&m_Core, &TAppCore::LanguageChanged, m_DirectoryList, &TFormDirectoryList::SetLang);
-    connect(&m_Core, &TAppCore::LanguageChanged, m_CheckUpdate, &TFormCheckUpdate::SetLang);
-    connect(&m_Core, &TAppCore::StyleChanged, m_About, &TFormAbout::SetStyleColors);
-    connect(&m_Core, &TAppCore::StyleChanged, m_ToolsInfo, &TFormToolsInfo::SetStyleColors);
-    connect(&m_Core, &TAppCore::StyleChanged, m_DirectoryList, &TFormDirectoryList::SetStyleColors);
-    connect(&m_Core, &TAppCore::StyleChanged, m_CheckUpdate, &TFormCheckUpdate::SetStyleColors);
+void TSecondaryWindows::Wire(const TEntry& Entry)
+{
+    TAuxDialog* w = Entry.Window;
+    connect(&m_Core, &TAppCore::LanguageChanged, w, &TAuxDialog::SetLang);
+    connect(&m_Core, &TAppCore::StyleChanged, w, &TAuxDialog::SetStyleColors);
+    if (Entry.Command == TMainAction::Count)
+        return;
+    QAction* command = m_Action(Entry.Command);
+    connect(command, &QAction::triggered, w, &TAuxDialog::Summon);
+    w->TakeCommand(command);
+}
+
+void TSecondaryWindows::ConnectRunReporters()
+{
+    // The progress window is the run's reporter; it passes every report on
+    // to the error log window. Its settings come from the core, which saves
+    // them again at the close.
+    auto* progress = Window<TFormProgress>();
+    progress->SetJob(&m_Core.Job());
+    progress->ApplySettings(m_Core.Settings().Progress);
+    progress->SetNextReporter(Window<TFormErrors>());
 }
 
 void TSecondaryWindows::HideAll()

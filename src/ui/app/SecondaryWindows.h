@@ -1,42 +1,40 @@
 #pragma once
 // The owner of the secondary windows of the main window. They are created
 // once, in the order of the start sequence, live until the main window goes,
-// and are only hidden when closed. Each window connects itself to the core's
-// language, style and option signals (or is connected here when it predates
-// them); the main window reaches them through the typed accessors.
+// and are only hidden when closed. One loop ties every window to the core's
+// LanguageChanged and StyleChanged signals (SetLang, SetStyleColors) and to
+// the main-window command that summons it (Summon, TakeCommand); the main
+// window reaches a window by its type, Window<TFormAbout>().
 //
-// Adding a window: a member, an accessor and one line in Create().
+// Adding a window: its files (a TAuxDialog, with SetLang, SetStyleColors and,
+// when showing is not all its command does, Summon), one line in Create()
+// naming the window and its command, and that command in MainActions (its
+// enum value and its table row, which also places it in a menu).
+#include "ui/app/MainActions.h"
+
 #include <QList>
 #include <QObject>
 
 class QWidget;
 class TAppCore;
-class TFormCmdLine;
-class TFormAbout;
-class TFormCheckUpdate;
-class TFormDirectoryList;
-class TFormErrors;
-class TFormOptions;
-class TFormFileInfo;
-class TFormProgress;
-class TFormToolsInfo;
+class TAuxDialog;
 
 class TSecondaryWindows : public QObject {
     Q_OBJECT
 public:
-    // Owner is the main window (the windows' parent, so they stay above it).
-    TSecondaryWindows(TAppCore& Core, QWidget* Owner);
+    // Owner is the main window (the windows' parent, so they stay above it);
+    // Action gives its command actions.
+    TSecondaryWindows(TAppCore& Core, QWidget* Owner, TActionLookup Action);
     ~TSecondaryWindows() override;
 
-    TFormOptions* Options() const { return m_Options; }
-    TFormProgress* Progress() const { return m_Progress; }
-    TFormErrors* Errors() const { return m_Errors; }
-    TFormFileInfo* FileInfo() const { return m_FileInfo; }
-    TFormCmdLine* CmdLine() const { return m_CmdLine; }
-    TFormAbout* About() const { return m_About; }
-    TFormToolsInfo* ToolsInfo() const { return m_ToolsInfo; }
-    TFormDirectoryList* DirectoryList() const { return m_DirectoryList; }
-    TFormCheckUpdate* CheckUpdate() const { return m_CheckUpdate; }
+    // The window of that type, nullptr when there is none.
+    template <class TWindow> TWindow* Window() const
+    {
+        for (QWidget* w : m_All)
+            if (auto* window = qobject_cast<TWindow*>(w))
+                return window;
+        return nullptr;
+    }
 
     // Every window, in creation order.
     const QList<QWidget*>& All() const { return m_All; }
@@ -47,19 +45,18 @@ public:
     void RaiseAboveOwner();
 
 private:
+    struct TEntry {
+        TAuxDialog* Window;
+        TMainAction Command;  // Count: the window has no command of its own
+    };
     void Create();
-    template <class TWindow> TWindow* Add(TWindow* Window, const char* ObjectName);
+    void Add(TAuxDialog* Window, TMainAction Command);
+    void Wire(const TEntry& Entry);
+    void ConnectRunReporters();
 
     TAppCore& m_Core;
     QWidget* m_Owner;
+    TActionLookup m_Action;
+    QList<TEntry> m_Entries;
     QList<QWidget*> m_All;
-    TFormOptions* m_Options = nullptr;
-    TFormProgress* m_Progress = nullptr;
-    TFormErrors* m_Errors = nullptr;
-    TFormFileInfo* m_FileInfo = nullptr;
-    TFormCmdLine* m_CmdLine = nullptr;
-    TFormAbout* m_About = nullptr;
-    TFormToolsInfo* m_ToolsInfo = nullptr;
-    TFormDirectoryList* m_DirectoryList = nullptr;
-    TFormCheckUpdate* m_CheckUpdate = nullptr;
 };

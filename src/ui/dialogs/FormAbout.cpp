@@ -1,9 +1,7 @@
 #include "ui/dialogs/FormAbout.h"
 
-#include "config/AppParams.h"
 #include "lang/AppStrings.h"
 
-#include <QAction>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
@@ -24,12 +22,9 @@ QString HtmlEscaped(const QString& s)
 }  // namespace
 
 TFormAbout::TFormAbout(const TWebAddresses& web, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowStaysOnTopHint),
-      m_web(web)
+    : TAuxDialog("FormAbout", nullptr, parent)
+    , m_web(web)
 {
-    setObjectName(QStringLiteral("FormAbout"));
-    setModal(false);
     setFixedSize(kClientWidth, kClientHeight);
 
     pnMain = new QFrame(this);
@@ -79,16 +74,6 @@ TFormAbout::TFormAbout(const TWebAddresses& web, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pnMain);
-
-    actClose = new QAction(this);
-    actClose->setObjectName(QStringLiteral("actClose"));
-    connect(actClose, &QAction::triggered, this, &QWidget::close);
-    actEsc = new QAction(this);
-    actEsc->setObjectName(QStringLiteral("actEsc"));
-    actEsc->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(actEsc, &QAction::triggered, this, &QWidget::close);
-    addAction(actClose);
-    addAction(actEsc);
 
     SetLang();
 }
@@ -143,11 +128,6 @@ void TFormAbout::SetAddresses(const TWebAddresses& web)
     ApplyLinkTexts();
 }
 
-void TFormAbout::SetCloseShortcut(const QKeySequence& shortcut)
-{
-    actClose->setShortcut(shortcut);
-}
-
 QLabel* TFormAbout::Label(const QString& objectName) const
 {
     return findChild<QLabel*>(objectName);
@@ -172,7 +152,7 @@ void TFormAbout::SetLang()
     lblFFmpegVersionInfo2->setText(QStringLiteral("N-90707-g01170e9db0"));
     lblMediaInfoVersionInfo->setText(QStringLiteral("MediaInfo 18.05.0.0"));
     ApplyLinkTexts();
-    SetStyleColors(AppParams().StyleName);
+    SetStyleColors(QString());
 }
 
 void TFormAbout::SetStyleColors(const QString& styleName)
@@ -193,9 +173,9 @@ void TFormAbout::SetStyleColors(const QString& styleName)
 
 void TFormAbout::changeEvent(QEvent* event)
 {
-    QDialog::changeEvent(event);
+    TAuxDialog::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         ApplyLinkTexts();
-        SetStyleColors(AppParams().StyleName);
+        SetStyleColors(QString());
     }
 }

@@ -3,29 +3,25 @@
 // FFmpeg and MediaInfo builds it was released with, and links to the
 // program's web page, the donation page and the FFmpeg and MediaInfo sites.
 #include "config/WebAddresses.h"
-
-#include <QDialog>
+#include "ui/controls/AuxDialog.h"
 
 #include <functional>
 
-class QAction;
 class QFrame;
 class QLabel;
 
-class TFormAbout : public QDialog {
+class TFormAbout : public TAuxDialog {
     Q_OBJECT
 public:
+    // web: the addresses of the links (from the settings file, read once).
     explicit TFormAbout(const TWebAddresses& web = {}, QWidget* parent = nullptr);
 
-    // The addresses of the links (from the settings).
     void SetAddresses(const TWebAddresses& web);
-    // actClose takes the main window's About shortcut.
-    void SetCloseShortcut(const QKeySequence& shortcut);
     // Replaces how a link is opened (default: the desktop's browser).
     void SetUrlOpener(std::function<void(const QUrl&)> opener) { m_opener = std::move(opener); }
 
-    void SetLang();
-    void SetStyleColors(const QString& styleName);
+    void SetLang() override;
+    void SetStyleColors(const QString& styleName) override;
 
     QLabel* Label(const QString& objectName) const;
 
@@ -54,7 +50,5 @@ private:
     QLabel* lblWwwMediaInfo = nullptr;
     QFrame* bar1 = nullptr;
     QFrame* bar2 = nullptr;
-    QAction* actClose = nullptr;
-    QAction* actEsc = nullptr;
     std::function<void(const QUrl&)> m_opener;
 };

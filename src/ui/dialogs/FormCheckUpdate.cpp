@@ -1,15 +1,12 @@
 #include "ui/dialogs/FormCheckUpdate.h"
 
-#include "style/StyleName.h"
+#include "config/AppParams.h"
+#include "dialogs/UpdateCheck.h"
+#include "lang/AppStrings.h"
+#include "ui/controls/MonospaceFont.h"
 
 #include <QGuiApplication>
 #include <QTimer>
-
-#include "config/AppParams.h"
-#include "lang/AppStrings.h"
-#include "ui/controls/MonospaceFont.h"
-#include "dialogs/UpdateCheck.h"
-#include "config/WebAddresses.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -29,36 +26,15 @@ constexpr int kClientWidth = 465;
 constexpr int kClientHeight = 190;
 constexpr int kCheckDelayMs = 1000;
 
-QPushButton* MakeButton(QWidget* parent, const char* name, QAction* action)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(100);
-    QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
-    return b;
-}
-
-QAction* MakeAction(QWidget* parent, const char* name)
-{
-    auto* a = new QAction(parent);
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
-
 }  // namespace
 
-TFormCheckUpdate::TFormCheckUpdate(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowStaysOnTopHint)
+TFormCheckUpdate::TFormCheckUpdate(const TWebAddresses& web, const TAppParams* params, QWidget* parent)
+    : TAuxDialog("FormCheckUpdate", params, parent)
+    , m_updateUrl(web.UpdateUrl)
+    , m_downloadUrl(web.DownloadUrl)
 {
-    setObjectName(QStringLiteral("FormCheckUpdate"));
-    setModal(false);
     setWindowTitle(QStringLiteral("Check for updates"));
     resize(kClientWidth, kClientHeight);
-    const TWebAddresses defaults;
-    m_updateUrl = QUrl(defaults.UpdateUrl);
-    m_downloadUrl = QUrl(defaults.DownloadUrl);
 
     lblUserVersionDesc = new QLabel(this);
     lblUserVersionDesc->setObjectName(QStringLiteral("lblUserVersionDesc"));
@@ -79,41 +55,27 @@ TFormCheckUpdate::TFormCheckUpdate(QWidget* parent)
     me->setObjectName(QStringLiteral("me"));
     me->setReadOnly(true);
     me->setFrameShape(QFrame::NoFrame);
-    me->setFont(MonospaceFont(AppParams().MonospaceFont));
+    me->setFont(MonospaceFont(Params().MonospaceFont));
     me->setAutoFillBackground(true);
     me->document()->setDocumentMargin(6);
 
-    actCheckNow = MakeAction(this, "actCheckNow");
+    actCheckNow = NewAction("actCheckNow");
     connect(actCheckNow, &QAction::triggered, this, &TFormCheckUpdate::CheckNow);
-    actGoToDownloadPage = MakeAction(this, "actGoToDownloadPage");
+    actGoToDownloadPage = NewAction("actGoToDownloadPage");
     connect(actGoToDownloadPage, &QAction::triggered, this, [this] {
         if (m_opener)
             m_opener(m_downloadUrl);
         else
             QDesktopServices::openUrl(m_downloadUrl);
     });
-    actClose = MakeAction(this, "actClose");
-    connect(actClose, &QAction::triggered, this, &QWidget::close);
-    actEsc = MakeAction(this, "actEsc");
-    actEsc->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(actEsc, &QAction::triggered, this, &QWidget::close);
-    addAction(actEsc);
 
-    pnBottom = new QFrame(this);
-    pnBottom->setObjectName(QStringLiteral("pnBottom"));
-    btnCheckNow = MakeButton(pnBottom, "btnCheckNow", actCheckNow);
-    btnDownload = MakeButton(pnBottom, "btnDownload", actGoToDownloadPage);
-    btnClose = MakeButton(pnBottom, "btnClose", actClose);
+    btnCheckNow = AddBarButton("btnCheckNow", actCheckNow);
+    btnDownload = AddBarButton("btnDownload", actGoToDownloadPage);
+    AddCloseButton();
     // The buttons follow their commands' enabled and visible states.
     connect(actCheckNow, &QAction::changed, btnCheckNow, [this] { btnCheckNow->setEnabled(actCheckNow->isEnabled()); });
     connect(actGoToDownloadPage, &QAction::changed, btnDownload,
             [this] { btnDownload->setVisible(actGoToDownloadPage->isVisible()); });
-    auto* row = new QHBoxLayout(pnBottom);
-    row->setContentsMargins(8, 6, 8, 6);
-    row->addWidget(btnCheckNow);
-    row->addWidget(btnDownload);
-    row->addStretch(1);
-    row->addWidget(btnClose);
 
     auto* top = new QGridLayout;
     top->setContentsMargins(10, 8, 10, 6);
@@ -129,7 +91,7 @@ TFormCheckUpdate::TFormCheckUpdate(QWidget* parent)
     layout->setSpacing(0);
     layout->addLayout(top);
     layout->addWidget(me, 1);
-    layout->addWidget(pnBottom);
+    layout->addWidget(ButtonBar());
 
     tmCheckUpdate.setSingleShot(true);
     tmCheckUpdate.setInterval(kCheckDelayMs);
@@ -141,7 +103,7 @@ TFormCheckUpdate::TFormCheckUpdate(QWidget* parent)
     SetLang();
     InitStatusColors();
     SetStatusColors(m_statusNone);
-    SetStyleColors(AppParams().StyleName);
+    SetStyleColors(Params().StyleName);
 }
 
 void TFormCheckUpdate::SetAddresses(const QUrl& updateUrl, const QUrl& downloadUrl)
@@ -238,14 +200,14 @@ void TFormCheckUpdate::hideEvent(QHideEvent* event)
         m_fetch.Abort();
         actCheckNow->setEnabled(true);
     }
-    QDialog::hideEvent(event);
+    TAuxDialog::hideEvent(event);
 }
 
 void TFormCheckUpdate::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange)
         RefreshNeutralColors();
-    QDialog::changeEvent(event);
+    TAuxDialog::changeEvent(event);
 }
 
 void TFormCheckUpdate::RefreshNeutralColors()
@@ -262,10 +224,8 @@ void TFormCheckUpdate::SetLang()
 {
     const auto& s = Lang().CheckUpdate;
     setWindowTitle(s.Caption);
-    actClose->setText(s.actClose);
-    actClose->setToolTip(s.actClose);
-    btnClose->setText(s.actClose);
-    btnClose->setToolTip(s.actClose);
+    SetCloseText(s.actClose);
+    CloseButton()->setToolTip(s.actClose);
     lblUserVersionDesc->setText(s.lblUserVersion);
     lblLatestVersionDesc->setText(s.lblLatestVersion);
     actCheckNow->setText(s.CheckNow);
@@ -278,7 +238,6 @@ void TFormCheckUpdate::SetLang()
 
 void TFormCheckUpdate::SetStyleColors(const QString& styleName)
 {
-    pnBottom->setFrameShape(IsPlatformLookStyle(styleName) ? QFrame::StyledPanel : QFrame::NoFrame);
+    TAuxDialog::SetStyleColors(styleName);
     RefreshNeutralColors();
-
 }

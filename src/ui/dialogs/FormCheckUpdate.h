@@ -3,17 +3,16 @@
 // current (asynchronously: the window keeps responding), shows the answer
 // in a coloured message box and offers the download page when a newer
 // version exists. Opening it starts a check after one second.
-#include "dialogs/UrlTextFetch.h"
+#include "config/WebAddresses.h"
+#include "net/UrlTextFetch.h"
+#include "ui/controls/AuxDialog.h"
 
 #include <QColor>
-#include <QDialog>
 #include <QTimer>
 #include <QUrl>
 
 #include <functional>
 
-class QAction;
-class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -23,10 +22,13 @@ struct TStatusColors {
     QColor Font;
 };
 
-class TFormCheckUpdate : public QDialog {
+class TFormCheckUpdate : public TAuxDialog {
     Q_OBJECT
 public:
-    explicit TFormCheckUpdate(QWidget* parent = nullptr);
+    // web: the version file's address and the download page (UpdateUrl,
+    // DownloadUrl); params, when given, must outlive the window.
+    explicit TFormCheckUpdate(
+        const TWebAddresses& web = {}, const TAppParams* params = nullptr, QWidget* parent = nullptr);
 
     // The version file's address and the download page.
     void SetAddresses(const QUrl& updateUrl, const QUrl& downloadUrl);
@@ -40,8 +42,9 @@ public:
     void CheckNow();
     bool IsChecking() const { return m_fetch.IsRunning(); }
 
-    void SetLang();
-    void SetStyleColors(const QString& styleName);
+    void SetLang() override;
+    void SetStyleColors(const QString& styleName) override;
+    void Summon() override { Open(); }
     void SetStatusColors(const TStatusColors& colors);
     void ClearStatus();
 
@@ -76,14 +79,10 @@ private:
     QLabel* lblLatestVersionDesc = nullptr;
     QLabel* lblLatestVersion = nullptr;
     QPlainTextEdit* me = nullptr;
-    QFrame* pnBottom = nullptr;
     QPushButton* btnCheckNow = nullptr;
     QPushButton* btnDownload = nullptr;
-    QPushButton* btnClose = nullptr;
     QAction* actCheckNow = nullptr;
     QAction* actGoToDownloadPage = nullptr;
-    QAction* actClose = nullptr;
-    QAction* actEsc = nullptr;
     QTimer tmCheckUpdate;
 
     TStatusColors m_statusNone;

@@ -1,9 +1,9 @@
 #include "ui/dialogs/FormDirectoryList.h"
 
-#include "config/AppParams.h"
 #include "filelist/ListFiles.h"
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
+#include "style/StyleName.h"
 #include "support/Desktop.h"
 #include "support/FileUtils.h"
 
@@ -102,10 +102,10 @@ private:
 };
 
 TFormDirectoryList::TFormDirectoryList(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowMaximizeButtonHint)
+    : TAuxDialog("FormListFileEdit", nullptr, parent, TCloseBy::Own, Qt::WindowMaximizeButtonHint)
 {
-    setObjectName(QStringLiteral("FormListFileEdit"));
+    // A modal editor: Esc cancels as in any dialog.
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
     setModal(true);
     setSizeGripEnabled(true);
     resize(kClientWidth, kClientHeight);
@@ -227,7 +227,7 @@ TFormDirectoryList::TFormDirectoryList(QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, &TFormDirectoryList::InitControls);
 
     SetLang();
-    SetStyleColors(AppParams().StyleName);
+    SetStyleColors(QString());
     InitControls();
 }
 
@@ -403,9 +403,7 @@ void TFormDirectoryList::SetLang()
 
 void TFormDirectoryList::SetStyleColors(const QString& styleName)
 {
-    const QString t = styleName.trimmed().toUpper();
-    const bool windows = t.isEmpty() || t.section(QLatin1Char(' '), 0, 0) == QLatin1String("WINDOWS");
-    pnBottom->setFrameShape(windows ? QFrame::StyledPanel : QFrame::NoFrame);
+    pnBottom->setFrameShape(IsPlatformLookStyle(styleName) ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
 bool EditOutputDirList(TFormDirectoryList& editor, QList<TListFileRec>& list, const QString& currentText)

@@ -3,11 +3,12 @@
 // rows (active flag and directory), a toolbar and context menu of seven
 // commands, folders dropped from the file manager, loading and saving of
 // ".dirlist" files, and OK/Cancel. The rows and their rules live in
-// TDirectoryListEdit (windows/DirectoryListEdit.h).
+// TDirectoryListEdit (dialogs/DirectoryListEdit.h). It is run by the
+// main window's "Edit output directory list..." (EditOutputDirList below).
 #include "config/ListFileRec.h"
 #include "dialogs/DirectoryListEdit.h"
+#include "ui/controls/AuxDialog.h"
 
-#include <QDialog>
 #include <QList>
 
 #include <functional>
@@ -21,7 +22,7 @@ class QPushButton;
 class QToolBar;
 class TDirListView;
 
-class TFormDirectoryList : public QDialog {
+class TFormDirectoryList : public TAuxDialog {
     Q_OBJECT
 public:
     explicit TFormDirectoryList(QWidget* parent = nullptr);
@@ -45,8 +46,8 @@ public:
     // Takes the first of the dropped local paths; a folder is added.
     bool DropPaths(const QStringList& paths);
 
-    void SetLang();
-    void SetStyleColors(const QString& styleName);
+    void SetLang() override;
+    void SetStyleColors(const QString& styleName) override;
 
     TDirectoryListEdit* Model() const { return m_model; }
     QAbstractItemView* Grid() const;

@@ -76,11 +76,10 @@ TFileAnalysis AnalysisFromIndex(int index)
 }  // namespace
 
 TFormOptions::TFormOptions(TAppCore& core, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    : TAuxDialog("FormOptions", &core.Params(), parent, TCloseBy::Hide)
     , m_Core(core)
 {
-    setObjectName(QStringLiteral("FormOptions"));
-    setModal(false);
+    setWindowFlag(Qt::WindowSystemMenuHint, false);
     CreateControls();
     SetLang();
     resize(kDesignedWidth, kDesignedHeight);
@@ -93,14 +92,10 @@ TFormOptions::TFormOptions(TAppCore& core, QWidget* parent)
     ConnectHandlers();
     SetStyleColors(m_Core.Params().StyleName);
 
-    connect(&m_Core, &TAppCore::LanguageChanged, this, [this] {
-        SetLang();
-        InitCbLanguage();
-    });
-    connect(&m_Core, &TAppCore::StyleChanged, this, [this](const QString& styleName) {
-        SetStyleColors(styleName);
-        InitCbVisualStyles();
-    });
+    // The texts and colours follow through SetLang and SetStyleColors (the
+    // owner connects them); the lists follow here.
+    connect(&m_Core, &TAppCore::LanguageChanged, this, &TFormOptions::InitCbLanguage);
+    connect(&m_Core, &TAppCore::StyleChanged, this, &TFormOptions::InitCbVisualStyles);
     connect(&m_Core, &TAppCore::OptionsChanged, this, [this] {
         if (isVisible())
             InitControls();
@@ -209,14 +204,6 @@ void TFormOptions::CreateControls()
     root->setContentsMargins(8, 8, 8, 0);
     root->addLayout(columns, 1);
     root->addWidget(pnBottom);
-
-    actEsc = new QAction(this);
-    actEsc->setObjectName(QStringLiteral("actEsc"));
-    actEsc->setShortcut(QKeySequence(Qt::Key_Escape));
-    actClose = new QAction(this);
-    actClose->setObjectName(QStringLiteral("actClose"));
-    addAction(actEsc);
-    addAction(actClose);
 }
 
 void TFormOptions::ConnectHandlers()
@@ -234,13 +221,6 @@ void TFormOptions::ConnectHandlers()
     connect(chSplitChapters, &QCheckBox::toggled, this, &TFormOptions::chSplitChaptersClick);
     connect(btnCreateShortcutOnDesktop, &QPushButton::clicked, this, &TFormOptions::btnCreateShortcutOnDesktopClick);
     connect(btnOK, &QPushButton::clicked, this, &QWidget::hide);
-    connect(actEsc, &QAction::triggered, this, &QWidget::hide);
-    connect(actClose, &QAction::triggered, this, &QWidget::hide);
-}
-
-void TFormOptions::SetCloseShortcut(const QKeySequence& shortcut)
-{
-    actClose->setShortcut(shortcut);
 }
 
 // ---- Texts and colours ---------------------------------------------------------------
@@ -269,8 +249,7 @@ void TFormOptions::SetLang()
     lblVisualStyle->setText(o.lblVisualStyle);
     btnCreateShortcutOnDesktop->setText(o.btnCreateShortcutOnDesktop);
     btnOK->setText(Lang().Main.Close);
-    actClose->setText(Lang().Main.Close);
-    actEsc->setText(Lang().Main.Close);
+    SetCloseText(Lang().Main.Close);
 }
 
 void TFormOptions::SetStyleColors(const QString& styleName)
@@ -462,12 +441,12 @@ void TFormOptions::showEvent(QShowEvent* event)
         const QRect owner = parentWidget()->window()->frameGeometry();
         move(owner.center() - rect().center());
     }
-    QDialog::showEvent(event);
+    TAuxDialog::showEvent(event);
 }
 
 void TFormOptions::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         InitControls();
-    QDialog::changeEvent(event);
+    TAuxDialog::changeEvent(event);
 }

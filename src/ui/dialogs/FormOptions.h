@@ -9,8 +9,8 @@
 // saved with the settings file at shutdown. The window is created at
 // start-up, only shown and hidden, and shows the live state each time it
 // becomes active.
-#include <QDialog>
-#include <QKeySequence>
+#include "ui/controls/AuxDialog.h"
+
 #include <QString>
 
 #include <functional>
@@ -28,16 +28,16 @@ class TAppCore;
 struct TAppParams;
 struct TMainWindowSettings;
 
-class TFormOptions : public QDialog {
+class TFormOptions : public TAuxDialog {
     Q_OBJECT
 public:
     explicit TFormOptions(TAppCore& core, QWidget* parent = nullptr);
 
     // Texts of the string table onto the controls (the analysis entries are
     // replaced in place, the selection kept).
-    void SetLang();
+    void SetLang() override;
     // Header panel colours of the style (slots 33 to 35 of its colour set).
-    void SetStyleColors(const QString& styleName);
+    void SetStyleColors(const QString& styleName) override;
     // Every control from the live state.
     void InitControls();
     // The language list's native names, the current language selected (the
@@ -47,8 +47,6 @@ public:
     // The style names, sorted, the active style selected; empty without a
     // styles folder.
     void InitCbVisualStyles();
-    // The shortcut that opened the window closes it too.
-    void SetCloseShortcut(const QKeySequence& shortcut);
 
     // Designed client size; the window does not grow beyond it.
     static constexpr int kDesignedWidth = 518;
@@ -107,6 +105,4 @@ private:
     QPushButton* btnCreateShortcutOnDesktop = nullptr;
     QFrame* pnBottom = nullptr;
     QPushButton* btnOK = nullptr;
-    QAction* actClose = nullptr;
-    QAction* actEsc = nullptr;
 };

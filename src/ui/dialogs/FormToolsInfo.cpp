@@ -8,10 +8,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,12 +18,9 @@ constexpr int kClientWidth = 732;
 constexpr int kClientHeight = 579;
 }  // namespace
 
-TFormToolsInfo::TFormToolsInfo(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint)
+TFormToolsInfo::TFormToolsInfo(const TAppParams* params, QWidget* parent)
+    : TAuxDialog("FormToolsInfo", params, parent, TCloseBy::Close, Qt::WindowMaximizeButtonHint)
 {
-    setObjectName(QStringLiteral("FormToolsInfo"));
-    setModal(false);
     setWindowTitle(QStringLiteral("Tools info"));
     setSizeGripEnabled(true);
     resize(kClientWidth, kClientHeight);
@@ -36,45 +32,25 @@ TFormToolsInfo::TFormToolsInfo(QWidget* parent)
     me->setLineWrapMode(QPlainTextEdit::NoWrap);
     me->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     me->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    me->setFont(MonospaceFont(AppParams().MonospaceFont));
+    me->setFont(MonospaceFont(Params().MonospaceFont));
     me->document()->setDocumentMargin(6);
     me->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
-    actClose = new QAction(this);
-    actClose->setObjectName(QStringLiteral("actClose"));
-    connect(actClose, &QAction::triggered, this, &QWidget::close);
-    actEsc = new QAction(this);
-    actEsc->setObjectName(QStringLiteral("actEsc"));
-    actEsc->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(actEsc, &QAction::triggered, this, &QWidget::close);
-    actSelectAll = new QAction(this);
-    actSelectAll->setObjectName(QStringLiteral("actSelectAll"));
+    actSelectAll = NewAction("actSelectAll");
     actSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     actSelectAll->setShortcutContext(Qt::WindowShortcut);
     connect(actSelectAll, &QAction::triggered, me, &QPlainTextEdit::selectAll);
-    addAction(actEsc);
     addAction(actSelectAll);
-
-    pnBottom = new QFrame(this);
-    pnBottom->setObjectName(QStringLiteral("pnBottom"));
-    btnClose = new QPushButton(pnBottom);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
-    btnClose->setMinimumWidth(100);
-    connect(btnClose, &QPushButton::clicked, actClose, &QAction::trigger);
-    auto* row = new QHBoxLayout(pnBottom);
-    row->setContentsMargins(8, 6, 8, 6);
-    row->addStretch(1);
-    row->addWidget(btnClose);
+    AddCloseButton();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(me, 1);
-    layout->addWidget(pnBottom);
+    layout->addWidget(ButtonBar());
 
     SetLang();
-    SetStyleColors(AppParams().StyleName);
+    SetStyleColors(Params().StyleName);
 }
 
 void TFormToolsInfo::SetReportText(const QString& text)
@@ -97,19 +73,16 @@ void TFormToolsInfo::ShowReport(const TToolPaths& tools)
     activateWindow();
 }
 
+void TFormToolsInfo::Summon()
+{
+    const TAppParams& p = Params();
+    ShowReport({p.ffmpeg, p.ffplay, p.ffprobe, p.MediaInfoDll});
+}
+
 void TFormToolsInfo::SetLang()
 {
     const auto& s = Lang().ToolsInfo;
     setWindowTitle(s.Caption);
-    actClose->setText(s.actClose);
-    actClose->setToolTip(s.actClose);
-    btnClose->setText(s.actClose);
-    btnClose->setToolTip(s.actClose);
-}
-
-void TFormToolsInfo::SetStyleColors(const QString& styleName)
-{
-    const QString t = styleName.trimmed().toUpper();
-    const bool windows = t.isEmpty() || t.section(QLatin1Char(' '), 0, 0) == QLatin1String("WINDOWS");
-    pnBottom->setFrameShape(windows ? QFrame::StyledPanel : QFrame::NoFrame);
+    SetCloseText(s.actClose);
+    CloseButton()->setToolTip(s.actClose);
 }

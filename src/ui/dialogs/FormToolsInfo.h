@@ -1,20 +1,17 @@
 #pragma once
 // The tools information window: the plain-text report on ffmpeg, ffplay,
 // ffprobe, the MediaInfo library and the FFmpeg libraries, read-only, in the
-// monospace font, with Close, Esc and Ctrl+A (select all).
+// monospace font, with Close, Esc and Ctrl+A (select all). Its command
+// builds the report of the tools the parameters name at that moment.
 #include "dialogs/ToolsInfoReport.h"
+#include "ui/controls/AuxDialog.h"
 
-#include <QDialog>
-
-class QAction;
-class QFrame;
 class QPlainTextEdit;
-class QPushButton;
 
-class TFormToolsInfo : public QDialog {
+class TFormToolsInfo : public TAuxDialog {
     Q_OBJECT
 public:
-    explicit TFormToolsInfo(QWidget* parent = nullptr);
+    explicit TFormToolsInfo(const TAppParams* params = nullptr, QWidget* parent = nullptr);
 
     // Rebuilds the report from the tool paths, puts it into the text box and
     // shows the window.
@@ -22,18 +19,14 @@ public:
     // Puts a report text (CR LF or LF line ends) into the text box.
     void SetReportText(const QString& text);
 
-    void SetLang();
-    void SetStyleColors(const QString& styleName);
+    void SetLang() override;
+    // The report of the tools the parameters name.
+    void Summon() override;
 
     QPlainTextEdit* Memo() const { return me; }
     QAction* SelectAllAction() const { return actSelectAll; }
-    QPushButton* CloseButton() const { return btnClose; }
 
 private:
     QPlainTextEdit* me = nullptr;
-    QFrame* pnBottom = nullptr;
-    QPushButton* btnClose = nullptr;
-    QAction* actClose = nullptr;
-    QAction* actEsc = nullptr;
     QAction* actSelectAll = nullptr;
 };

@@ -23,7 +23,7 @@ const int kUnitMaximum[4] = {10, 60, 60, 999};
 
 }  // namespace
 
-TAdditionalPanel::TAdditionalPanel(QWidget* parent)
+TAdditionalPanel::TAdditionalPanel(const TFontParams& font, QWidget* parent)
     : TEncoderPanel(parent)
 {
     gbTimeRange = new QGroupBox(this);
@@ -51,7 +51,7 @@ TAdditionalPanel::TAdditionalPanel(QWidget* parent)
     meParams = new QPlainTextEdit(gbFFmpegParams);
     meParams->setObjectName(QStringLiteral("meParams"));
     meParams->setLineWrapMode(QPlainTextEdit::NoWrap);
-    meParams->setFont(MonospaceFont(AppParams().MonospaceFont));
+    meParams->setFont(MonospaceFont(font));
     meParams->setFixedHeight(meParams->fontMetrics().lineSpacing() * 4 + 12);
     connect(meParams, &QPlainTextEdit::textChanged, this, &TEncoderPanel::Changed);
     btnParamsInfo = new QToolButton(gbFFmpegParams);

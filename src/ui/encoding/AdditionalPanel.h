@@ -1,6 +1,7 @@
 #pragma once
 // The "Additional settings" panel: the time range and the free FFmpeg
 // parameters.
+#include "config/AppParams.h"
 #include "ui/encoding/EncoderPanel.h"
 
 #include <array>
@@ -12,7 +13,8 @@ class QToolButton;
 class TAdditionalPanel : public TEncoderPanel {
     Q_OBJECT
 public:
-    explicit TAdditionalPanel(QWidget* parent = nullptr);
+    // font: the program's monospace font for the parameters box.
+    explicit TAdditionalPanel(const TFontParams& font = {}, QWidget* parent = nullptr);
 
     void ApplyControls(const TEncoderControls& c) override;
     void CollectControls(TEncoderControls& c) const override;

@@ -67,12 +67,9 @@ void SetColor(QLabel* label, const QColor& color)
 }  // namespace
 
 TFormFileInfo::TFormFileInfo(const TAppParams& params, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowStaysOnTopHint),
-      m_Params(params)
+    : TAuxDialog("FormFileInfo", &params, parent, TCloseBy::Hide)
+    , m_Params(params)
 {
-    setObjectName(QStringLiteral("FormFileInfo"));
-    setModal(false);
     setMinimumSize(kMinWidth, kMinHeight);
     setMaximumWidth(kDesignWidth + 300);
     resize(kDesignWidth, kDesignHeight);
@@ -198,14 +195,6 @@ TFormFileInfo::TFormFileInfo(const TAppParams& params, QWidget* parent)
     actCopyToClipboard = new QAction(this);
     actCopyToClipboard->setObjectName(QStringLiteral("actCopyToClipboard"));
     connect(actCopyToClipboard, &QAction::triggered, this, &TFormFileInfo::CopyReport);
-    actClose = new QAction(this);
-    actClose->setObjectName(QStringLiteral("actClose"));
-    connect(actClose, &QAction::triggered, this, &QWidget::hide);
-    actEsc = new QAction(this);
-    actEsc->setObjectName(QStringLiteral("actEsc"));
-    actEsc->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(actEsc, &QAction::triggered, this, &QWidget::hide);
-    addAction(actEsc);
 
     const auto button = [this](const char* name, QAction* action) {
         auto* b = new QPushButton(this);
@@ -217,7 +206,7 @@ TFormFileInfo::TFormFileInfo(const TAppParams& params, QWidget* parent)
     };
     btnSave = button("btnSave", actSave);
     btnCopy = button("btnCopy", actCopyToClipboard);
-    btnClose = button("btnClose", actClose);
+    btnClose = button("btnClose", CloseAction());
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(btnSave);
     bottom->addWidget(btnCopy);
@@ -540,7 +529,7 @@ void TFormFileInfo::SetLang()
     ng->setHorizontalHeaderLabels({s.ColumnTitle_Stream, s.ColumnTitle_Details});
     actSave->setText(s.actSave);
     actCopyToClipboard->setText(s.actCopy);
-    actClose->setText(s.actClose);
+    SetCloseText(s.actClose);
     btnSave->setText(s.actSave);
     btnCopy->setText(s.btnCopy);
     btnCopy->setToolTip(s.actCopy);

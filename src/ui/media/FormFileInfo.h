@@ -7,8 +7,8 @@
 // The window follows the file list: the main window installs the source of
 // the current file (SetFileSource) and calls FollowSelection when the
 // selection changes; while shown, the window then fills itself after
-// FollowDelayMs (a burst of changes gives one analysis).
-#include <QDialog>
+// FollowDelayMs (a burst of changes gives one analysis). Its main-window
+// command (F10) toggles it, also from here; Close and Esc hide it.
 #include <QList>
 #include <QStringList>
 
@@ -17,8 +17,8 @@
 
 #include "lang/AppStrings.h"
 #include "media/FileInfoReport.h"
+#include "ui/controls/AuxDialog.h"
 
-class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -30,7 +30,7 @@ class QTimer;
 class QTreeWidget;
 struct TAppParams;
 
-class TFormFileInfo : public QDialog {
+class TFormFileInfo : public TAuxDialog {
     Q_OBJECT
 public:
     // Delay between a change of the list's selection (or F10) and the analysis.
@@ -70,8 +70,10 @@ public:
     QString ShownFile() const;
     QString MessageText() const;
 
-    void SetLang();
-    void SetStyleColors(const QString& styleName);
+    void SetLang() override;
+    void SetStyleColors(const QString& styleName) override;
+    void Summon() override { ToggleVisible(); }
+    void TakeCommand(QAction* command) override { addAction(command); }
 
     // Widgets, for the tests and the main window.
     QLabel* ValueLabel(const QString& name) const;
@@ -137,6 +139,4 @@ private:
     QPushButton* btnClose = nullptr;
     QAction* actSave = nullptr;
     QAction* actCopyToClipboard = nullptr;
-    QAction* actClose = nullptr;
-    QAction* actEsc = nullptr;
 };

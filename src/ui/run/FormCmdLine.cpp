@@ -1,7 +1,6 @@
 #include "ui/run/FormCmdLine.h"
 #include "ui/controls/MonospaceFont.h"
 
-#include <QAction>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,12 +22,9 @@ const QColor kInk(0, 0, 0);
 
 }  // namespace
 
-TFormCmdLine::TFormCmdLine(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowStaysOnTopHint)
+TFormCmdLine::TFormCmdLine(const TAppParams* params, QWidget* parent)
+    : TAuxDialog("FormCmdLine", params, parent, TCloseBy::Hide)
 {
-    setObjectName(QStringLiteral("FormCmdLine"));
-    setModal(false);
     setMinimumSize(kMinWidth, kMinHeight);
     resize(kClientWidth, kClientHeight);
 
@@ -37,14 +33,7 @@ TFormCmdLine::TFormCmdLine(QWidget* parent)
     me->setReadOnly(true);
     me->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     me->setFrameShape(QFrame::NoFrame);
-    me->setFont(MonospaceFont(AppParams().MonospaceFont));
-
-    actEsc = new QAction(this);
-    actEsc->setObjectName(QStringLiteral("actEsc"));
-    actEsc->setShortcut(QKeySequence(Qt::Key_Escape));
-    actEsc->setShortcutContext(Qt::WindowShortcut);
-    connect(actEsc, &QAction::triggered, this, &QWidget::hide);
-    addAction(actEsc);
+    me->setFont(MonospaceFont(Params().MonospaceFont));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

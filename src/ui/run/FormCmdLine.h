@@ -2,20 +2,20 @@
 // The command-line window: the complete ffmpeg command line (or the two lines
 // of a two-pass conversion) that the current settings give for the selected
 // row, read-only, for reading and copying. The text comes from a source the
-// main window installs (BuildCommandLineText over the core's records); the
+// main window installs (CommandLineText over the core's records); the
 // window refreshes it when the selection or a setting changes while shown.
-#include <QDialog>
+// Esc hides it; its main-window command (F2) toggles it, also from here.
+#include "ui/controls/AuxDialog.h"
 
 #include <functional>
 
-class QAction;
 class QPlainTextEdit;
 class QTimer;
 
-class TFormCmdLine : public QDialog {
+class TFormCmdLine : public TAuxDialog {
     Q_OBJECT
 public:
-    explicit TFormCmdLine(QWidget* parent = nullptr);
+    explicit TFormCmdLine(const TAppParams* params = nullptr, QWidget* parent = nullptr);
 
     using TTextSource = std::function<QString()>;
     // Builds the text on demand (called by Refresh).
@@ -34,14 +34,15 @@ public:
     QString Text() const;
     QPlainTextEdit* Memo() const { return me; }
 
-    void SetLang();
-    void SetStyleColors(const QString& styleName);
+    void SetLang() override;
+    void SetStyleColors(const QString& styleName) override;
+    void Summon() override { ToggleVisible(); }
+    void TakeCommand(QAction* command) override { addAction(command); }
 
 private:
     QPlainTextEdit* me = nullptr;
     void Rebuild();
 
-    QAction* actEsc = nullptr;
     QTimer* tmRefresh = nullptr;
     TTextSource m_Source;
 };

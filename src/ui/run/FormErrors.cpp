@@ -2,6 +2,7 @@
 #include "ui/controls/MonospaceFont.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -17,7 +18,6 @@
 #include "config/AppParams.h"
 #include "lang/AppStrings.h"
 #include "run/ErrorLog.h"
-#include "style/StyleName.h"
 #include "support/Desktop.h"
 
 namespace {
@@ -32,25 +32,12 @@ bool IsOffscreen()
     return QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, QAction* action)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    b->setMinimumWidth(100);
-    QObject::connect(b, &QPushButton::clicked, action, &QAction::trigger);
-    return b;
-}
-
 }  // namespace
 
-TFormErrors::TFormErrors(TErrorLog& log, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowStaysOnTopHint),
-      m_log(log)
+TFormErrors::TFormErrors(TErrorLog& log, const TAppParams* params, QWidget* parent)
+    : TAuxDialog("FormErrors", params, parent)
+    , m_log(log)
 {
-    setObjectName(QStringLiteral("FormErrors"));
-    setModal(false);
     setMinimumSize(kMinWidth, kMinHeight);
     resize(kDefaultWidth, kDefaultHeight);
 
@@ -66,38 +53,22 @@ TFormErrors::TFormErrors(TErrorLog& log, QWidget* parent)
                      pal.color(QPalette::Active, QPalette::HighlightedText));
         me->setPalette(pal);
     }
-    me->setFont(MonospaceFont(AppParams().MonospaceFont));
+    me->setFont(MonospaceFont(Params().MonospaceFont));
 
-    actClearLog = new QAction(this);
-    actClearLog->setObjectName(QStringLiteral("actClearLog"));
+    actClearLog = NewAction("actClearLog");
     connect(actClearLog, &QAction::triggered, this, [this] {
         m_log.Clear();
         me->clear();
     });
-    actSaveLog = new QAction(this);
-    actSaveLog->setObjectName(QStringLiteral("actSaveLog"));
+    actSaveLog = NewAction("actSaveLog");
     connect(actSaveLog, &QAction::triggered, this, &TFormErrors::actSaveLogExecute);
-    actClose = new QAction(this);
-    actClose->setObjectName(QStringLiteral("actClose"));
-    connect(actClose, &QAction::triggered, this, &QWidget::close);
-    actEsc = new QAction(this);
-    actEsc->setObjectName(QStringLiteral("actEsc"));
-    actEsc->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(actEsc, &QAction::triggered, this, &QWidget::close);
-    addAction(actEsc);
 
-    pnBottom = new QFrame(this);
-    pnBottom->setObjectName(QStringLiteral("pnBottom"));
+    btnClearLog = AddBarButton("btnClearLog", actClearLog);
+    btnSaveLog = AddBarButton("btnSaveLog", actSaveLog);
+    AddCloseButton();
+    QFrame* pnBottom = ButtonBar();
     pnBottom->setFixedHeight(41);
-    btnClearLog = MakeButton(pnBottom, "btnClearLog", actClearLog);
-    btnSaveLog = MakeButton(pnBottom, "btnSaveLog", actSaveLog);
-    btnClose = MakeButton(pnBottom, "btnClose", actClose);
-    auto* row = new QHBoxLayout(pnBottom);
-    row->setContentsMargins(8, 4, 8, 4);
-    row->addWidget(btnClearLog);
-    row->addWidget(btnSaveLog);
-    row->addStretch(1);
-    row->addWidget(btnClose);
+    pnBottom->layout()->setContentsMargins(8, 4, 8, 4);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -114,7 +85,7 @@ TFormErrors::TFormErrors(TErrorLog& log, QWidget* parent)
 
     ReloadText();
     SetLang();
-    SetStyleColors(AppParams().StyleName);
+    SetStyleColors(Params().StyleName);
 }
 
 QString TFormErrors::CountCaption(int count)
@@ -185,7 +156,7 @@ void TFormErrors::actSaveLogExecute()
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("log"));
         dlg.setNameFilter(Lang().Errors.dlgSaveLogFilter + QStringLiteral(" (*.log)"));
-        dlg.setDirectory(AppParams().AppDir.isEmpty() ? ProgramDir() : AppParams().AppDir);
+        dlg.setDirectory(Params().AppDir.isEmpty() ? ProgramDir() : Params().AppDir);
         dlg.selectFile(QStringLiteral("Vexlor_Errors.log"));
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return;
@@ -201,15 +172,9 @@ void TFormErrors::SetLang()
     setWindowTitle(e.Caption);
     actClearLog->setText(e.actClearLog);
     actSaveLog->setText(e.actSaveLog);
-    actClose->setText(e.actClose);
     btnClearLog->setText(e.actClearLog);
     btnSaveLog->setText(e.actSaveLog);
-    btnClose->setText(e.actClose);
-}
-
-void TFormErrors::SetStyleColors(const QString& styleName)
-{
-    pnBottom->setFrameShape(IsPlatformLookStyle(styleName) ? QFrame::StyledPanel : QFrame::NoFrame);
+    SetCloseText(e.actClose);
 }
 
 void TFormErrors::RunStarted(int CheckedCount, bool bBatchMode)

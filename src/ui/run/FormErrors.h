@@ -1,33 +1,29 @@
 #pragma once
 // The error log window: the text of the core error log (one record per
 // failed file), editable, with clear, save and close. The caption becomes
-// "Errors (n)" after a run with failures.
-#include <QDialog>
-
+// "Errors (n)" after a run with failures. Its main-window command (F11)
+// toggles it, also while the log itself is the active window.
 #include <functional>
 
 #include "run/RunReporter.h"
+#include "ui/controls/AuxDialog.h"
 
-class QAction;
-class QFrame;
 class QPlainTextEdit;
-class QPushButton;
 class TErrorLog;
 
-class TFormErrors : public QDialog, public TRunReporter {
+class TFormErrors : public TAuxDialog, public TRunReporter {
     Q_OBJECT
 public:
-    // log must outlive the window.
-    explicit TFormErrors(TErrorLog& log, QWidget* parent = nullptr);
+    // log must outlive the window (params too, when given: the save dialog
+    // starts in its program folder).
+    explicit TFormErrors(TErrorLog& log, const TAppParams* params = nullptr, QWidget* parent = nullptr);
 
     TErrorLog& Log() const { return m_log; }
     QPlainTextEdit* Memo() const { return me; }
     QPushButton* ClearButton() const { return btnClearLog; }
     QPushButton* SaveButton() const { return btnSaveLog; }
-    QPushButton* CloseButton() const { return btnClose; }
     QAction* ClearAction() const { return actClearLog; }
     QAction* SaveAction() const { return actSaveLog; }
-    QAction* CloseAction() const { return actClose; }
 
     // The caption after a run with Count failures: "Errors (Count)".
     static QString CountCaption(int count);
@@ -45,8 +41,9 @@ public:
     // Replaces the save dialog (tests): returns the chosen file, empty to cancel.
     void SetSaveFileChooser(std::function<QString()> chooser) { m_chooser = std::move(chooser); }
 
-    void SetLang();
-    void SetStyleColors(const QString& styleName);
+    void SetLang() override;
+    void Summon() override { ToggleVisible(); }
+    void TakeCommand(QAction* command) override { addAction(command); }
 
     // ---- TRunReporter --------------------------------------------------------------
     void RunStarted(int CheckedCount, bool bBatchMode) override;
@@ -58,13 +55,9 @@ private:
 
     TErrorLog& m_log;
     QPlainTextEdit* me = nullptr;
-    QFrame* pnBottom = nullptr;
     QPushButton* btnClearLog = nullptr;
     QPushButton* btnSaveLog = nullptr;
-    QPushButton* btnClose = nullptr;
     QAction* actClearLog = nullptr;
     QAction* actSaveLog = nullptr;
-    QAction* actClose = nullptr;
-    QAction* actEsc = nullptr;
     std::function<QString()> m_chooser;
 };

@@ -66,12 +66,10 @@ QLabel* MakeValueLabel(QWidget* parent, const char* name, bool wide)
 
 }  // namespace
 
-TFormProgress::TFormProgress(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowStaysOnTopHint)
+TFormProgress::TFormProgress(TAppParams* params, QWidget* parent)
+    : TAuxDialog("FormProgress", params, parent, TCloseBy::Own)
+    , m_params(params)
 {
-    setObjectName(QStringLiteral("FormProgress"));
-    setModal(false);
     setMinimumSize(kMinWidth, kMinHeight);
     resize(kDefaultWidth, kDefaultHeight);
 
@@ -217,18 +215,10 @@ TFormProgress::~TFormProgress() = default;
 
 TAppParams& TFormProgress::Params() const
 {
-    return m_params ? *m_params : AppParams();
+    return m_params ? *m_params : m_ownParams;
 }
 
 // ---- Settings -----------------------------------------------------------------------------------
-
-void TFormProgress::LoadSettings(const QString& iniName)
-{
-    TProgressSettings s;
-    CollectSettings(s);
-    if (LoadProgressSettings(iniName, s, Params()))
-        ApplySettings(s);
-}
 
 void TFormProgress::ApplySettings(const TProgressSettings& s)
 {
@@ -341,11 +331,17 @@ void TFormProgress::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TFormProgress::Summon()
+{
+    show();
+    raise();
+}
+
 void TFormProgress::reject()
 {
     // Esc hides the window only while nothing runs (no accidental abort).
     if (!m_running)
-        QDialog::reject();
+        TAuxDialog::reject();
 }
 
 // ---- Output area ------------------------------------------------------------------------------------
@@ -462,6 +458,9 @@ QColor TFormProgress::StatusColor(TRunStatusKind kind) const
         return Params().ColorOK ? FromColorValue(Params().ColorOK) : QColor(0, 128, 0);
     case TRunStatusKind::Error:
         return Params().ColorError ? FromColorValue(Params().ColorError) : QColor(192, 0, 0);
+    case TRunStatusKind::Warning:
+        // Amber, dark on a light window and light on a dark one.
+        return palette().color(QPalette::Window).lightness() < 128 ? QColor(0xFF, 0xB8, 0x4D) : QColor(0x9A, 0x52, 0x00);
     case TRunStatusKind::Normal:
         break;
     }

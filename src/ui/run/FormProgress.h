@@ -4,12 +4,13 @@
 // output, and the abort command. It is the run's reporter: the job calls it
 // after every output line, so it only updates widgets (the output area is
 // refreshed at most every few tens of milliseconds).
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTimer>
 
 #include "run/RunReporter.h"
+#include "config/AppParams.h"
+#include "ui/controls/AuxDialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -19,13 +20,13 @@ class QAction;
 class QFrame;
 class TConversionJob;
 class TStackedProgressBar;
-struct TAppParams;
 struct TProgressSettings;
 
-class TFormProgress : public QDialog, public TRunReporter {
+class TFormProgress : public TAuxDialog, public TRunReporter {
     Q_OBJECT
 public:
-    explicit TFormProgress(QWidget* parent = nullptr);
+    // params: see SetParams.
+    explicit TFormProgress(TAppParams* params = nullptr, QWidget* parent = nullptr);
     ~TFormProgress() override;
 
     // The job whose Abort the abort command calls (not owned; may be null).
@@ -36,14 +37,10 @@ public:
     // Show the window when a conversion run starts (default on).
     void SetShowOnRun(bool on) { m_showOnRun = on; }
     // The application parameters read for the colours and the scroll option
-    // (default: the process-wide ones).
+    // (default: a record of the window's own); they must outlive the window.
     void SetParams(TAppParams* params) { m_params = params; }
 
-    // ---- Settings ([PROGRESS]) --------------------------------------------------
-    // Reads the section from the settings file when it exists; missing keys
-    // keep the window's current values. The auto-scroll flag goes to the
-    // application parameters.
-    void LoadSettings(const QString& iniName);
+    // ---- Settings ([PROGRESS], read and written by the core) -------------------
     void ApplySettings(const TProgressSettings& settings);
     // The window's current options, size and position.
     void CollectSettings(TProgressSettings& settings) const;
@@ -58,8 +55,10 @@ public:
     void SetScrollToBottom(bool on);
 
     // ---- Texts and colours -------------------------------------------------------
-    void SetLang();
-    void SetStyleColors(const QString& styleName);
+    void SetLang() override;
+    void SetStyleColors(const QString& styleName) override;
+    // Its command shows it (Esc hides it only while nothing runs).
+    void Summon() override;
 
     // ---- Widgets (read by the owner and the tests) ------------------------------
     QLabel* StatusLabel() const { return lblStatus; }
@@ -158,6 +157,7 @@ private:
     TConversionJob* m_job = nullptr;
     TRunReporter* m_next = nullptr;
     TAppParams* m_params = nullptr;
+    mutable TAppParams m_ownParams;  // used when no parameters were given
     bool m_showOnRun = true;
     bool m_running = false;
     bool m_finalSummary = false;

@@ -1,0 +1,220 @@
+#include "ui/app/FileCommands.h"
+
+#include "app/AppCore.h"
+#include "filelist/FileListModel.h"
+#include "filelist/ListFiles.h"
+#include "filelist/MediaFiles.h"
+#include "lang/AppStrings.h"
+#include "support/Desktop.h"
+#include "ui/app/FormMain.h"
+#include "ui/encoding/SettingsPane.h"
+#include "ui/filelist/FileGrid.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// A file dialog filter from a description ("Ini files (*.INI)") and its
+// patterns ("*.ini"): the description's own pattern part is replaced.
+QString DialogFilter(const QString& description, const QString& patterns)
+{
+    QString d = description.trimmed();
+    const int p = d.lastIndexOf(QLatin1Char('('));
+    if (p > 0 && d.endsWith(QLatin1Char(')')))
+        d = d.left(p).trimmed();
+    return d + QStringLiteral(" (") + patterns + QLatin1Char(')');
+}
+
+// "Description|*.a;*.b" (the string table's dialog form) as a Qt filter.
+QString DialogFilterFromPipe(const QString& pipeFilter)
+{
+    const int p = pipeFilter.indexOf(QLatin1Char('|'));
+    if (p < 0)
+        return pipeFilter;
+    QString patterns = pipeFilter.mid(p + 1);
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    return DialogFilter(pipeFilter.left(p), patterns);
+}
+
+// A chosen name without an extension gets ext.
+QString WithSuffix(const QString& file, const QString& ext)
+{
+    return QFileInfo(file).suffix().isEmpty() ? file + ext : file;
+}
+
+QString ErrorText(const QString& fileName)
+{
+    return Lang().Main.Error + QStringLiteral(": ") + QDir::toNativeSeparators(fileName);
+}
+
+}  // namespace
+
+TFileCommands::TFileCommands(TFormMain& owner)
+    : QObject(&owner)
+    , m_Owner(owner)
+{
+    // The file dialogs start in the user's video folder unless the settings
+    // name another (an installed program's folder is no place for lists).
+    m_LastDir = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
+    if (m_LastDir.isEmpty() || !QFileInfo(m_LastDir).isDir())
+        m_LastDir = QDir::homePath();
+    const auto on = [this](TMainAction action, void (TFileCommands::*handler)()) {
+        connect(m_Owner.Action(action), &QAction::triggered, this, handler);
+    };
+    on(TMainAction::AddFiles, &TFileCommands::AddFiles);
+    on(TMainAction::AddFolder, &TFileCommands::AddFolder);
+    on(TMainAction::SaveBAT, &TFileCommands::SaveScript);
+    on(TMainAction::LoadFileList, &TFileCommands::LoadFileList);
+    on(TMainAction::SaveFileList, &TFileCommands::SaveFileList);
+    on(TMainAction::LoadProfile, &TFileCommands::LoadProfile);
+    on(TMainAction::SaveProfile, &TFileCommands::SaveProfile);
+}
+
+void TFileCommands::AddFiles()
+{
+    const QString filter = DialogFilterFromPipe(
+        OpenFilesDialogFilter(Lang().Main.dlgOpen_Filter1, m_Owner.Core().Params().AcceptAllMediaFiles));
+    const QStringList files = QFileDialog::getOpenFileNames(&m_Owner, Lang().Main.actAddFiles, m_LastDir, filter);
+    if (files.isEmpty())
+        return;
+    m_LastDir = QFileInfo(files.first()).absolutePath();
+    m_bStopped = false;
+    TFileListAddHooks hooks;
+    hooks.Stopped = [this]() { return m_bStopped; };
+    hooks.BeforeFileBatch = [](int) { QCoreApplication::processEvents(); };
+    m_Owner.Core().Model().AddFiles(files, hooks);
+    m_Owner.AfterListChange();
+}
+
+void TFileCommands::AddFolder()
+{
+    const QString dir = QFileDialog::getExistingDirectory(&m_Owner, Lang().Main.actAddFolder, m_LastDir);
+    if (dir.isEmpty())
+        return;
+    m_LastDir = dir;
+    m_bStopped = false;
+    TFileListAddHooks hooks;
+    hooks.Stopped = [this]() { return m_bStopped; };
+    hooks.ScanProgress = [](int) { QCoreApplication::processEvents(); };
+    hooks.BeforeFileBatch = [](int) { QCoreApplication::processEvents(); };
+    m_Owner.Core().Model().AddFolder(dir, hooks);
+    m_Owner.Grid()->ScrollToLastRow();
+    m_Owner.AfterListChange();
+}
+
+void TFileCommands::AddDroppedPaths(const QStringList& paths)
+{
+    if (m_Owner.Core().IsConverting() || paths.isEmpty())
+        return;
+    m_bStopped = false;
+    TFileListAddHooks hooks;
+    hooks.Stopped = [this]() { return m_bStopped; };
+    hooks.ScanProgress = [](int) { QCoreApplication::processEvents(); };
+    hooks.BeforeFileBatch = [this](int) {
+        m_Owner.Grid()->ScrollToLastRow();
+        QCoreApplication::processEvents();
+    };
+    // A dropped file list that cannot be read says so (the list adds nothing of it).
+    for (const QString& p : paths) {
+        QStringList lines;
+        QString error;
+        if (p.endsWith(QLatin1String(".lst"), Qt::CaseInsensitive) && !ReadListFileLines(p, lines, &error))
+            ShowWarning(error, AppCaption(), &m_Owner);
+    }
+    m_Owner.Core().Model().AddDroppedPaths(paths, hooks);
+    m_Owner.Grid()->ScrollToLastRow();
+    m_Owner.AfterListChange();
+}
+
+bool TFileCommands::SaveBatFile(const QString& fileName)
+{
+    if (m_Owner.Core().IsConverting() || fileName.isEmpty())
+        return false;
+    m_Owner.InitControls();
+    const TRunSummary summary = m_Owner.Core().SaveBatchScript(fileName, m_Owner.RunReporter());
+    m_Owner.InitControls();
+    return summary.bScriptWritten;
+}
+
+void TFileCommands::SaveScript()
+{
+    const QString shFilter = DialogFilter(QStringLiteral("Shell scripts"), QStringLiteral("*.sh"));
+    const QString batFilter = DialogFilter(Lang().Main.dlgSaveBAT_Filter, QStringLiteral("*.bat"));
+    // A job list: one complete command per line, for GNU parallel or xargs -P.
+    const QString jobFilter = DialogFilter(QStringLiteral("Job lists"), QStringLiteral("*.txt"));
+#ifdef Q_OS_WIN
+    const QString filters = batFilter + QStringLiteral(";;") + shFilter + QStringLiteral(";;") + jobFilter;
+    QString selected = batFilter;
+#else
+    const QString filters = shFilter + QStringLiteral(";;") + batFilter + QStringLiteral(";;") + jobFilter;
+    QString selected = shFilter;
+#endif
+    const QString file = QFileDialog::getSaveFileName(&m_Owner, Lang().Main.actSaveBAT, m_LastDir, filters, &selected);
+    if (file.isEmpty())
+        return;
+    SaveBatFile(WithSuffix(file,
+        selected == batFilter       ? QStringLiteral(".bat")
+            : selected == jobFilter ? QStringLiteral(".txt")
+                                    : QStringLiteral(".sh")));
+}
+
+void TFileCommands::LoadFileList()
+{
+    const QString filter = DialogFilter(Lang().Main.dlgOpenFileList_Filter, QStringLiteral("*.lst"));
+    const QString file = QFileDialog::getOpenFileName(&m_Owner, Lang().Main.actLoadFileList, m_LastDir, filter);
+    if (file.isEmpty())
+        return;
+    m_LastDir = QFileInfo(file).absolutePath();
+    LoadFileListFile(file);
+}
+
+bool TFileCommands::LoadFileListFile(const QString& fileName)
+{
+    QString error;
+    TFileListAddHooks hooks;
+    hooks.Stopped = [this]() { return m_bStopped; };
+    const bool ok = m_Owner.Core().Model().LoadFileList(fileName, hooks, &error);
+    if (!ok)
+        ShowWarning(error.isEmpty() ? ErrorText(fileName) : error, AppCaption(), &m_Owner);
+    m_Owner.AfterListChange();
+    return ok;
+}
+
+void TFileCommands::SaveFileList()
+{
+    const QString filter = DialogFilter(Lang().Main.dlgSaveFileList_Filter, QStringLiteral("*.lst"));
+    const QString file = QFileDialog::getSaveFileName(&m_Owner, Lang().Main.actSaveFileList, m_LastDir, filter);
+    if (!file.isEmpty())
+        SaveFileListFile(WithSuffix(file, QStringLiteral(".lst")));
+}
+
+bool TFileCommands::SaveFileListFile(const QString& fileName)
+{
+    if (m_Owner.Core().Model().SaveFileList(fileName))
+        return true;
+    ShowWarning(ErrorText(fileName), AppCaption(), &m_Owner);
+    return false;
+}
+
+void TFileCommands::LoadProfile()
+{
+    const QString filter = DialogFilter(Lang().Main.dlgOpenProfile_Filter, QStringLiteral("*.ini"));
+    const QString dir = m_Owner.Core().Params().ProfilesDir;
+    const QString file = QFileDialog::getOpenFileName(&m_Owner, Lang().Main.actLoadProfile, dir, filter);
+    if (!file.isEmpty())
+        m_Owner.Pane().LoadProfileFile(file);
+}
+
+void TFileCommands::SaveProfile()
+{
+    const QString filter = DialogFilter(Lang().Main.dlgSaveProfile_Filter, QStringLiteral("*.ini"));
+    const QString dir = m_Owner.Core().Params().ProfilesDir;
+    const QString file = QFileDialog::getSaveFileName(&m_Owner, Lang().Main.actSaveProfile, dir, filter);
+    if (!file.isEmpty())
+        m_Owner.Pane().SaveProfileFile(WithSuffix(file, QStringLiteral(".ini")));
+}

@@ -1,0 +1,94 @@
+// The value lists of the boxes after a language change: the fixed entries
+// take the new texts where the box holds them, selections, inserted values
+// and typed texts stay, and a list that grew gets its new entries.
+#include "encoding/ControlLists.h"
+#include "encoding/EncoderControls.h"
+#include "encoding/EncoderDefaults.h"
+#include "lang/AppStrings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A few texts of the string table in another language.
+void TranslateBoxTexts()
+{
+    TMainModuleStrings& m = Lang().Main;
+    m.Auto = QStringLiteral("Automatycznie");
+    m.FirstAudioTrack = QStringLiteral("(pierwsza ścieżka)");
+    m.Custom = QStringLiteral("Własna");
+    m.VideoCodec_Copy = QStringLiteral("Kopiuj");
+    m.cbSubtitles_Drop = QStringLiteral("Pomiń");
+    m.cbInterlacing_Deinterlace = QStringLiteral("Usuń przeplot");
+    m.OutDirMode_Desktop = QStringLiteral("Pulpit");
+    m.cbOutputExists_Skip = QStringLiteral("Pomiń plik");
+    m.cbAfterConversion_CloseApplication = QStringLiteral("Zamknij program");
+}
+
+}  // namespace
+
+TEST(ControlListsTest, LanguageChangeRenamesFixedEntriesAndKeepsTheRest)
+{
+    Lang().SetEN();
+    const QStringList resolutions {QStringLiteral("640x360"), QStringLiteral("1280x720")};
+    const TControlLists before = GetControlLists(resolutions);
+    TEncoderControls prepared;
+    PrepareControls(prepared, before, {}, QStringLiteral("/desktop"));
+    TranslateBoxTexts();
+    const TControlLists after = GetControlLists(resolutions);
+    Lang().SetEN();
+
+    struct TCase {
+        const char* Name;
+        TComboState TEncoderControls::*Box;
+        QStringList TControlLists::*List;
+        int Selected;      // item selected before the change, -1 for a typed text
+        QString Typed;     // the typed text (Selected == -1)
+        QString Inserted;  // a value the box holds after item 0, empty for none
+        int BeforeCount;   // entries the box had before (-1: the whole list)
+    };
+    const TCase cases[] = {
+        {"codec: the selected entry is renamed", &TEncoderControls::cbVideoCodec, &TControlLists::cbVideoCodec, vciCopy,
+            {}, {}, -1},
+        {"bitrate: Auto renamed, an inserted value kept", &TEncoderControls::cbVideoBitrate,
+            &TControlLists::cbVideoBitrate, 0, {}, QStringLiteral("1234"), -1},
+        {"audio bitrate: a typed text stays", &TEncoderControls::cbAudioBitrate, &TControlLists::cbAudioBitrate, -1,
+            QStringLiteral("999"), {}, -1},
+        {"audio track: item 0 renamed, the file's tracks kept", &TEncoderControls::cbAudioTrackNo,
+            &TControlLists::cbAudioTrackNo, 1, {}, QStringLiteral("1 - eng"), -1},
+        {"aspect: an untranslated entry stays selected", &TEncoderControls::cbVideoAspect,
+            &TControlLists::cbVideoAspect, 3, {}, {}, -1},
+        {"subtitles", &TEncoderControls::cbSubtitles, &TControlLists::cbSubtitles, smDrop, {}, {}, -1},
+        {"interlacing", &TEncoderControls::cbInterlacing, &TControlLists::cbInterlacing, 1, {}, {}, -1},
+        {"resolution: Custom", &TEncoderControls::cbResolution, &TControlLists::cbResolution, 1, {}, {}, -1},
+        {"output folder mode", &TEncoderControls::cbOutDirMode, &TControlLists::cbOutDirMode, odmDesktop, {}, {}, -1},
+        {"existing output", &TEncoderControls::cbOutputExists, &TControlLists::cbOutputExists, 2, {}, {}, -1},
+        {"after conversion: the list grew", &TEncoderControls::cbAfterConversion, &TControlLists::cbAfterConversion,
+            acCloseApplication, {}, {}, 2},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        TControlLists old = before;
+        if (t.BeforeCount >= 0)
+            (old.*t.List) = (old.*t.List).mid(0, t.BeforeCount);
+        TEncoderControls c = prepared;
+        TComboState& box = c.*t.Box;
+        box.Items = old.*t.List;
+        if (!t.Inserted.isEmpty())
+            box.Items.insert(1, t.Inserted);
+        box.ItemIndex = t.Selected;
+        box.Text = t.Selected >= 0 ? box.Items.at(t.Selected) : t.Typed;
+
+        RefreshControlLists(c, old, after);
+
+        QStringList expected = after.*t.List;
+        if (!t.Inserted.isEmpty())
+            expected.insert(1, t.Inserted);
+        EXPECT_EQ(box.Items, expected);
+        EXPECT_EQ(box.ItemIndex, t.Selected);
+        EXPECT_EQ(box.Text, t.Selected >= 0 ? expected.at(t.Selected) : t.Typed);
+    }
+    // The translation reached the boxes at all (the lists differ).
+    EXPECT_NE(after.cbVideoCodec, before.cbVideoCodec);
+    EXPECT_NE(after.cbAfterConversion, before.cbAfterConversion);
+}
