@@ -16,9 +16,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QList<TRunParamAction> actions = ParseRunParams(args, params);
     if (params.RunParams.Silent < 0 || params.RunParams.Silent > 2)
         __builtin_trap();
+    // An action that adds or loads something carries its path; one that
+    // reports a name it did not take says why (the name itself may be empty,
+    // as for "-profile=").
     for (const TRunParamAction& a : actions) {
-        if (a.Kind != rpaSetDefaultEncoderSettings && a.Kind != rpaSetSaveHtml && a.Path.isEmpty())
-            __builtin_trap();
+        switch (a.Kind) {
+        case rpaSetDefaultEncoderSettings:
+        case rpaSetSaveHtml: break;
+        case rpaLoadProfile:
+        case rpaLoadFileList:
+        case rpaAddFile:
+        case rpaAddFolder:
+            if (a.Path.isEmpty())
+                __builtin_trap();
+            break;
+        case rpaNotTaken:
+        case rpaBadProfile:
+        case rpaToolIgnored:
+            if (a.Reason.isEmpty())
+                __builtin_trap();
+            break;
+        }
     }
     return 0;
 }

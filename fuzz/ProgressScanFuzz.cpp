@@ -1,6 +1,8 @@
 // Random bytes as a child's output: cut into lines, collected, filtered for
 // noise and read for progress. The kept progress index must always agree with
-// a full scan of the list.
+// a full scan of the list. The full scan walks every line, so it runs after
+// the 1st, 2nd, 4th, 8th... line and at the end: linear in the input, as the
+// code under test is.
 #include "lang/AppStrings.h"
 #include "run/ConsoleLines.h"
 #include "run/ConsoleNoise.h"
@@ -54,9 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto onFlush = [&](const QString& line, bool bNew) {
         lines.AddFlushed(line, bNew);
         (void)ParseStatsLine(line);
-        if (filter && (++flushes % 3) == 0)
+        ++flushes;
+        if (filter && (flushes % 3) == 0)
             FilterConsoleNoise(lines);
-        Check(lines, run, texts);
+        if ((flushes & (flushes - 1)) == 0)
+            Check(lines, run, texts);
     };
     for (size_t at = 0; at < size; at += chunk)
         cutter.Feed(reinterpret_cast<const char*>(data) + at, qsizetype(std::min(chunk, size - at)), onFlush);

@@ -1,12 +1,16 @@
 // Vexlor: batch conversion of Matroska and other media to MP4 through ffmpeg.
 #include "app/AppCore.h"
 #include "app/InfoSwitch.h"
+#include "app/PlanSwitch.h"
 #include "app/CommandLine.h"
 #include "app/TerminationSignals.h"
 #include "run/ConsoleReporter.h"
 #include "run/ErrorLog.h"
 #include "ui/app/FormMain.h"
 #include "app/CommandLineReports.h"
+#include "net/CheckUpdateCommand.h"
+#include "support/PrintableText.h"
+#include "support/RawNames.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -43,7 +47,7 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 {
     if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg)
         return;
-    const QByteArray text = (QStringLiteral("Vexlor: Qt: ") + message + QLatin1Char('\n')).toUtf8();
+    const QByteArray text = (QStringLiteral("Vexlor: Qt: ") + PrintableText(message, true) + QLatin1Char('\n')).toUtf8();
     fwrite(text.constData(), 1, size_t(text.size()), stderr);
     fflush(stderr);
 }
@@ -91,7 +95,8 @@ TAppStartOptions StartOptions()
 // could see or close on a machine without a display).
 void PrintErrorLog(TAppCore& core, const QString& caption)
 {
-    const QByteArray text = (caption + QLatin1Char('\n') + core.ErrorLog().Text() + QLatin1Char('\n')).toUtf8();
+    const QByteArray text
+        = (PrintableText(caption + QLatin1Char('\n') + core.ErrorLog().Text(), true) + QLatin1Char('\n')).toUtf8();
     fwrite(text.constData(), 1, size_t(text.size()), stderr);
     fflush(stderr);
 }
@@ -111,9 +116,7 @@ int RunReportSwitches(int argc, char* argv[])
     const TReportSetup setup = ReadReportSetup(QCoreApplication::arguments(), ProgramDir());
     LoadReportLanguage(setup.Params);
     if (toolsInfo) {
-        const QByteArray text = ToolsInfoReportText(setup.Params).toUtf8();
-        fwrite(text.constData(), 1, size_t(text.size()), stdout);
-        fflush(stdout);
+        PrintReport(stdout, ToolsInfoReportText(setup.Params));
         if (!checkUpdate)
             return 0;
     }
@@ -121,6 +124,17 @@ int RunReportSwitches(int argc, char* argv[])
     QObject::connect(&command, &TCheckUpdateCommand::Done, &app, [&app](int code) { app.exit(code); });
     command.Start(QUrl(setup.Web.UpdateUrl));
     return app.exec();
+}
+
+// The arguments left after Qt took its own (argc and argv as QApplication
+// left them). A name that is not valid UTF-8 keeps its bytes, so that it can
+// be told apart from a missing file and shown as it is.
+QStringList ProgramArguments(int argc, char* argv[])
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args.append(NameFromBytes(QByteArray(argv[i])));
+    return args;
 }
 
 }  // namespace
@@ -133,6 +147,8 @@ int main(int argc, char* argv[])
         return 0;
     if (const int infoCode = RunInfoSwitchIfAsked(argc, argv); infoCode >= 0)
         return infoCode;
+    if (const int planCode = RunPlanSwitchIfAsked(argc, argv); planCode >= 0)
+        return planCode;
     if (const int code = RunReportSwitches(argc, argv); code >= 0)
         return code;
     ChooseOffscreenWhenHeadless();
@@ -153,7 +169,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vexlor.Vexlor"));
 
     TAppCore core;
-    core.Start(QCoreApplication::arguments(), StartOptions());
+    core.Start(ProgramArguments(argc, argv), StartOptions());
 
     // The program ends when a run asks for it (automatic closing, the
     // after-conversion choice, -savebat). Queued: a request made before the
@@ -196,7 +212,9 @@ int main(int argc, char* argv[])
             [&core](const QString& caption, bool) { PrintErrorLog(core, caption); });
         core.RunAutomatic(console.get());
         const int code = app.exec();
-        return endSignal != 0 ? 128 + endSignal : code;
+        if (endSignal != 0)
+            return 128 + endSignal;
+        return code != 0 ? code : core.ExitCode();
     }
 
     TFormMain form(core);

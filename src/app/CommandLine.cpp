@@ -6,6 +6,8 @@
 #include "filelist/ListFiles.h"
 #include "support/FileUtils.h"
 #include "support/IniFile.h"
+#include "support/PrintableText.h"
+#include "support/RawNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -256,27 +258,28 @@ QList<TRunParamAction> ParseRunParams(const QStringList& arguments, TAppParams& 
 
 QString NotTakenLine(const QString& Name, const QString& Reason)
 {
-    return QStringLiteral("Vexlor: not added: %1: %2").arg(QDir::toNativeSeparators(Name), Reason);
+    return QStringLiteral("Vexlor: not added: %1: %2").arg(PrintableText(QDir::toNativeSeparators(Name)), Reason);
 }
 
 QString ToolIgnoredLine(const QString& Switch, const QString& Reason)
 {
-    return QStringLiteral("Vexlor: ignored: %1: %2").arg(Switch, Reason);
+    return QStringLiteral("Vexlor: ignored: %1: %2").arg(PrintableText(Switch), Reason);
 }
 
 QString BadProfileLine(const QString& Name, const QString& Reason)
 {
-    return QStringLiteral("Vexlor: profile not loaded: %1: %2").arg(Name, Reason);
+    return QStringLiteral("Vexlor: profile not loaded: %1: %2").arg(PrintableText(Name), PrintableText(Reason));
 }
 
 QString WhyNotAFileOrFolder(const QString& Name)
 {
-    // Qt decodes a name that is not valid UTF-8 with replacement characters,
-    // so such a name can never be opened again.
-    const bool badUtf8 = Name.contains(QChar::ReplacementCharacter);
+    // A name that is not valid UTF-8 keeps its bytes (support/RawNames.h)
+    // when the program decoded it; Qt's own decoding leaves replacement
+    // characters. Either way the file cannot be opened through Qt's paths.
+    const bool badUtf8 = HasRawBytes(Name) || Name.contains(QChar::ReplacementCharacter);
 #ifdef Q_OS_UNIX
     struct stat st = {};
-    if (::stat(QFile::encodeName(Name).constData(), &st) != 0) {
+    if (::stat(HasRawBytes(Name) ? NameBytes(Name).constData() : QFile::encodeName(Name).constData(), &st) != 0) {
         const int err = errno;
         switch (err) {
         case ENOENT:
@@ -289,6 +292,8 @@ QString WhyNotAFileOrFolder(const QString& Name)
         default: return QString::fromLocal8Bit(std::strerror(err));
         }
     }
+    if (badUtf8)
+        return QStringLiteral("the name is not valid UTF-8 (the file exists; rename it to a UTF-8 name to convert it)");
     if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
         return {};
     if (S_ISFIFO(st.st_mode))
@@ -316,9 +321,10 @@ QStringList ListFileProblemLines(const QString& LstFile)
     if (!ReadListFileLines(LstFile, lines, &error))
         return {
             QStringLiteral("Vexlor: file list not read: %1: %2")
-                .arg(QDir::toNativeSeparators(LstFile), error.isEmpty() ? QStringLiteral("cannot be read") : error)};
+                .arg(PrintableText(QDir::toNativeSeparators(LstFile)),
+                    error.isEmpty() ? QStringLiteral("cannot be read") : PrintableText(error))};
     QStringList out;
-    const QString where = QStringLiteral(" (listed in %1)").arg(QDir::toNativeSeparators(LstFile));
+    const QString where = QStringLiteral(" (listed in %1)").arg(PrintableText(QDir::toNativeSeparators(LstFile)));
     for (const QString& line : lines) {
         const QString path = ListLineToPath(line);
         if (path.isEmpty())

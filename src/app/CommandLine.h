@@ -5,7 +5,10 @@
 // file list to add; one that cannot be taken (missing, not a regular file,
 // over the path limit, not valid UTF-8) and a profile that cannot be found
 // become actions that say why, for the caller to report; an automatic run
-// does not start after a profile that could not be loaded.
+// does not start after a profile that could not be loaded. A name that is not
+// valid UTF-8 reaches the parser with its bytes kept (support/RawNames.h);
+// the lines for the caller show it, and every other name, with control
+// characters escaped (support/PrintableText.h).
 #include "config/AppParams.h"
 
 #include <QList>
@@ -37,7 +40,7 @@ struct TRunParamAction {
 QString ToolIgnoredLine(const QString& Switch, const QString& Reason);
 
 // The one line on standard error for an input that was not taken:
-// "Vexlor: not added: NAME: REASON".
+// "Vexlor: not added: NAME: REASON" (NAME printable, see above).
 QString NotTakenLine(const QString& Name, const QString& Reason);
 // The line for a profile that was not loaded:
 // "Vexlor: profile not loaded: NAME: REASON".

@@ -6,19 +6,16 @@
 #include "lang/AppStrings.h"
 #include "lang/LangStartup.h"
 #include "dialogs/ToolsInfoReport.h"
+#include "support/PrintableText.h"
 
 #include <QSize>
 
-namespace {
-
-void Print(FILE* out, const QString& text)
+void PrintReport(FILE* out, const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = PrintableText(text, true).toUtf8();
     fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
     fflush(out);
 }
-
-}  // namespace
 
 bool HasReportSwitch(const QStringList& arguments, const QString& sw)
 {
@@ -60,26 +57,6 @@ QString CheckUpdateReportText(const TUpdateCheckResult& result, const TCheckUpda
 int CheckUpdateExitCode(const TUpdateCheckResult& result)
 {
     return IsCompletedCheck(result.Outcome) ? 0 : 1;
-}
-
-TCheckUpdateCommand::TCheckUpdateCommand(FILE* out, QObject* parent) : QObject(parent), m_out(out)
-{
-    connect(&m_fetch, &TUrlTextFetch::Finished, this, &TCheckUpdateCommand::OnFinished);
-}
-
-void TCheckUpdateCommand::Start(const QUrl& url, const TUrlFetchOptions& options)
-{
-    m_fetch.Start(url, options);
-}
-
-void TCheckUpdateCommand::OnFinished(const TUrlFetchResult& fetched)
-{
-    const TUpdateCheckResult result = EvaluateUpdateReply(fetched.Reply, OwnVersionText());
-    QString text = CheckUpdateReportText(result, Lang().CheckUpdate);
-    Print(m_out, text);
-    if (!fetched.ErrorText.isEmpty() && result.Outcome == TUpdateOutcome::ConnectionFailed)
-        Print(stderr, fetched.ErrorText + QLatin1Char('\n'));
-    emit Done(CheckUpdateExitCode(result));
 }
 
 QString ToolsInfoReportText(const TAppParams& params)

@@ -1,13 +1,12 @@
 #pragma once
 // The command-line forms of the update check and the tools information:
 // "--check-update" and "--tools-info" print what the windows show and end
-// the program. Nothing here needs widgets.
+// the program. Nothing here needs widgets or the network (the request of
+// "--check-update" is net/CheckUpdateCommand.h).
 #include "config/AppParams.h"
 #include "dialogs/UpdateCheck.h"
-#include "dialogs/UrlTextFetch.h"
 #include "config/WebAddresses.h"
 
-#include <QObject>
 #include <QStringList>
 
 #include <cstdio>
@@ -40,23 +39,10 @@ QString CheckUpdateReportText(const TUpdateCheckResult& result, const TCheckUpda
 // be reached or its answer held no usable version.
 int CheckUpdateExitCode(const TUpdateCheckResult& result);
 
-// Runs one check against url, prints the report to out and emits Done with
-// the exit code (from the event loop, never from inside Start).
-class TCheckUpdateCommand : public QObject {
-    Q_OBJECT
-public:
-    explicit TCheckUpdateCommand(FILE* out, QObject* parent = nullptr);
-    void Start(const QUrl& url, const TUrlFetchOptions& options = {});
-
-signals:
-    void Done(int exitCode);
-
-private:
-    void OnFinished(const TUrlFetchResult& result);
-
-    FILE* m_out;
-    TUrlTextFetch m_fetch;
-};
+// Prints text to out with its control characters escaped
+// (support/PrintableText.h; line breaks kept): what a server sent cannot
+// send the terminal a command.
+void PrintReport(FILE* out, const QString& text);
 
 // The tools report as "--tools-info" prints it (lines end with "\n").
 QString ToolsInfoReportText(const TAppParams& params);

@@ -3,12 +3,16 @@
 #include "config/ToolSearch.h"
 #include "support/FileUtils.h"
 #include "support/IniFile.h"
+#include "support/PrintableText.h"
 #include "support/SafeFileWrite.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -24,6 +28,17 @@ constexpr int kMinRowHeight = 12;
 constexpr int kMaxRowHeight = 50;
 constexpr int kMinListFontSize = 6;
 constexpr int kMaxListFontSize = 20;
+
+// A temporary file of an interrupted save is this old at least before it is
+// taken for one: a save in progress in another instance takes milliseconds.
+constexpr qint64 kStaleTempSeconds = 10 * 60;
+
+void PrintError(const QString& line)
+{
+    const QByteArray text = (line + QLatin1Char('\n')).toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    std::fflush(stderr);
+}
 
 bool IsExistingFolder(const QString& path)
 {
@@ -120,7 +135,8 @@ QString FileAnalysisToText(TFileAnalysis analysis)
     }
 }
 
-void ReadMainSettings(const TIniFile& ini, TMainWindowSettings& m, TAppParams& params, const QSize& screen)
+void ReadMainSettings(const TIniFile& ini, TMainWindowSettings& m, TAppParams& params, const QSize& screen,
+                      QStringList* problems)
 {
     const auto readBool = [&ini](const QString& key, bool def) { return ini.ReadBool(kMain, key, def); };
     const auto readInt = [&ini](const QString& key, int def) { return ini.ReadInteger(kMain, key, def); };
@@ -138,6 +154,8 @@ void ReadMainSettings(const TIniFile& ini, TMainWindowSettings& m, TAppParams& p
             params.ToolsDir = expanded;
     }
     params.AcceptAllMediaFiles = readBool(QStringLiteral("AcceptAllMediaFiles"), params.AcceptAllMediaFiles);
+    params.NoProgressTimeoutSec = qMax(0, readInt(QStringLiteral("NoProgressTimeout"), params.NoProgressTimeoutSec));
+    m.FastStart = readBool(QStringLiteral("FastStart"), m.FastStart);
     const QString stylesDir = DropTrailingDotAndSeparator(ini.ReadString(kMain, QStringLiteral("StylesDir")).trimmed());
     if (IsExistingFolder(stylesDir))
         params.StylesDir = stylesDir;
@@ -203,15 +221,18 @@ void ReadMainSettings(const TIniFile& ini, TMainWindowSettings& m, TAppParams& p
         m.LastDir = lastDir;
     params.DragAcceptDirectories = readBool(QStringLiteral("DragAcceptDirectories"), params.DragAcceptDirectories);
     params.StyleName = ini.ReadString(kMain, QStringLiteral("StyleName"), params.StyleName);
-    ReadWebAddresses(ini, m.Web);
+    ReadWebAddresses(ini, m.Web, problems);
 }
 
-void ReadWebAddresses(const TIniFile& ini, TWebAddresses& web)
+void ReadWebAddresses(const TIniFile& ini, TWebAddresses& web, QStringList* problems)
 {
-    const auto read = [&ini](const char* key, QString& field) {
+    const auto read = [&ini, problems](const char* key, QString& field) {
         const QString value = ini.ReadString(kMain, QLatin1String(key)).trimmed();
         if (IsWebAddress(value))
             field = value;
+        else if (!value.isEmpty() && problems)
+            *problems << QStringLiteral("%1=%2 is not an http or https address; %3 is used")
+                             .arg(QLatin1String(key), PrintableText(value), field);
     };
     read("HomePageUrl", web.HomePageUrl);
     read("UpdateUrl", web.UpdateUrl);
@@ -226,13 +247,45 @@ void ReadWebAddresses(const TIniFile& ini, TWebAddresses& web)
 bool LoadSettingsFromIni(const QString& iniName, TMainWindowSettings& main, TAppParams& params,
                          const QSize& screen)
 {
-    if (iniName.isEmpty() || !QFileInfo(iniName).isFile())
+    if (iniName.isEmpty())
+        return false;
+    RemoveStaleSettingsTemps(iniName);
+    if (!QFileInfo(iniName).isFile())
         return false;
     TIniFile ini;
     if (!ini.Load(iniName))
         return false;
-    ReadMainSettings(ini, main, params, screen);
+    QStringList problems;
+    ReadMainSettings(ini, main, params, screen, &problems);
+    for (const QString& problem : problems)
+        PrintError(QStringLiteral("Vexlor: settings file %1: %2")
+                       .arg(PrintableText(QDir::toNativeSeparators(iniName)), problem));
     return true;
+}
+
+int RemoveStaleSettingsTemps(const QString& iniName)
+{
+    const QFileInfo fi(iniName);
+    const QDir dir = fi.absoluteDir();
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-kStaleTempSeconds);
+    int removed = 0;
+    const QFileInfoList temps = dir.entryInfoList({QLatin1Char('.') + fi.fileName() + QStringLiteral(".tmp-*")},
+                                                  QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& temp : temps) {
+        if (temp.lastModified().toUTC() < before && QFile::remove(temp.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+bool IsReadOnlySettingsFile(const QString& iniName)
+{
+    const QFileInfo fi(iniName);
+    if (!fi.isFile())
+        return false;
+    // The owner's write bit counts as well, so that a file made read-only
+    // is respected by a program running as root too.
+    return !fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner);
 }
 
 void ReadProgressSettings(const TIniFile& ini, TProgressSettings& p, TAppParams& params)
@@ -277,6 +330,8 @@ void WriteSettings(TIniFile& ini, const TSettingsFile& s, const TAppParams& para
     writeText(QStringLiteral("OutDirMode"), OutDirModeToText(m.OutDirMode));
     writeText(QStringLiteral("OutDir"), m.OutDir);
     writeBool(QStringLiteral("KeepFileDates"), m.KeepFileDates);
+    writeBool(QStringLiteral("FastStart"), m.FastStart);
+    writeInt(QStringLiteral("NoProgressTimeout"), params.NoProgressTimeoutSec);
     writeBool(QStringLiteral("SaveHtml"), m.SaveHtml);
     writeText(QStringLiteral("OutputExt"), m.OutputExt);
     writeBool(QStringLiteral("GridLines"), m.GridLines);
@@ -327,6 +382,13 @@ bool SaveSettingsToIni(const QString& iniName, const TSettingsFile& settings, co
 {
     if (iniName.isEmpty())
         return false;
+    if (IsReadOnlySettingsFile(iniName)) {
+        static std::atomic<bool> told {false};
+        if (!told.exchange(true))
+            PrintError(QStringLiteral("Vexlor: the settings file %1 is read-only: settings are not saved")
+                           .arg(PrintableText(QDir::toNativeSeparators(iniName))));
+        return true;
+    }
     TIniFile ini;
     const bool exists = QFileInfo::exists(iniName);
     // An existing file that cannot be read is left alone rather than replaced

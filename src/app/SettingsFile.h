@@ -55,6 +55,7 @@ struct TMainWindowSettings {
     int OutDirMode = odmTheSame;          // TOutDirModeIndex
     QString OutDir;                       // text of the output folder box
     bool KeepFileDates = false;           // check box "keep the dates"
+    bool FastStart = true;                // MP4 index before the media data ("Optimise for streaming")
     bool SaveHtml = false;                // check box "save HTML"
     int OutputExtIndex = 0;               // set by loading: 0 ".mp4", 1 ".m4v"
     QString OutputExt = QStringLiteral(".mp4");  // box text, written on save
@@ -96,16 +97,33 @@ struct TSettingsFile {
 // existing file are searched again (FindFFmpeg and its siblings). The
 // caller then loads the language file params.LanguageIni and applies
 // params.StyleName. False (and nothing changed) when the file does not exist.
+// Temporary files left beside it by an interrupted save are removed first
+// (RemoveStaleSettingsTemps); what ReadMainSettings finds wrong is printed on
+// standard error, one line each.
 bool LoadSettingsFromIni(const QString& iniName, TMainWindowSettings& main, TAppParams& params,
                          const QSize& screen);
+// problems, when given, receives one line per value that was not taken
+// (see ReadWebAddresses).
 void ReadMainSettings(const TIniFile& ini, TMainWindowSettings& main, TAppParams& params,
-                      const QSize& screen);
+                      const QSize& screen, QStringList* problems = nullptr);
 
 // Reads the web address keys of [MAIN] ("HomePageUrl", "UpdateUrl",
 // "DownloadUrl", "DonationUrl", "FacebookUrl", "TwitterUrl", "FFmpegUrl",
-// "MediaInfoUrl"); a key that is missing or holds no http(s) address keeps
-// the current value.
-void ReadWebAddresses(const TIniFile& ini, TWebAddresses& web);
+// "MediaInfoUrl"); a key that is missing or empty keeps the current value, and
+// so does one that holds no http(s) address, which is then named in problems
+// (when given): "UpdateUrl=ftp://x is not an http or https address; ADDRESS
+// is used", the value printable.
+void ReadWebAddresses(const TIniFile& ini, TWebAddresses& web, QStringList* problems = nullptr);
+
+// Removes the temporary files an interrupted save left beside iniName
+// (".Vexlor.ini.tmp-*", see support/SafeFileWrite.h) that are older than ten
+// minutes (younger ones may belong to a save in progress in another
+// instance). Returns how many were removed.
+int RemoveStaleSettingsTemps(const QString& iniName);
+
+// True for an existing settings file that is read-only: not writable by this
+// process, or without its owner's write permission.
+bool IsReadOnlySettingsFile(const QString& iniName);
 
 // Reads [PROGRESS]: the options, the size (the position is not read) and the
 // auto-scroll flag. False when the file does not exist.
@@ -116,7 +134,9 @@ void ReadProgressSettings(const TIniFile& ini, TProgressSettings& progress, TApp
 // sets params.StyleName to the active style and main.LastDir to the file
 // dialog's folder first. False when the file cannot be written or an existing
 // file cannot be read (the file on disk is then unchanged; errorText, when
-// given, says why).
+// given, says why). A read-only settings file is the user's choice: it is left
+// as it is, the first such save of the process says on standard error that
+// settings are not saved, and the result is true.
 bool SaveSettingsToIni(const QString& iniName, const TSettingsFile& settings, const TAppParams& params,
                        QString* errorText = nullptr);
 void WriteSettings(TIniFile& ini, const TSettingsFile& settings, const TAppParams& params);

@@ -102,8 +102,15 @@ TUpdateCheckResult EvaluateUpdateReply(const TUpdateReply& reply, const QString&
     if (reply.HttpStatus >= 400)
         return r;
 
+    // An answer that fills the limit was cut there: its last line may be the
+    // start of a longer one ("LastVersion=1.2" of "LastVersion=1.25"), so it
+    // is read only when a line break ends it.
+    QStringList lines = r.ReceivedLines;
+    const bool cut = reply.Body.size() >= kUpdateReplyLimit;
+    if (cut && !lines.isEmpty() && !text.endsWith(QLatin1Char('\n')) && !text.endsWith(QLatin1Char('\r')))
+        lines.removeLast();
     TIniFile ini;
-    ini.LoadFromText(r.ReceivedLines.join(QLatin1Char('\n')));
+    ini.LoadFromText(lines.join(QLatin1Char('\n')));
     if (ini.Keys(kVersionSection).isEmpty())
         return r;
     const QString published = ini.ReadString(kVersionSection, QStringLiteral("LastVersion")).trimmed();

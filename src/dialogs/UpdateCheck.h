@@ -1,7 +1,7 @@
 #pragma once
 // The update check without windows: how the published version file is read
 // and compared with the program's own version, and the texts the check shows.
-// The fetch itself is TUrlTextFetch (windows/UrlTextFetch.h).
+// The fetch itself is TUrlTextFetch (net/UrlTextFetch.h).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -53,7 +53,9 @@ struct TUpdateReply {
 
 // Evaluates an answer against ownVersion. No answer or an empty body gives
 // ConnectionFailed; an HTTP error status (400 and above) or a body without
-// a usable [VersionInfo] LastVersion gives CannotCheck.
+// a usable [VersionInfo] LastVersion gives CannotCheck. A body of
+// kUpdateReplyLimit bytes or more was cut at the limit: its last line counts
+// only when a line break ends it (a version cut short is no version).
 TUpdateCheckResult EvaluateUpdateReply(const TUpdateReply& reply, const QString& ownVersion);
 
 // The text of the message box for a result (line breaks as "\n"), built from

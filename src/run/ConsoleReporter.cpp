@@ -1,6 +1,7 @@
 #include "run/ConsoleReporter.h"
 
 #include "lang/AppStrings.h"
+#include "support/PrintableText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,10 +25,10 @@ QString CounterText(const TRunFileInfo& File)
 
 QString ConsoleResultLine(const TRunFileInfo& File, const QString& Status)
 {
-    QString line = CounterText(File) + QDir::toNativeSeparators(File.Input);
+    QString line = CounterText(File) + PrintableText(QDir::toNativeSeparators(File.Input));
     if (!File.Output.isEmpty())
-        line += QStringLiteral(" -> ") + QDir::toNativeSeparators(File.Output);
-    return line + QStringLiteral(": ") + Status;
+        line += QStringLiteral(" -> ") + PrintableText(QDir::toNativeSeparators(File.Output));
+    return line + QStringLiteral(": ") + PrintableText(Status);
 }
 
 TConsoleReporter::TConsoleReporter(FILE* Out, bool bTerminal, FILE* Err)
@@ -95,7 +96,7 @@ void TConsoleReporter::QueueProgress(const TQueueEtaFigures& Figures)
 
 void TConsoleReporter::DrawProgressLine()
 {
-    QString line = QStringLiteral("\r") + CounterText(m_File) + QFileInfo(m_File.Input).fileName();
+    QString line = QStringLiteral("\r") + CounterText(m_File) + PrintableText(QFileInfo(m_File.Input).fileName());
     if (m_File.bTwoPass)
         line += QStringLiteral(" (pass ") + QString::number(m_File.PassNo) + QStringLiteral("/2)");
     line += QStringLiteral("  ") + QString::number(m_LastPercent) + QLatin1Char('%');
@@ -119,7 +120,18 @@ void TConsoleReporter::RowStatus(int Row, const QString& Text, TRunStatusKind Ki
 void TConsoleReporter::Warning(const QString& Text)
 {
     ClearProgressLine();
-    const QByteArray bytes = (Text + QLatin1Char('\n')).toUtf8();
+    const QByteArray bytes = (PrintableText(Text, true) + QLatin1Char('\n')).toUtf8();
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), m_Err);
+    fflush(m_Err);
+}
+
+void TConsoleReporter::FileFailed(const TRunFileInfo& File, const QString& Reason)
+{
+    ClearProgressLine();
+    QString line = QStringLiteral("vexlor: failed: ") + PrintableText(QDir::toNativeSeparators(File.Input));
+    if (!Reason.isEmpty())
+        line += QStringLiteral(": ") + PrintableText(Reason);
+    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
     fwrite(bytes.constData(), 1, size_t(bytes.size()), m_Err);
     fflush(m_Err);
 }
@@ -129,7 +141,7 @@ void TConsoleReporter::RunNote(const QString& Text)
     ClearProgressLine();
     QString text = Text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Write(text + QLatin1Char('\n'));
+    Write(PrintableText(text, true) + QLatin1Char('\n'));
 }
 
 void TConsoleReporter::RunFinished(const TRunSummary& Summary)
@@ -137,13 +149,14 @@ void TConsoleReporter::RunFinished(const TRunSummary& Summary)
     ClearProgressLine();
     if (Summary.bBatchMode) {
         if (Summary.bScriptWritten)
-            Write(QStringLiteral("Script written: ") + QDir::toNativeSeparators(Summary.BatFileName) + QLatin1Char('\n'));
+            Write(QStringLiteral("Script written: ") + PrintableText(QDir::toNativeSeparators(Summary.BatFileName))
+                  + QLatin1Char('\n'));
         else if (!Summary.EarlyEndMessage.isEmpty())
-            Write(Summary.EarlyEndMessage + QLatin1Char('\n'));
+            Write(PrintableText(Summary.EarlyEndMessage, true) + QLatin1Char('\n'));
         return;
     }
     if (Summary.bEndedEarly && !Summary.EarlyEndMessage.isEmpty())
-        Write(Summary.EarlyEndMessage + QLatin1Char('\n'));
+        Write(PrintableText(Summary.EarlyEndMessage, true) + QLatin1Char('\n'));
     QString line = QString::number(Summary.Converted) + QStringLiteral(" converted, ")
                    + QString::number(Summary.Skipped) + QStringLiteral(" skipped, ")
                    + QString::number(Summary.Failed) + QStringLiteral(" failed");

@@ -27,6 +27,8 @@ public:
     void RowStatus(int Row, const QString& Text, TRunStatusKind Kind) override;
     void Warning(const QString& Text) override;
     void RunNote(const QString& Text) override;
+    // One line on Err: "vexlor: failed: INPUT: REASON" (every -silent level).
+    void FileFailed(const TRunFileInfo& File, const QString& Reason) override;
     void RunFinished(const TRunSummary& Summary) override;
 
 private:
@@ -42,6 +44,10 @@ private:
     QString m_QueueText;   // the queue's times as last shown
     bool m_bProgressShown = false;
 };
+
+// Every text from outside (names, statuses, warnings, notes) is printed with
+// its control characters escaped (support/PrintableText.h), so that a file
+// name cannot send the terminal a command.
 
 // The result line of one file: "[2/3] movie.mkv -> movie.mp4: Done".
 QString ConsoleResultLine(const TRunFileInfo& File, const QString& Status);

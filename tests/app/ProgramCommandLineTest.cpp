@@ -121,7 +121,8 @@ TEST_F(ProgramCommandLineTest, TerminationSignalsEndWith128PlusTheSignal)
 }
 
 // Every named input that cannot be taken gets one line saying why; a folder
-// is added with its sub-folders; the inputs that were taken convert.
+// is added with its sub-folders; the inputs that were taken convert, and the
+// run still ends with 1, so that a script sees that something was left out.
 TEST_F(ProgramCommandLineTest, NamedInputsNotTakenAreExplainedAndTheRestConverts)
 {
     NeedMedia();
@@ -140,7 +141,7 @@ TEST_F(ProgramCommandLineTest, NamedInputsNotTakenAreExplainedAndTheRestConverts
                         QStringLiteral("pipe.mkv"), QStringLiteral("list.lst"), QStringLiteral("dir")},
             m_Tmp.path());
     ASSERT_TRUE(r.bFinished) << r.Err.toStdString();
-    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.ExitCode, 1) << r.Err.toStdString();
     const QStringList err = r.Err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QStringList expected {
         QStringLiteral("Vexlor: not added: missing.mkv: no such file or folder"),
@@ -201,7 +202,8 @@ TEST_F(ProgramCommandLineTest, AutomaticRunDoesNotStartWithoutRowsOrWithABadProf
 }
 
 // A name that is not valid UTF-8 (here a Latin-1 byte) cannot be opened by
-// the name the program receives: it says so instead of "no such file".
+// the name the program receives: it says so instead of "no such file", shows
+// the byte escaped, and the run ends with 1.
 TEST_F(ProgramCommandLineTest, NameThatIsNotUtf8IsExplained)
 {
     const QByteArray rawName = QByteArray("caf\xe9.mkv");
@@ -223,5 +225,33 @@ TEST_F(ProgramCommandLineTest, NameThatIsNotUtf8IsExplained)
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 1);
     const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_TRUE(err.contains(QStringLiteral(".mkv: the name is not valid UTF-8"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Vexlor: not added: caf\\xE9.mkv: the name is not valid UTF-8 (the file exists")))
+        << err.toStdString();
+}
+
+// Names carrying terminal control sequences (a colour change, a window-title
+// command) are printed with those characters escaped, on standard output
+// (the console reporter) and on standard error (an input not taken); the
+// file itself still converts.
+TEST_F(ProgramCommandLineTest, ControlCharactersInNamesArePrintedEscaped)
+{
+    NeedMedia();
+    const QString hostile = QStringLiteral("a\x1b[31mred.mkv");
+    CopyIn(TestMedia::H264Aac(1.0), hostile);
+    const TProgramRun r = RunVexlor({QStringLiteral("-profile=default"), QStringLiteral("-autoconvert"),
+                                        QStringLiteral("-autoclose"), QStringLiteral("-silent=2"),
+                                        QStringLiteral("-outdir=out"), hostile, QStringLiteral("b\x1b]0;x\x07.mkv")},
+        m_Tmp.path());
+    ASSERT_TRUE(r.bFinished) << r.Err.toStdString();
+    EXPECT_EQ(r.ExitCode, 1) << r.Err.toStdString();
+    for (const QString& text : {r.Out, r.Err}) {
+        EXPECT_FALSE(text.contains(QChar(0x1b))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0x07))) << text.toStdString();
+    }
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("a\\x1B[31mred.mkv -> "))) << r.Out.toStdString();
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("Vexlor: not added: b\\x1B]0;x\\x07.mkv: no such file or folder")))
+        << r.Err.toStdString();
+    // (The output name replaces the control character, as it does any
+    // character unsafe in a file name.)
+    EXPECT_GT(QFileInfo(Path(QStringLiteral("out/a_[31mred.mp4"))).size(), 0) << r.Out.toStdString();
 }

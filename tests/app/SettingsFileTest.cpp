@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +55,7 @@ TSettingsFile SampleSettings()
     m.OutDirMode = odmMyDocuments;
     m.OutDir = "/media/out dir";
     m.KeepFileDates = true;
+    m.FastStart = false;
     m.SaveHtml = true;
     m.OutputExt = ".m4v";
     m.GridLines = false;
@@ -88,6 +90,7 @@ TEST_F(SettingsFileTest, RoundTripKeepsValuesAndUnknownKeys)
     m_params.StyleName = "Carbon";
     m_params.ScrollProgressToBottom = false;
     m_params.RunEndNotification = false;
+    m_params.NoProgressTimeoutSec = 30;
     const QString stylesDir = m_tmp.path() + "/styles";
     QDir().mkpath(stylesDir);
     m_params.StylesDir = stylesDir;
@@ -128,6 +131,8 @@ TEST_F(SettingsFileTest, RoundTripKeepsValuesAndUnknownKeys)
     EXPECT_EQ(m.OutDirMode, odmMyDocuments);
     EXPECT_EQ(m.OutDir, e.OutDir);
     EXPECT_TRUE(m.KeepFileDates);
+    EXPECT_FALSE(m.FastStart);
+    EXPECT_EQ(p.NoProgressTimeoutSec, 30);
     EXPECT_TRUE(m.SaveHtml);
     EXPECT_EQ(m.OutputExtIndex, 1);
     EXPECT_FALSE(m.GridLines);
@@ -175,7 +180,7 @@ TEST_F(SettingsFileTest, NewFileHasTheKeysInWritingOrder)
     const TIniFile file(m_ini);
     QStringList expected{"LanguageIni", "Maximized", "Left", "Top", "Width", "Height",
                          "RightPanelCollapsed", "cbOutputExists", "cbAfterConversion", "OutDirMode",
-                         "OutDir", "KeepFileDates", "SaveHtml", "OutputExt", "GridLines", "RowIndicator",
+                         "OutDir", "KeepFileDates", "FastStart", "NoProgressTimeout", "SaveHtml", "OutputExt", "GridLines", "RowIndicator",
                          "GridFooter", "RowHeight", "AllowRowMoving", "AllowColumnMoving", "ListFontName",
                          "ListFontSize", "FileAnalysis", "OpenFileAfterIconClick", "LastDir",
                          "DragAcceptDirectories", "StylesDir", "fpOutputExpanded", "fpProfileExpanded",
@@ -377,6 +382,94 @@ TEST_F(SettingsFileTest, UnreadableFileIsNotReplaced)
     EXPECT_FALSE(SaveSettingsToIni(dirAsFile, SampleSettings(), m_params));
     EXPECT_TRUE(QFileInfo(dirAsFile).isDir());
     EXPECT_FALSE(SaveSettingsToIni(QString(), SampleSettings(), m_params));
+}
+
+// A settings file the user made read-only is never replaced (a rename over
+// it would succeed, the folder being writable): the save leaves it, says so
+// once on standard error, and is no failure.
+TEST_F(SettingsFileTest, ReadOnlyFileIsKeptAndSaidOnce)
+{
+    const QByteArray before("[MAIN]\nWidth=640\nMine=kept\n");
+    WriteIni(before);
+    ASSERT_TRUE(QFile::setPermissions(m_ini, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    ASSERT_TRUE(IsReadOnlySettingsFile(m_ini));
+    for (int save = 0; save < 2; ++save) {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(SaveSettingsToIni(m_ini, SampleSettings(), m_params));
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (save == 0)
+            EXPECT_NE(err.find("is read-only: settings are not saved"), std::string::npos) << err;
+        else
+            EXPECT_EQ(err, "");
+    }
+    QFile f(m_ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QFileInfo(m_ini).permissions() & QFileDevice::WriteOwner, 0);
+    EXPECT_EQ(QDir(m_tmp.path()).entryList({".Vexlor.ini.tmp-*"}, QDir::Files | QDir::Hidden), QStringList());
+
+    ASSERT_TRUE(QFile::setPermissions(m_ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_FALSE(IsReadOnlySettingsFile(m_ini));
+    EXPECT_TRUE(SaveSettingsToIni(m_ini, SampleSettings(), m_params));
+    TMainWindowSettings m;
+    ASSERT_TRUE(LoadSettingsFromIni(m_ini, m, m_params, kScreen));
+    EXPECT_EQ(m.Width, 1200);
+}
+
+// Loading removes the temporary files an interrupted save left, but not one
+// young enough to belong to a save in progress, nor other hidden files.
+TEST_F(SettingsFileTest, StaleTemporaryFilesAreRemovedAtLoad)
+{
+    const QString dir = m_tmp.path() + QLatin1Char('/');
+    const auto make = [](const QString& path, int ageSeconds) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[MAIN]\nWidth=");
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    };
+    make(dir + ".Vexlor.ini.tmp-old1", 3600);
+    make(dir + ".Vexlor.ini.tmp-old2", 86400 * 3);
+    make(dir + ".Vexlor.ini.tmp-fresh", 5);
+    make(dir + ".Other.ini.tmp-old", 3600);
+    make(dir + ".Vexlor.ini.keep", 3600);
+    TMainWindowSettings m;
+    // No settings file yet (the first save was the one interrupted).
+    EXPECT_FALSE(LoadSettingsFromIni(m_ini, m, m_params, kScreen));
+    QStringList left = QDir(m_tmp.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, QStringList({".Other.ini.tmp-old", ".Vexlor.ini.keep", ".Vexlor.ini.tmp-fresh"}));
+}
+
+// A web address key that holds no http(s) address keeps the built-in one and
+// is named once, with its value printable.
+TEST_F(SettingsFileTest, WebAddressThatIsNoHttpAddressIsNamed)
+{
+    TIniFile ini;
+    ini.LoadFromText("[MAIN]\nUpdateUrl=file:///etc/passwd\nDownloadUrl=\nHomePageUrl=https://example.org/\n"
+                     "FFmpegUrl=ftp://x\x1b[2J\n");
+    TWebAddresses web;
+    const TWebAddresses defaults;
+    QStringList problems;
+    ReadWebAddresses(ini, web, &problems);
+    EXPECT_EQ(web.UpdateUrl, defaults.UpdateUrl);
+    EXPECT_EQ(web.DownloadUrl, defaults.DownloadUrl);
+    EXPECT_EQ(web.FFmpegUrl, defaults.FFmpegUrl);
+    EXPECT_EQ(web.HomePageUrl, "https://example.org/");
+    EXPECT_EQ(problems, QStringList({
+        "UpdateUrl=file:///etc/passwd is not an http or https address; " + defaults.UpdateUrl + " is used",
+        "FFmpegUrl=ftp://x\\x1B[2J is not an http or https address; " + defaults.FFmpegUrl + " is used",
+    }));
+
+    // Loading the file says it on standard error, one line per key.
+    WriteIni("[MAIN]\r\nUpdateUrl=file:///etc/passwd\r\n");
+    TMainWindowSettings m;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(LoadSettingsFromIni(m_ini, m, m_params, kScreen));
+    const QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(err, "Vexlor: settings file " + m_ini + ": UpdateUrl=file:///etc/passwd is not an http or https address; "
+                       + defaults.UpdateUrl + " is used\n");
+    EXPECT_EQ(m.Web.UpdateUrl, defaults.UpdateUrl);
 }
 
 TEST_F(SettingsFileTest, SaveCreatesTheSettingsFolder)

@@ -5,7 +5,7 @@
 #include "lang/AppStrings.h"
 #include "app/CommandLineReports.h"
 #include "dialogs/UpdateCheck.h"
-#include "dialogs/UrlTextFetch.h"
+#include "net/UrlTextFetch.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +174,25 @@ TEST(UpdateCheckTest, AnswerDecoding)
     QByteArray big = "[VersionInfo]\r\nReleaseDate=x\r\n;" + QByteArray(1100, 'p') + "\r\nLastVersion=1.3\r\n";
     EXPECT_EQ(EvaluateUpdateReply(Reply(big), QStringLiteral("1.2")).Outcome, TUpdateOutcome::CannotCheck);
     EXPECT_EQ(DecodeUpdateReply(QByteArray(5000, 'a')).size(), kUpdateReplyLimit);
+
+    // A version on the line the limit cuts is no version, whether the cut
+    // shortened it ("1.25" read as "1.2") or fell just before its line break.
+    for (const QByteArray& version : {QByteArray("1.25"), QByteArray("1.3"), QByteArray("1.2")}) {
+        SCOPED_TRACE(version.constData());
+        QByteArray head = "[VersionInfo]\r\n;";
+        head += QByteArray(kUpdateReplyLimit - head.size() - 2 - 15, 'p') + "\r\n";
+        const QByteArray served = head + "LastVersion=" + version + "\r\n";
+        ASSERT_GT(served.size(), kUpdateReplyLimit);
+        const QByteArray received = served.left(kUpdateReplyLimit);  // as the fetch keeps it
+        r = EvaluateUpdateReply(Reply(received), QStringLiteral("1.2"));
+        EXPECT_EQ(r.Outcome, TUpdateOutcome::CannotCheck) << received.right(20).constData();
+        EXPECT_TRUE(r.LastVersion.isEmpty());
+    }
+    // Cut right after a line break: the last line is whole.
+    QByteArray exact = "[VersionInfo]\r\nLastVersion=1.3\r\n;";
+    exact += QByteArray(kUpdateReplyLimit - exact.size() - 2, 'p') + "\r\n";
+    ASSERT_EQ(exact.size(), kUpdateReplyLimit);
+    EXPECT_EQ(EvaluateUpdateReply(Reply(exact), QStringLiteral("1.2")).LastVersion, QStringLiteral("1.3"));
 
     // Random bytes never crash and never give a version.
     QRandomGenerator gen(1234);
@@ -348,6 +367,7 @@ protected:
     struct TRun {
         int ExitCode = -1;
         QString Out;
+        QString Err;
     };
     // Runs the copy while this process's event loop serves its request.
     TRun Run()
@@ -371,6 +391,7 @@ protected:
         }
         r.ExitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         r.Out = QString::fromUtf8(p.readAllStandardOutput());
+        r.Err = QString::fromUtf8(p.readAllStandardError());
         return r;
     }
     QTemporaryDir m_Dir;
@@ -423,4 +444,29 @@ TEST_F(CheckUpdateSwitchTest, PrintsTheMessageAndExitCode)
     r = Run();
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_TRUE(r.Out.startsWith(QStringLiteral("Can not connect to the server.\n"))) << r.Out.toStdString();
+}
+
+// What the server sends is printed with its control characters escaped, and
+// a version line that the size limit cut is no version (exit 1).
+TEST_F(CheckUpdateSwitchTest, ServerTextIsPrintedEscapedAndACutVersionIsNone)
+{
+    m_Server.Serve(QStringLiteral("/hostile.ini"),
+                   VersionFile("1.3", "\x1b]0;owned\x07\x1b[2J\x9b" "31m") + "Note=\x1b[1A\rfake\r\n");
+    WriteSettings(m_Server.Url(QStringLiteral("/hostile.ini")).toString());
+    TRun r = Run();
+    EXPECT_EQ(r.ExitCode, 0) << r.Out.toStdString();
+    EXPECT_FALSE(r.Out.contains(QChar(0x1b))) << r.Out.toStdString();
+    EXPECT_FALSE(r.Out.contains(QChar(0x07))) << r.Out.toStdString();
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("\nReleaseDate=\\x1B]0;owned\\x07\\x1B[2J")))
+        << r.Out.toStdString();
+    // A lone carriage return ends a line of the answer: it cannot overwrite.
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("\nNote=\\x1B[1A\nfake\n"))) << r.Out.toStdString();
+
+    QByteArray cut = "[VersionInfo]\r\n;";
+    cut += QByteArray(kUpdateReplyLimit - cut.size() - 2 - 15, 'p') + "\r\nLastVersion=1.25\r\n";
+    m_Server.Serve(QStringLiteral("/cut.ini"), cut);
+    WriteSettings(m_Server.Url(QStringLiteral("/cut.ini")).toString());
+    r = Run();
+    EXPECT_EQ(r.ExitCode, 1) << r.Out.toStdString();
+    EXPECT_TRUE(r.Out.startsWith(QStringLiteral("Unable to retrieve version information.\n"))) << r.Out.toStdString();
 }

@@ -68,12 +68,8 @@ TEST(FullAnalysis, H264AacWithAndWithoutMediaInfo)
     EXPECT_EQ(m.VideoStreams[0].Codec, QStringLiteral("AVC"));
     EXPECT_EQ(m.Seconds, 2u);
     EXPECT_EQ(m.VideoStreams[0].Frames, 50u);
-    // The video stream size is derived from the file and audio sizes when the
-    // library gives none for the video.
-    if (m.AudioStreams[0].StreamSize > 0) {
-        EXPECT_EQ(m.VideoStreams[0].StreamSize, m.FileSize - m.AudioStreams[0].StreamSize);
-        EXPECT_FALSE(m.VideoStreams[0].StreamSizeStr.isEmpty());
-    }
+    // (The generated Matroska file carries no stream sizes, so the derived
+    // video stream size is tested on summary records in FFmpegSummaryTest.)
 }
 
 TEST(FullAnalysis, SurroundAndSecondTrack)

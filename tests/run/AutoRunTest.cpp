@@ -58,6 +58,10 @@ TEST_F(AutoRunTest, AutomaticConversionExitCodes)
     EXPECT_EQ(bad.ExitCode, 1);
     EXPECT_TRUE(bad.Out.contains(QStringLiteral("broken.mp4: Error (1)"))) << bad.Out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("converted/broken.mp4"))));
+    // Why, on standard error, also at -silent=2.
+    EXPECT_TRUE(bad.Err.contains(QStringLiteral("vexlor: failed: ") + QDir::toNativeSeparators(Path(QStringLiteral("broken.mkv")))
+                                 + QStringLiteral(": EBML header parsing failed\n")))
+        << bad.Err.toStdString();
 }
 
 // With -silent=1 the main window exists (offscreen) and closes itself after
@@ -111,8 +115,9 @@ TEST_F(AutoRunTest, SaveScriptFromTheCommandLine)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(text.startsWith(QStringLiteral("#!/bin/sh\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral(" file:") + Path(QStringLiteral("out/clip.mp4"))
-                              + QStringLiteral(" || status=1\n")))
+    // ffmpeg writes the temporary name; mv gives the output its name.
+    EXPECT_TRUE(text.contains(QStringLiteral(" && mv -f -- \"$vx_t\" ") + Path(QStringLiteral("out/clip.mp4"))
+                              + QStringLiteral(" || { rm -f -- \"$vx_t\"; status=1; }\n")))
         << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("out/clip.mp4"))));
 }

@@ -1,5 +1,6 @@
 #pragma once
-// One asynchronous HTTP(S) GET for a small text, without widgets (works
+// The program's only network code, in its own library (vexlor_net) so that
+// the core needs Qt Core alone. One asynchronous HTTP(S) GET for a small text, without widgets (works
 // under QCoreApplication). It reads at most a set number of body bytes,
 // follows redirects up to a limit (never from HTTPS down to HTTP), bypasses
 // caches, uses the system's proxy settings and gives up after a time limit.

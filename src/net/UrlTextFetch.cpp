@@ -1,4 +1,4 @@
-#include "dialogs/UrlTextFetch.h"
+#include "net/UrlTextFetch.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
