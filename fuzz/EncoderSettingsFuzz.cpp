@@ -70,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     chapter.IsChapter = (size % 5) == 0;
     chapter.StartMs = int(size * 1000);
     chapter.EndMs = int(size * 1500);
-    ep.ParamsFilters = GetFiltersStr(ep, false, c, source);
-    ep.ParamsVideo = GetVideoParamsStr(ep, false, c, source, 2);
-    ep.ParamsAudio = GetAudioParamsStr(ep, false, c, source, TEncoderList{});
-    ep.ParamsAdditional = GetAdditionalParamsStr(ep, false, 0, c, chapter);
+    ep.ParamsFilters = GetFiltersStr(ep, c, source);
+    ep.ParamsVideo = GetVideoParamsStr(ep, c, source, 2);
+    ep.ParamsAudio = GetAudioParamsStr(ep, c, source, TEncoderList{});
+    ep.ParamsAdditional = GetAdditionalParamsStr(ep, 0, c, chapter);
     SplitStartOffset(ep);
     AssembleArgumentLines(ep);
 

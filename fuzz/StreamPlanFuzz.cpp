@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TRowChapter chapter;
     if (range & 0x80)
         chapter = TRowChapter{true, 1, QStringLiteral("c"), int(range) * 100, int(range) * 100 + 900};
-    GetEncodingParams(ep, false, chapter.IsChapter ? 0 : -1, c, info, chapter, app, encoders);
+    GetEncodingParams(ep, chapter.IsChapter ? 0 : -1, c, info, chapter, app, encoders);
     (void)StreamPlanSummary(ep.Plan);
     (void)StreamPlanLines(ep.Plan);
     (void)StreamPlanNote(1, ep.fIn, ep.Plan);

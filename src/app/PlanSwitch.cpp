@@ -64,7 +64,7 @@ bool PrintPlan(const QString& File, const TEncoderControls& Controls, TAppParams
     TEncodingParams ep;
     ep.fIn = File;
     ep.fOut = File;
-    GetEncodingParams(ep, false, -1, Controls, info, TRowChapter(), Params, Encoders);
+    GetEncodingParams(ep, -1, Controls, info, TRowChapter(), Params, Encoders);
     PrintLine(Out, shown);
     for (const QString& line : StreamPlanLines(ep.Plan))
         PrintLine(Out, QStringLiteral("  ") + line);

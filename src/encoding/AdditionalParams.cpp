@@ -30,7 +30,7 @@ int TimeEndMs(const TEncoderControls& c)
     return OffsetMs(c.udTimeEndH, c.udTimeEndM, c.udTimeEndS, c.udTimeEndMs);
 }
 
-QString GetAdditionalParamsStr(TEncodingParams& ep, bool /*ShowErrors*/, int RowIndex, const TEncoderControls& c,
+QString GetAdditionalParamsStr(TEncodingParams& ep, int RowIndex, const TEncoderControls& c,
                                const TRowChapter& chapter, bool bPreviewFromPercent)
 {
     const int ts = TimeStartMs(c);

@@ -17,6 +17,6 @@ int TimeEndMs(const TEncoderControls& c);
 // chapter describes that row: a chapter row takes its range from the
 // chapter, narrowed by the range boxes. With bPreviewFromPercent (a preview
 // that set the range itself) the range fields are left alone and no duration
-// is written. No error cases (ShowErrors is unused).
-QString GetAdditionalParamsStr(TEncodingParams& ep, bool ShowErrors, int RowIndex, const TEncoderControls& c,
+// is written. No error cases.
+QString GetAdditionalParamsStr(TEncodingParams& ep, int RowIndex, const TEncoderControls& c,
                                const TRowChapter& chapter, bool bPreviewFromPercent = false);

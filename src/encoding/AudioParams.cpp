@@ -108,7 +108,7 @@ QString GetMapParams(const TEncoderControls& c, const TVideoFileInfo& source)
     return QStringLiteral("-map 0:") + QString::number(source.AudioStreams[slot].StreamIndex);
 }
 
-QString GetAudioParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderControls& c,
+QString GetAudioParamsStr(TEncodingParams& ep, const TEncoderControls& c,
                           const TVideoFileInfo& source, const TEncoderList& encoders)
 {
     ep.AudioCodec = GetAudioCodecStr(c, encoders);
@@ -131,7 +131,7 @@ QString GetAudioParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderCo
         ep.AudioBitrate = TextToInt(c.cbAudioBitrate.Text);
     } else {
         ++errors;
-        ReportPieceError(ep, ShowErrors, m.AudioBitrateMustBeInteger, c.cbAudioBitrate.Text);
+        ReportPieceError(ep, m.AudioBitrateMustBeInteger, c.cbAudioBitrate.Text);
     }
 
     ep.AudioSampling = -1;
@@ -140,7 +140,7 @@ QString GetAudioParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderCo
             ep.AudioSampling = TextToInt(c.cbAudioSampling.Text);
         } else {
             ++errors;
-            ReportPieceError(ep, ShowErrors, m.AudioSamplingMustBeInteger, c.cbAudioSampling.Text);
+            ReportPieceError(ep, m.AudioSamplingMustBeInteger, c.cbAudioSampling.Text);
         }
     }
 

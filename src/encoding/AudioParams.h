@@ -17,9 +17,9 @@ inline constexpr int kMinAutoAudioBitrate = 80;
 // AudioChannels and AudioVolume. Reads bAudioConvert and bAudioAsync. A typed
 // bitrate or sampling frequency that is not an integer makes the piece
 // exactly "ERROR" whatever the codec choice, and adds a message to ep.Errors
-// (shown in a warning box too with ShowErrors). encoders: what the ffmpeg in
+//. encoders: what the ffmpeg in
 // use offers (for the AAC encoder choice).
-QString GetAudioParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderControls& c,
+QString GetAudioParamsStr(TEncodingParams& ep, const TEncoderControls& c,
                           const TVideoFileInfo& source, const TEncoderList& encoders);
 
 // "-map 0:N" for the chosen track of the audio track box: Auto the first

@@ -63,7 +63,7 @@ namespace {
 
 // Everything after the plan: the described builders over the effective
 // settings, then the plan's own pieces and the seek placement.
-void GetPlannedParams(TEncodingParams& ep, bool ShowErrors, int RowIndex, const TEncoderControls& controls,
+void GetPlannedParams(TEncodingParams& ep, int RowIndex, const TEncoderControls& controls,
                       const TVideoFileInfo& source, const TRowChapter& chapter, TAppParams& app,
                       const TEncoderList& encoders, const TEncodingOptions& options)
 {
@@ -86,11 +86,11 @@ void GetPlannedParams(TEncodingParams& ep, bool ShowErrors, int RowIndex, const 
     ep.StartOffsetSlowMs = -1;
 
     // The video piece needs the scaling result of the filter piece.
-    ep.ParamsFilters = GetFiltersStr(ep, ShowErrors, controls, source);
-    ep.ParamsVideo = GetVideoParamsStr(ep, ShowErrors, controls, source, options.ProcessorCount);
-    ep.ParamsAudio = GetAudioParamsStr(ep, ShowErrors, controls, source, encoders);
+    ep.ParamsFilters = GetFiltersStr(ep, controls, source);
+    ep.ParamsVideo = GetVideoParamsStr(ep, controls, source, options.ProcessorCount);
+    ep.ParamsAudio = GetAudioParamsStr(ep, controls, source, encoders);
     ep.ParamsAdditional =
-        GetAdditionalParamsStr(ep, ShowErrors, RowIndex, controls, chapter, options.bPreviewFromPercent);
+        GetAdditionalParamsStr(ep, RowIndex, controls, chapter, options.bPreviewFromPercent);
 
     if (ep.Plan.Hdr == THdrHandling::ToneMapped && ep.ParamsFilters != ParamsErrorText)
         ep.ParamsFilters = ep.ParamsFilters.isEmpty()
@@ -122,7 +122,7 @@ void GetPlannedParams(TEncodingParams& ep, bool ShowErrors, int RowIndex, const 
 
 }  // namespace
 
-void GetEncodingParams(TEncodingParams& ep, bool ShowErrors, int RowIndex, const TEncoderControls& controls,
+void GetEncodingParams(TEncodingParams& ep, int RowIndex, const TEncoderControls& controls,
                        const TVideoFileInfo& source, const TRowChapter& chapter, TAppParams& app,
                        const TEncoderList& encoders, const TEncodingOptions& options)
 {
@@ -132,5 +132,5 @@ void GetEncodingParams(TEncodingParams& ep, bool ShowErrors, int RowIndex, const
     // settings as the plan leaves them (a copy MP4 cannot hold is converted).
     ep.Plan = MakeStreamPlan(controls, source, encoders);
     const TEncoderControls effective = EffectiveControls(controls, ep.Plan);
-    GetPlannedParams(ep, ShowErrors, RowIndex, effective, source, chapter, app, encoders, options);
+    GetPlannedParams(ep, RowIndex, effective, source, chapter, app, encoders, options);
 }

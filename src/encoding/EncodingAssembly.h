@@ -40,9 +40,9 @@ struct TEncodingOptions {
 // The stream plan (StreamPlan.h) is made first and kept in ep.Plan; every
 // piece reads it.
 // Invalid typed values make their piece exactly "ERROR" and add a message
-// to ep.Errors; with ShowErrors each is also shown in a warning box. The
+// to ep.Errors (never a message box: the caller tells the user). The
 // argument lines are built even then: callers test the pieces for "ERROR".
-void GetEncodingParams(TEncodingParams& ep, bool ShowErrors, int RowIndex, const TEncoderControls& controls,
+void GetEncodingParams(TEncodingParams& ep, int RowIndex, const TEncoderControls& controls,
                        const TVideoFileInfo& source, const TRowChapter& chapter, TAppParams& app,
                        const TEncoderList& encoders, const TEncodingOptions& options = {});
 

@@ -54,7 +54,7 @@ QString RotationRadiansText(int degrees)
     return QString::number(degrees * std::numbers::pi / 180.0, 'f', 4);
 }
 
-QString GetFiltersStr(TEncodingParams& ep, bool /*ShowErrors*/, const TEncoderControls& c,
+QString GetFiltersStr(TEncodingParams& ep, const TEncoderControls& c,
                       const TVideoFileInfo& source)
 {
     const TVideoStreamInfo& video = FirstVideo(source);

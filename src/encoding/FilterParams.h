@@ -15,8 +15,8 @@ inline const QString kSepiaFilter =
 // Builds the filter piece ("-vf ..." or empty) and fills Resolution (NewWidth
 // and NewHeight only when scaling), FiltersDeinterlace, FiltersCrop, the
 // saturation, brightness, colour, flip, negative and rotation fields and
-// VideoAspect. Reads bVideoConvert. No error cases (ShowErrors is unused).
-QString GetFiltersStr(TEncodingParams& ep, bool ShowErrors, const TEncoderControls& c,
+// VideoAspect. Reads bVideoConvert. No error cases.
+QString GetFiltersStr(TEncodingParams& ep, const TEncoderControls& c,
                       const TVideoFileInfo& source);
 
 // The rotation filter value: degrees in radians with four decimals

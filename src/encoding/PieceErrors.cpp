@@ -2,7 +2,6 @@
 
 #include "encoding/EncodingParams.h"
 #include "lang/LangText.h"
-#include "support/Desktop.h"
 
 QString ExpandWithValue(const QString& text, const QString& value)
 {
@@ -12,11 +11,9 @@ QString ExpandWithValue(const QString& text, const QString& value)
     return ExpandLangText(text.left(at)) + value + ExpandLangText(text.mid(at + 2));
 }
 
-void ReportPieceError(TEncodingParams& ep, bool ShowErrors, const QString& messageTemplate,
+void ReportPieceError(TEncodingParams& ep, const QString& messageTemplate,
                       const QString& boxText)
 {
     const QString message = ExpandWithValue(messageTemplate, boxText);
     ep.Errors << message;
-    if (ShowErrors)
-        ShowWarning(message);
 }

@@ -4,9 +4,9 @@
 
 struct TEncodingParams;
 
-// Expands the message template with the box text, adds it to ep.Errors and,
-// with ShowErrors, shows it in a warning box.
-void ReportPieceError(TEncodingParams& ep, bool ShowErrors, const QString& messageTemplate,
+// Expands the message template with the box text and adds it to ep.Errors
+// (the caller decides how the user is told).
+void ReportPieceError(TEncodingParams& ep, const QString& messageTemplate,
                       const QString& boxText);
 
 // A string-table text with "\n" and "\t" expanded and its first "%s"

@@ -112,7 +112,7 @@ QString GetMapParams_Video(const TEncoderControls& c, const TVideoFileInfo& sour
     return QStringLiteral("-map 0:") + QString::number(source.VideoStreams[0].StreamIndex);
 }
 
-QString GetVideoParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderControls& c,
+QString GetVideoParamsStr(TEncodingParams& ep, const TEncoderControls& c,
                           const TVideoFileInfo& source, int processorCount)
 {
     const int codec = VideoCodecIndex(c);
@@ -135,7 +135,7 @@ QString GetVideoParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderCo
         t.replace(QLatin1Char('.'), sep).replace(QLatin1Char(','), sep);
         if (!IsFloatText(t) && ep.bVideoConvert) {
             ++errors;
-            ReportPieceError(ep, ShowErrors, Lang().Main.FPSMustBeFloat, c.cbVideoFPS.Text);
+            ReportPieceError(ep, Lang().Main.FPSMustBeFloat, c.cbVideoFPS.Text);
             t = c.cbVideoFPS.Text;
         }
         t.replace(QLatin1Char(','), QLatin1Char('.')).replace(sep, QLatin1String("."));
@@ -154,7 +154,7 @@ QString GetVideoParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderCo
             ep.VideoBitrate = TextToInt(t);
         } else if (ep.bVideoConvert) {
             ++errors;
-            ReportPieceError(ep, ShowErrors, Lang().Main.VideoBitrateMustBeInteger, c.cbVideoBitrate.Text);
+            ReportPieceError(ep, Lang().Main.VideoBitrateMustBeInteger, c.cbVideoBitrate.Text);
         }
     } else {
         ep.VideoBitrate = ep.Resolution.Scaling ? ScaledVideoBitrate(ep.Resolution, source)

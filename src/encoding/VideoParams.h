@@ -22,8 +22,8 @@ inline constexpr int kH265BitratePercent = 75;
 // file being converted. processorCount: processors to assume (0: as the
 // system reports). An invalid typed frame rate or bitrate while video is
 // re-encoded makes the piece exactly "ERROR" and adds a message to ep.Errors
-// (shown in a warning box too with ShowErrors).
-QString GetVideoParamsStr(TEncodingParams& ep, bool ShowErrors, const TEncoderControls& c,
+//.
+QString GetVideoParamsStr(TEncodingParams& ep, const TEncoderControls& c,
                           const TVideoFileInfo& source, int processorCount = 0);
 
 // True when video is re-encoded with libx264 (no high10, high422 or high444

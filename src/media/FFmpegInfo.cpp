@@ -1,6 +1,5 @@
 #include "media/FFmpegInfo.h"
 
-#include "config/AppParams.h"
 #include "media/AnalysisRun.h"
 #include "media/AnalysisSources.h"
 #include "media/MediaInfo.h"
@@ -477,11 +476,6 @@ void DeriveFileInfoValues(TVideoFileInfo& Info)
     TAudioStreamInfo& a = Info.AudioStreams[0];
     if (Info.NumberOfAudioStreams == 1 && Info.NumberOfDataStreams == 1 && Info.OverallBitrate >= a.Bitrate)
         a.Bitrate = Info.OverallBitrate;
-}
-
-void GetFileInfo_FFmpeg(const QString& FileName, const QString& FFmpegExe, TVideoFileInfo& Info)
-{
-    GetFileInfo_FFmpeg(FileName, FFmpegExe, AppParams().MediaInfoDll, Info);
 }
 
 void GetFileInfo_FFmpeg(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,

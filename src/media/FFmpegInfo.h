@@ -11,11 +11,9 @@
 inline constexpr int DefaultAnalysisTimeoutMs = 30000;
 
 // Runs FFmpegExe with "-i FileName", parses the summary, lets the MediaInfo
-// library (AppParams().MediaInfoDll) complete the record and derives the
-// values neither gave. Info is always reset first; a missing file or tool
-// leaves only FileName and FileSize.
-void GetFileInfo_FFmpeg(const QString& FileName, const QString& FFmpegExe, TVideoFileInfo& Info);
-// The same with the MediaInfo library path and the time limit given.
+// library at MediaInfoDll (empty: none) complete the record and derives the
+// values neither gave, within the time limit. Info is always reset first; a
+// missing file or tool leaves only FileName and FileSize.
 void GetFileInfo_FFmpeg(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
                         TVideoFileInfo& Info, int TimeoutMs = DefaultAnalysisTimeoutMs);
 

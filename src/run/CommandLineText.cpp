@@ -37,11 +37,11 @@ QString BuildCommandLineText(const TEncoderControls& Controls, const TFileListMo
     ep.fIn = CmdLineInputPlaceholder;
     ep.fOut = CmdLineOutputPlaceholder;
     TVideoFileInfo vfi;
-    GetEncodingParams(ep, false, -1, Controls, vfi, TRowChapter(), Params, Encoders);
+    GetEncodingParams(ep, -1, Controls, vfi, TRowChapter(), Params, Encoders);
     if (Model.IsValidRowIndex(Row)) {
         ep.fIn = Model.RowFilePath(Row);
         GetFileInfo_FFmpeg(ep.fIn, ep.ffmpeg, Params.MediaInfoDll, vfi);
-        GetEncodingParams(ep, false, Row, Controls, vfi, GetRowChapter(Model, Row), Params, Encoders);
+        GetEncodingParams(ep, Row, Controls, vfi, GetRowChapter(Model, Row), Params, Encoders);
     }
     const QString text = CommandLineText(ep, GetExt(Controls, true));
     if (epOut)

@@ -200,22 +200,7 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
 {
     if (IsRunning())
         return false;
-    const QString batFile = bBatch ? m_Summary.BatFileName : QString();
-    m_Summary = TRunSummary();
-    m_Summary.bBatchMode = bBatch;
-    m_Summary.BatFileName = batFile;
-    m_Reporter = Reporter;
-    m_bBatchMode = bBatch;
-    m_bEarlyError = false;
-    m_bAnyTwoPass = false;
-    m_bWaitingAnalysis = false;
-    m_PendingWarnings.clear();
-    m_Claims.Clear();
-    m_Ctx.ResetFile();
-    m_FileNo = 0;
-    if (!m_bFoldersSet)
-        m_Folders = SystemOutputFolders();
-
+    ResetRun(Reporter, bBatch);
     SetState(jsPrepareFile);
     m_Abort->BeginRun();
     emit Started();
@@ -228,7 +213,7 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
     FindFFmpeg(m_Params);
     m_Encoders = m_FixedEncoders ? *m_FixedEncoders : TEncoderProbe::Instance().Encoders(m_Params.ffmpeg);
     m_Ctx.VFI = TVideoFileInfo();
-    GetEncodingParams(m_Ctx.EP, false, -1, m_Controls, m_Ctx.VFI, TRowChapter(), m_Params, m_Encoders);
+    GetEncodingParams(m_Ctx.EP, -1, m_Controls, m_Ctx.VFI, TRowChapter(), m_Params, m_Encoders);
 
     if (m_Script)
         m_Script->Begin();
@@ -255,19 +240,42 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
     for (int row = 0; row < m_RowCount; ++row)
         if (m_Model.IsChecked(row))
             m_Claims.AddInput(m_Model.RowFilePath(row));
-    m_FFprobe.clear();
-    if (m_bCheckOutputs) {
-        if (m_Params.ffprobe.isEmpty() || !QFileInfo(m_Params.ffprobe).isFile())
-            FindFFprobe(m_Params);
-        if (QFileInfo(m_Params.ffprobe).isFile())
-            m_FFprobe = m_Params.ffprobe;
-    }
+    m_FFprobe = m_bCheckOutputs ? OutputCheckTool() : QString();
     if (m_Reporter)
         m_Reporter->RunStarted(m_Summary.CheckedCount, m_bBatchMode);
     m_RunClock.start();
     m_Eta.Start(QueueItemsOf(m_Model, m_RowCount), 0);
     m_NextRow = 0;
     return true;
+}
+
+// Every value of the previous run goes; the run's mode and reporter are set.
+void TConversionJob::ResetRun(TRunReporter* Reporter, bool bBatch)
+{
+    const QString batFile = bBatch ? m_Summary.BatFileName : QString();
+    m_Summary = TRunSummary();
+    m_Summary.bBatchMode = bBatch;
+    m_Summary.BatFileName = batFile;
+    m_Reporter = Reporter;
+    m_bBatchMode = bBatch;
+    m_bEarlyError = false;
+    m_bAnyTwoPass = false;
+    m_bWaitingAnalysis = false;
+    m_PendingWarnings.clear();
+    m_Claims.Clear();
+    m_Ctx.ResetFile();
+    m_FileNo = 0;
+    if (!m_bFoldersSet)
+        m_Folders = SystemOutputFolders();
+}
+
+// The ffprobe that checks outputs (searched when the parameters name none
+// that exists); empty when there is none.
+QString TConversionJob::OutputCheckTool()
+{
+    if (m_Params.ffprobe.isEmpty() || !QFileInfo(m_Params.ffprobe).isFile())
+        FindFFprobe(m_Params);
+    return QFileInfo(m_Params.ffprobe).isFile() ? m_Params.ffprobe : QString();
 }
 
 // Walks the rows from the next one: prepares checked rows until one starts
@@ -439,7 +447,7 @@ TConversionJob::TPrepareResult TConversionJob::BuildCommands(const TRowChapter& 
     }
     m_Ctx.EP.fIn = m_Ctx.Input;
     m_Ctx.EP.fOut = m_bBatchMode ? m_Ctx.OutFile : m_Ctx.TempOut;
-    GetEncodingParams(m_Ctx.EP, false, m_Ctx.Row, m_Controls, m_Ctx.VFI, Chapter, m_Params, m_Encoders);
+    GetEncodingParams(m_Ctx.EP, m_Ctx.Row, m_Controls, m_Ctx.VFI, Chapter, m_Params, m_Encoders);
 
     m_Ctx.DurationSec = m_Ctx.EP.DurationMs / 1000;
     if (m_Ctx.EP.StartOffsetMs > 0 && m_Ctx.EP.EndOffsetMs < 0)
@@ -587,7 +595,7 @@ void TConversionJob::OnPassFinished(quint32 ExitCode)
     // An aborted file never gets its name: what ffmpeg wrote after "q" is
     // only a part of what was asked for.
     if (!m_Abort->AnyAbort() && CompleteOutput() && m_Controls.chSaveHtml
-        && !WriteHtmlReport(m_Ctx.OutFile, m_Ctx.EP.ffmpeg)) {
+        && !WriteHtmlReport(m_Ctx.OutFile, m_Ctx.EP.ffmpeg, m_Params.MediaInfoDll)) {
         // Told once the run is over; the conversion itself stands.
         m_PendingWarnings << SafeWriteErrorText(HtmlReportFileName(m_Ctx.OutFile), QString());
     }
@@ -678,7 +686,7 @@ bool TConversionJob::ExistingOutputIsIncomplete(const QString& OutFile, const TR
     TEncodingParams ep = m_Ctx.EP;
     ep.fIn = m_Ctx.Input;
     ep.fOut = OutFile;
-    GetEncodingParams(ep, false, m_Ctx.Row, m_Controls, m_Ctx.VFI, Chapter, m_Params, m_Encoders);
+    GetEncodingParams(ep, m_Ctx.Row, m_Controls, m_Ctx.VFI, Chapter, m_Params, m_Encoders);
     const QString problem = HasErrorPiece(ep) ? QString()
                                               : ExistingOutputProblem(ep, m_Ctx.VFI, OutFile, m_FFprobe,
                                                                       m_Params.MediaInfoDll);

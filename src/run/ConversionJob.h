@@ -139,6 +139,8 @@ private:
     // time estimate follow.
     void QueueChanged();
     bool BeginRun(TRunReporter* Reporter, bool bBatch);
+    void ResetRun(TRunReporter* Reporter, bool bBatch);
+    QString OutputCheckTool();
     void Walk();
     TPrepareResult PrepareFile(int Row);
     TPrepareResult ClaimOutputName(const TRowChapter& Chapter);

@@ -125,13 +125,13 @@ bool WriteHtmlReportFile(const QString& FileName, const QString& Text)
     return SafeWriteFile(FileName, QByteArray("\xEF\xBB\xBF") + Text.toUtf8());
 }
 
-bool WriteHtmlReport(const QString& OutFile, const QString& FFmpegExe)
+bool WriteHtmlReport(const QString& OutFile, const QString& FFmpegExe, const QString& MediaInfoDll)
 {
     const QString reportName = HtmlReportFileName(OutFile);
     // Never write the report over the converted file itself.
     if (QFileInfo(reportName).absoluteFilePath() == QFileInfo(OutFile).absoluteFilePath())
         return false;
     auto info = std::make_unique<TVideoFileInfo>();
-    GetFileInfo_FFmpeg(OutFile, FFmpegExe, *info);
+    GetFileInfo_FFmpeg(OutFile, FFmpegExe, MediaInfoDll, *info);
     return WriteHtmlReportFile(reportName, HtmlReportText(HtmlReportValues(OutFile, *info)));
 }

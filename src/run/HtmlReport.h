@@ -34,6 +34,7 @@ QString HtmlReportText(const THtmlReportValues& Values);
 QString HtmlReportFileName(const QString& OutFile);
 // Writes Text as UTF-8 with a byte-order mark to FileName. False on failure.
 bool WriteHtmlReportFile(const QString& FileName, const QString& Text);
-// Analyses OutFile with FFmpegExe and writes its report beside it; a report
+// Analyses OutFile with FFmpegExe (and the MediaInfo library at MediaInfoDll,
+// empty: none) and writes its report beside it; a report
 // that cannot be written is skipped silently (returns false).
-bool WriteHtmlReport(const QString& OutFile, const QString& FFmpegExe);
+bool WriteHtmlReport(const QString& OutFile, const QString& FFmpegExe, const QString& MediaInfoDll);

@@ -95,7 +95,7 @@ TEncodingParams PreviewParams(TPreviewKind Kind, const TEncoderControls& Control
     TEncodingOptions options;
     options.bPreviewFromPercent = Start.bFromPercent;
     (void)Kind;  // both previews build the same record; each reads its own lines
-    GetEncodingParams(ep, false, validRow ? Row : -1, Controls, vfi,
+    GetEncodingParams(ep, validRow ? Row : -1, Controls, vfi,
                       validRow ? GetRowChapter(Model, Row) : TRowChapter(), Params, Encoders, options);
     if (Analysis)
         *Analysis = vfi;

@@ -76,7 +76,7 @@ TEncodingParams Encode(const TEncoderControls& c, const TVideoFileInfo& source, 
     ep.fOut = fOut;
     TEncodingOptions options;
     options.ProcessorCount = 2;
-    GetEncodingParams(ep, false, rowIndex, c, source, chapter, app, encoders, options);
+    GetEncodingParams(ep, rowIndex, c, source, chapter, app, encoders, options);
     return ep;
 }
 

@@ -56,7 +56,7 @@ TEST(AdditionalParams, TimeRange)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         TEncodingParams ep;
-        const QString piece = GetAdditionalParamsStr(ep, false, -1, WithRange(k.range), {});
+        const QString piece = GetAdditionalParamsStr(ep, -1, WithRange(k.range), {});
         EXPECT_EQ(piece.toStdString(), k.piece);
         EXPECT_EQ(ep.StartOffsetMs, k.start);
         EXPECT_EQ(ep.EndOffsetMs, k.end);
@@ -87,7 +87,7 @@ TEST(AdditionalParams, ChapterRows)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         TEncodingParams ep;
-        EXPECT_EQ(GetAdditionalParamsStr(ep, false, k.row, WithRange(k.range), chapter).toStdString(), k.piece);
+        EXPECT_EQ(GetAdditionalParamsStr(ep, k.row, WithRange(k.range), chapter).toStdString(), k.piece);
         EXPECT_EQ(ep.StartOffsetMs, k.start);
         EXPECT_EQ(ep.EndOffsetMs, k.end);
     }
@@ -111,11 +111,11 @@ TEST(AdditionalParams, FreeParametersComeLast)
     TEncoderControls c = WithRange({false, 0, 0, 0, 0, true, 0, 0, 5, 0});
     c.meParams = QStringList{"-movflags", "", "+faststart "};
     TEncodingParams ep;
-    EXPECT_EQ(GetAdditionalParamsStr(ep, false, -1, c, {}), "-t 5.000 -movflags  +faststart");
+    EXPECT_EQ(GetAdditionalParamsStr(ep, -1, c, {}), "-t 5.000 -movflags  +faststart");
 
     c = DefaultControls();
     c.meParams = QStringList{"  -metadata title=\"A B\""};
-    EXPECT_EQ(GetAdditionalParamsStr(ep, false, -1, c, {}), "-metadata title=\"A B\"");
+    EXPECT_EQ(GetAdditionalParamsStr(ep, -1, c, {}), "-metadata title=\"A B\"");
 }
 
 TEST(AdditionalParams, PreviewFromPercentKeepsItsRange)
@@ -126,7 +126,7 @@ TEST(AdditionalParams, PreviewFromPercentKeepsItsRange)
     ep.DurationMs = -1;
     TEncoderControls c = WithRange({true, 0, 0, 5, 0, true, 0, 0, 9, 0});
     c.meParams = QStringList{"-an"};
-    EXPECT_EQ(GetAdditionalParamsStr(ep, false, -1, c, {}, true), "-an");
+    EXPECT_EQ(GetAdditionalParamsStr(ep, -1, c, {}, true), "-an");
     EXPECT_EQ(ep.StartOffsetMs, 710010);
     EXPECT_EQ(ep.DurationMs, -1);
 }

@@ -196,12 +196,12 @@ TEST(CommandAssembly, RecordIsReusedWithoutStaleValues)
     TAppParams app;
     TEncodingParams ep;
     const TVideoFileInfo source = Source(640, 480, 25, 1000, 0.1);
-    GetEncodingParams(ep, false, -1, c, source, {}, app, UnknownEncoders());
+    GetEncodingParams(ep, -1, c, source, {}, app, UnknownEncoders());
     ASSERT_EQ(ep.ParamsVideo, "ERROR");
 
     TEncoderControls d = DefaultControls();
     Select(d.cbVideoCodec, 1);
-    GetEncodingParams(ep, false, -1, d, source, {}, app, UnknownEncoders());
+    GetEncodingParams(ep, -1, d, source, {}, app, UnknownEncoders());
     EXPECT_NE(ep.ParamsVideo, "ERROR");
     EXPECT_TRUE(ep.Errors.isEmpty());
     EXPECT_EQ(ep.x264Tune, "");
@@ -215,7 +215,7 @@ TEST(CommandAssembly, ToolPathsComeFromTheToolSearch)
     TAppParams app;
     app.ffmpeg = "/nonexistent/ffmpeg";
     TEncodingParams ep;
-    GetEncodingParams(ep, false, -1, DefaultControls(), Source(640, 480, 25, 1000, 0.1), {}, app,
+    GetEncodingParams(ep, -1, DefaultControls(), Source(640, 480, 25, 1000, 0.1), {}, app,
                       UnknownEncoders());
     // The configured path does not exist, so the search replaces it.
     EXPECT_NE(ep.ffmpeg, "/nonexistent/ffmpeg");

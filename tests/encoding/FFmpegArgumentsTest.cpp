@@ -1,5 +1,6 @@
 // The argument lists ffmpeg is started with, and runs of the real ffmpeg.
 #include "common/EncodingFixtures.h"
+#include "common/MediaFixtures.h"
 #include "common/TestMedia.h"
 
 #include "config/AppParams.h"
@@ -126,7 +127,7 @@ TEST(FFmpegArguments, RealFFmpegReadsAndWritesHostileNames)
     TEncodingOptions options;
     options.ProcessorCount = 2;
     const TEncoderList encoders = TEncoderProbe::Instance().Encoders(TestMedia::Tool("ffmpeg"));
-    GetEncodingParams(ep, false, -1, c, Source(320, 240, 25, 0, 0, 128, 0, 1), {}, app, encoders, options);
+    GetEncodingParams(ep, -1, c, Source(320, 240, 25, 0, 0, 128, 0, 1), {}, app, encoders, options);
 
     QString log;
     EXPECT_EQ(RunFFmpeg(ep.Args_OnePass, dir.path(), log), 0) << log.toStdString();
@@ -149,7 +150,7 @@ TEST(FFmpegArguments, DefaultSettingsConvertAnMkvToMp4)
     // The settings a new user starts with, on the analysis of the real file.
     TVideoFileInfo info;
     ClearFileInfo(info);
-    GetFileInfo_FFmpeg(media, ffmpeg, info);
+    GetFileInfo_FFmpeg(media, ffmpeg, MediaFixtures::MediaInfoLibrary(), info);
     ASSERT_GE(info.NumberOfVideoStreams, 1);
     ASSERT_GE(info.NumberOfAudioStreams, 1);
 
@@ -159,7 +160,7 @@ TEST(FFmpegArguments, DefaultSettingsConvertAnMkvToMp4)
     TEncodingParams ep;
     ep.fIn = media;
     ep.fOut = QDir(dir.path()).filePath("out.mp4");
-    GetEncodingParams(ep, false, -1, DefaultControls(), info, {}, app, encoders);
+    GetEncodingParams(ep, -1, DefaultControls(), info, {}, app, encoders);
     ASSERT_FALSE(HasErrorPiece(ep));
     EXPECT_EQ(ep.ffmpeg, ffmpeg);
 
@@ -169,7 +170,7 @@ TEST(FFmpegArguments, DefaultSettingsConvertAnMkvToMp4)
 
     TVideoFileInfo result;
     ClearFileInfo(result);
-    GetFileInfo_FFmpeg(ep.fOut, ffmpeg, result);
+    GetFileInfo_FFmpeg(ep.fOut, ffmpeg, MediaFixtures::MediaInfoLibrary(), result);
     EXPECT_EQ(result.NumberOfVideoStreams, 1);
     EXPECT_EQ(result.NumberOfAudioStreams, 1);
     EXPECT_EQ(result.VideoStreams[0].Width, 320);
@@ -190,7 +191,7 @@ TEST(FFmpegArguments, TwoPassRunsInItsOwnFolder)
     TEncodingParams ep;
     ep.fIn = media;
     ep.fOut = QDir(dir.path()).filePath("two pass.mp4");
-    GetEncodingParams(ep, false, -1, c, Source(320, 240, 25, 0, 0, 128, 0, 1), {}, app,
+    GetEncodingParams(ep, -1, c, Source(320, 240, 25, 0, 0, 128, 0, 1), {}, app,
                       TEncoderProbe::Instance().Encoders(ffmpeg));
     ASSERT_TRUE(ep.bVideo2Pass);
     QString log;

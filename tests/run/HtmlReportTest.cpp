@@ -97,7 +97,7 @@ TEST(HtmlReport, WritesTheReportOfARealFileBesideIt)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    ASSERT_TRUE(WriteHtmlReport(out, ffmpeg));
+    ASSERT_TRUE(WriteHtmlReport(out, ffmpeg, QString()));  // ffmpeg's reading alone
     QFile f(report);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
