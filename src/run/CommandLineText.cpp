@@ -7,6 +7,7 @@
 #include "encoding/EncodingParams.h"
 #include "encoding/OutputName.h"
 #include "encoding/RowChapter.h"
+#include "encoding/StreamPlanText.h"
 #include "filelist/ChapterRows.h"
 #include "filelist/FileListModel.h"
 #include "media/EncoderProbe.h"
@@ -52,5 +53,10 @@ QString BuildCommandLineText(const TEncoderControls& Controls, const TFileListMo
 QString CommandLineText(const TEncoderControls& Controls, const TFileListModel& Model, int Row, TAppParams& Params)
 {
     const TEncoderList encoders = TEncoderProbe::Instance().Encoders(FindFFmpeg(Params));
-    return BuildCommandLineText(Controls, Model, Row, Params, encoders);
+    TEncodingParams ep;
+    const QString command = BuildCommandLineText(Controls, Model, Row, Params, encoders, &ep);
+    if (!Model.IsValidRowIndex(Row))
+        return command;
+    // What happens to every stream, above the command that does it.
+    return StreamPlanLines(ep.Plan).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + command;
 }

@@ -5,6 +5,7 @@
 #include "lang/AppStrings.h"
 #include "media/EncoderProbe.h"
 #include "run/CommandLineText.h"
+#include "encoding/StreamPlanText.h"
 
 #include "common/ConversionFixtures.h"
 #include "common/EncodingFixtures.h"
@@ -113,9 +114,9 @@ TEST_F(CommandLineTextTest, ChapterRow)
     EXPECT_FALSE(Build(0).contains(QStringLiteral("-ss ")));
 }
 
-// The window's text: the row's command with the encoders the ffmpeg of the
-// parameters offers; a row outside the list (the list changed meanwhile)
-// gives the placeholders.
+// The window's text: the row's stream plan, then its command with the
+// encoders the ffmpeg of the parameters offers; a row outside the list (the
+// list changed meanwhile) gives the placeholders alone.
 TEST_F(CommandLineTextTest, WindowTextUsesTheProbedEncodersOfTheParametersFFmpeg)
 {
     const QString media = TestMedia::H264Aac(2.0);
@@ -124,9 +125,13 @@ TEST_F(CommandLineTextTest, WindowTextUsesTheProbedEncodersOfTheParametersFFmpeg
     const TEncoderList probed = TEncoderProbe::Instance().Encoders(FindFFmpeg(rig.Params));
     ASSERT_TRUE(probed.Known);
     const QString text = CommandLineText(rig.Controls, rig.Model, 0, rig.Params);
-    EXPECT_EQ(text, BuildCommandLineText(rig.Controls, rig.Model, 0, rig.Params, probed));
+    TEncodingParams ep;
+    const QString command = BuildCommandLineText(rig.Controls, rig.Model, 0, rig.Params, probed, &ep);
+    EXPECT_EQ(text, StreamPlanLines(ep.Plan).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + command);
+    EXPECT_FALSE(ep.Plan.Streams.isEmpty());
     EXPECT_TRUE(text.contains(QStringLiteral(" -i ") + Quoted(media))) << text.toStdString();
 
     const QString outside = CommandLineText(rig.Controls, rig.Model, 1, rig.Params);
+    EXPECT_TRUE(outside.startsWith(QLatin1Char('"'))) << outside.toStdString();
     EXPECT_TRUE(outside.contains(QStringLiteral(" -i \"<input_file>\" "))) << outside.toStdString();
 }
