@@ -6,6 +6,7 @@
 
 #include "encoding/EncoderControls.h"
 #include "encoding/Profiles.h"
+#include "run/CommandLineText.h"
 #include "support/IniFile.h"
 #include "ui/encoding/SettingsPane.h"
 #include "ui/encoding/ProfileItemDelegate.h"
@@ -204,6 +205,22 @@ TEST_F(TMainWindowTest, ProfileSavedThroughThePanelsComesBackAfterTheDefaults)
     EXPECT_TRUE(W<QWidget>("cbRotate")->isEnabled());
     EXPECT_FALSE(W<QWidget>("cbx264Profile")->isEnabled());
     EXPECT_TRUE(W<QWidget>("udTimeStartH")->isEnabled());
+}
+
+// "Optimise for streaming" (on by default) puts the index first; unchecked,
+// the command has no -movflags.
+TEST_F(TMainWindowTest, StreamingLayoutBoxReachesTheCommand)
+{
+    auto* box = W<QCheckBox>("chFastStart");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(box->text().isEmpty());
+    auto command = [this] {
+        m_Form->Pane().CollectControls(m_Core->Controls());
+        return CommandLineText(m_Core->Controls(), m_Core->Model(), -1, m_Core->Params());
+    };
+    EXPECT_TRUE(command().contains(QStringLiteral(" -movflags +faststart -f mp4 "))) << command().toStdString();
+    box->setChecked(false);
+    EXPECT_FALSE(command().contains(QStringLiteral("-movflags"))) << command().toStdString();
 }
 
 TEST_F(TMainWindowTest, ProfileOutsideTheProfilesFolderLoadsButIsNotListed)

@@ -37,6 +37,7 @@ TOutputPanel::TOutputPanel(QWidget* parent)
     cbOutputExists = AddCombo(QStringLiteral("cbOutputExists"), false);
     chKeepDates = AddCheck(QStringLiteral("chKeepDates"));
     chSaveHtml = AddCheck(QStringLiteral("chSaveHtml"));
+    chFastStart = AddCheck(QStringLiteral("chFastStart"));
     lblAfterConversion = AddLabel(QStringLiteral("lblAfterConversion"));
     cbAfterConversion = AddCombo(QStringLiteral("cbAfterConversion"), false);
 
@@ -65,6 +66,7 @@ TOutputPanel::TOutputPanel(QWidget* parent)
     layout->addLayout(grid);
     layout->addWidget(chKeepDates);
     layout->addWidget(chSaveHtml);
+    layout->addWidget(chFastStart);
     SetLang();
 }
 
@@ -86,6 +88,7 @@ void TOutputPanel::ApplyControls(const TEncoderControls& c)
     ApplyComboState(cbOutputExists, c.cbOutputExists);
     chKeepDates->setChecked(c.chKeepDates);
     chSaveHtml->setChecked(c.chSaveHtml);
+    chFastStart->setChecked(c.chFastStart);
     ApplyComboState(cbAfterConversion, c.cbAfterConversion);
 }
 
@@ -97,6 +100,7 @@ void TOutputPanel::CollectControls(TEncoderControls& c) const
     CollectComboState(cbOutputExists, c.cbOutputExists);
     c.chKeepDates = chKeepDates->isChecked();
     c.chSaveHtml = chSaveHtml->isChecked();
+    c.chFastStart = chFastStart->isChecked();
     CollectComboState(cbAfterConversion, c.cbAfterConversion);
 }
 
@@ -109,5 +113,6 @@ void TOutputPanel::SetLang()
     chKeepDates->setText(s.chKeepDates);
     chKeepDates->setToolTip(s.KeepDates);
     chSaveHtml->setText(s.chSaveHtml);
+    chFastStart->setText(s.chFastStart);
     lblAfterConversion->setText(s.lblAfterConversion);
 }

@@ -32,6 +32,7 @@ private:
     QComboBox* cbOutputExists = nullptr;
     QCheckBox* chKeepDates = nullptr;
     QCheckBox* chSaveHtml = nullptr;
+    QCheckBox* chFastStart = nullptr;  // MP4 index before the media data
     QLabel* lblAfterConversion = nullptr;
     QComboBox* cbAfterConversion = nullptr;
 };
