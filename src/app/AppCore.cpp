@@ -1,5 +1,7 @@
 #include "app/AppCore.h"
 
+#include "app/StartingControls.h"
+
 #include "config/StartUp.h"
 #include "config/ToolSearch.h"
 #include "encoding/ControlLists.h"
@@ -139,17 +141,12 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
     // The styles folder in effect now (a StylesDir read later does not list again).
     m_Styles = TVisualStyles(params.StylesDir);
 
-    // The output folder list, the value lists and the encoder defaults.
-    LoadListFiles(params);
-    PrepareControls(m_Controls, GetControlLists(LoadResolutionItems(params.ResolutionTxt)),
-        params.ArrListOutputDirectories, DesktopDir());
-    SetDefaultParams(m_Controls);
     params.MonospaceFont = ChooseMonospaceFont(Options.FontFamilies, Options.SystemFixedFamily);
 
-    // The encoder settings of the previous run, then the settings file.
+    // The output folder list, the value lists, the encoder defaults and the
+    // encoder settings of the previous run, then the settings file.
     PrepareProfilesDir(params);
-    if (QFileInfo(params.LastProfileFile).isFile())
-        LoadProfile(params.LastProfileFile, m_Controls);
+    LoadStartingControls(m_Controls, params);
     CollectSettingsFromControls();
     const QString languageBefore = params.LanguageIni;
     m_bSettingsLoaded = LoadSettingsFromIni(params.IniName, m_Settings.Main, params, Options.Screen);

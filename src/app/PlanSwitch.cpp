@@ -1,21 +1,19 @@
 #include "app/PlanSwitch.h"
 
 #include "app/CommandLine.h"
+#include "app/CommandLineReports.h"
+#include "app/StartingControls.h"
 #include "config/AppParams.h"
 #include "config/StartUp.h"
-#include "encoding/ControlLists.h"
 #include "encoding/EncoderControls.h"
 #include "encoding/EncoderDefaults.h"
 #include "encoding/EncodingAssembly.h"
 #include "encoding/EncodingParams.h"
 #include "encoding/Profiles.h"
-#include "encoding/ResolutionList.h"
 #include "encoding/RowChapter.h"
 #include "encoding/StreamPlanText.h"
-#include "filelist/ListFiles.h"
 #include "media/EncoderProbe.h"
 #include "media/FFmpegInfo.h"
-#include "support/FileUtils.h"
 #include "support/PrintableText.h"
 
 #include <QCoreApplication>
@@ -24,30 +22,15 @@
 
 namespace {
 
+// One line, its control characters escaped (app/CommandLineReports.h).
 void PrintLine(FILE* f, const QString& Text)
 {
-    const QByteArray bytes = (Text + QLatin1Char('\n')).toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
-    std::fflush(f);
+    PrintReport(f, Text + QLatin1Char('\n'));
 }
 
 bool IsPlanSwitch(const QString& Arg)
 {
     return Arg.compare(QLatin1String("--plan"), Qt::CaseInsensitive) == 0;
-}
-
-// The encoder settings a run would start from: the defaults, then the
-// previous run's settings.
-TEncoderControls RunControls(TAppParams& Params)
-{
-    TEncoderControls controls;
-    LoadListFiles(Params);
-    PrepareControls(controls, GetControlLists(LoadResolutionItems(Params.ResolutionTxt)),
-                    Params.ArrListOutputDirectories, DesktopDir());
-    SetDefaultParams(controls);
-    if (QFileInfo(Params.LastProfileFile).isFile())
-        LoadProfile(Params.LastProfileFile, controls);
-    return controls;
 }
 
 // Prints one file's plan; false when it cannot be read as media.
@@ -94,7 +77,8 @@ int RunPlanSwitch(const QStringList& Args, FILE* Out, FILE* Err, const QString& 
         PrintLine(Err, QStringLiteral("vexlor: ffmpeg was not found"));
         return 1;
     }
-    TEncoderControls controls = RunControls(params);
+    TEncoderControls controls;
+    LoadStartingControls(controls, params);
     QStringList files;
     int code = 0;
     for (const TRunParamAction& a : actions) {

@@ -6,6 +6,7 @@
 #include "encoding/EncoderControls.h"
 #include "encoding/SubtitleParams.h"
 #include "media/EncoderProbe.h"
+#include "media/ParseHelpers.h"
 #include "media/SubtitleStreams.h"
 #include "media/VideoFileInfo.h"
 #include "support/NumberText.h"
@@ -21,19 +22,8 @@ const QString kCopy = QStringLiteral("copy");
 // What a stream line says about its kind ("Stream #0:3(eng): Audio: ...").
 bool LineKind(const QString& line, TStreamKind& kind, int& index)
 {
-    const int hash = line.indexOf(QLatin1Char('#'));
-    const int colon = hash < 0 ? -1 : line.indexOf(QLatin1Char(':'), hash);
-    if (colon < 0)
-        return false;
-    int i = colon + 1;
-    index = 0;
-    bool digits = false;
-    while (i < line.size() && line.at(i).isDigit() && index < 100000) {
-        index = index * 10 + line.at(i).digitValue();
-        digits = true;
-        ++i;
-    }
-    if (!digits)
+    const int i = MediaParse::ReadStreamNumber(line, int(line.indexOf(QLatin1Char('#'))), index);
+    if (i < 0)
         return false;
     const QString rest = line.mid(i);
     if (rest.contains(QLatin1String(": Video:")))

@@ -119,4 +119,20 @@ qint32 ToI32(qint64 v)
     return qint32(std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
+int ReadStreamNumber(const QString& Text, int From, int& Index)
+{
+    const int colon = From < 0 ? -1 : int(Text.indexOf(QLatin1Char(':'), From));
+    if (colon < 0)
+        return -1;
+    int i = colon + 1;
+    Index = 0;
+    bool digits = false;
+    while (i < Text.size() && Text.at(i).isDigit() && Index < 100000) {
+        Index = Index * 10 + Text.at(i).digitValue();
+        digits = true;
+        ++i;
+    }
+    return digits ? i : -1;
+}
+
 }  // namespace MediaParse

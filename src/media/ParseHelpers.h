@@ -24,6 +24,11 @@ QString LocaleAdjustFirst(const QString& Text);
 // split: "yuv420p(tv, bt709), 320x240" gives two items.
 QStringList SplitOutsideParens(const QString& Text);
 
+// The stream number of a stream line: the digits right after the first ":"
+// at or after From ("#0:12[0x1100](eng)" gives 12; at most 99999). Returns
+// the position after the digits, -1 when there are none.
+int ReadStreamNumber(const QString& Text, int From, int& Index);
+
 // Clamped conversions into the narrow fields of the analysis record.
 quint8 ToU8(qint64 v);
 quint16 ToU16(qint64 v);

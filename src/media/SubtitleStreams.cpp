@@ -1,5 +1,7 @@
 #include "media/SubtitleStreams.h"
 
+#include "media/ParseHelpers.h"
+
 #include <QStringList>
 
 bool IsTextSubtitleCodec(const QString& Codec)
@@ -48,18 +50,9 @@ bool ParseSubtitleStreamLine(const QString& Line, TSubtitleStreamInfo& Stream)
     // "#0:4[0x1200](ger)": the number after the first ":", then an optional
     // [id] and (language).
     const QString head = t.mid(8, m - 8);
-    const int colon = head.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return false;
-    int i = colon + 1;
     int index = 0;
-    bool anyDigit = false;
-    while (i < head.size() && head.at(i).isDigit() && index < 100000) {
-        index = index * 10 + head.at(i).digitValue();
-        anyDigit = true;
-        ++i;
-    }
-    if (!anyDigit)
+    const int i = MediaParse::ReadStreamNumber(head, 0, index);
+    if (i < 0)
         return false;
     s.StreamIndex = index;
     const int open = head.indexOf(QLatin1Char('('), i);

@@ -137,9 +137,10 @@ bool AnyLineBreak(const QStringList& Words)
 QString TempOutputSetup(const QString& OutFile)
 {
     const QString prefix = ShellQuote(TempOutputPrefix(OutFile));
-    return QStringLiteral("vx_t=") + prefix + QStringLiteral("$$.part; for vx_f in ") + prefix
-           + QStringLiteral("*.part; do vx_p=${vx_f##*-}; vx_p=${vx_p%.part}; [ -e \"$vx_f\" ] && "
-                            "! kill -0 \"$vx_p\" 2>/dev/null && rm -f -- \"$vx_f\"; done; ");
+    const QString suffix = TempOutputSuffix();  // plain letters: no quoting needed
+    return QStringLiteral("vx_t=") + prefix + QStringLiteral("$$") + suffix + QStringLiteral("; for vx_f in ") + prefix
+           + QStringLiteral("*") + suffix + QStringLiteral("; do vx_p=${vx_f##*-}; vx_p=${vx_p%") + suffix
+           + QStringLiteral("}; [ -e \"$vx_f\" ] && ! kill -0 \"$vx_p\" 2>/dev/null && rm -f -- \"$vx_f\"; done; ");
 }
 
 // Gives the temporary file the output's name once ffmpeg succeeded.

@@ -54,6 +54,13 @@ void TConsoleReporter::Write(const QString& Text)
     fflush(m_Out);
 }
 
+void TConsoleReporter::WriteErr(const QString& Line)
+{
+    const QByteArray bytes = (Line + QLatin1Char('\n')).toUtf8();
+    fwrite(bytes.constData(), 1, size_t(bytes.size()), m_Err);
+    fflush(m_Err);
+}
+
 void TConsoleReporter::ClearProgressLine()
 {
     if (m_bProgressShown) {
@@ -120,9 +127,7 @@ void TConsoleReporter::RowStatus(int Row, const QString& Text, TRunStatusKind Ki
 void TConsoleReporter::Warning(const QString& Text)
 {
     ClearProgressLine();
-    const QByteArray bytes = (PrintableText(Text, true) + QLatin1Char('\n')).toUtf8();
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), m_Err);
-    fflush(m_Err);
+    WriteErr(PrintableText(Text, true));
 }
 
 void TConsoleReporter::FileFailed(const TRunFileInfo& File, const QString& Reason)
@@ -131,9 +136,7 @@ void TConsoleReporter::FileFailed(const TRunFileInfo& File, const QString& Reaso
     QString line = QStringLiteral("vexlor: failed: ") + PrintableText(QDir::toNativeSeparators(File.Input));
     if (!Reason.isEmpty())
         line += QStringLiteral(": ") + PrintableText(Reason);
-    const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), m_Err);
-    fflush(m_Err);
+    WriteErr(line);
 }
 
 void TConsoleReporter::RunNote(const QString& Text)

@@ -33,6 +33,8 @@ public:
 
 private:
     void Write(const QString& Text);
+    // One line (a line end is added) on Err.
+    void WriteErr(const QString& Line);
     void ClearProgressLine();
     void DrawProgressLine();
 

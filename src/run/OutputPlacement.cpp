@@ -35,6 +35,17 @@ QString TempNameStart(const QString& OutFile)
     return QLatin1Char('.') + base + QLatin1Char('-') + QString::fromLatin1(hash) + TempMark;
 }
 
+// True when a process with this id is running (or exists under another user).
+bool WriterProcessAlive(qint64 Pid)
+{
+#ifdef Q_OS_UNIX
+    return Pid > 0 && (::kill(pid_t(Pid), 0) == 0 || errno == EPERM);
+#else
+    (void)Pid;
+    return false;
+#endif
+}
+
 }  // namespace
 
 QString TempOutputSuffix()
@@ -50,16 +61,6 @@ QString TempOutputPrefix(const QString& OutFile)
 QString TempOutputName(const QString& OutFile, qint64 WriterId)
 {
     return TempOutputPrefix(OutFile) + QString::number(WriterId) + TempOutputSuffix();
-}
-
-bool WriterProcessAlive(qint64 Pid)
-{
-#ifdef Q_OS_UNIX
-    return Pid > 0 && (::kill(pid_t(Pid), 0) == 0 || errno == EPERM);
-#else
-    (void)Pid;
-    return false;
-#endif
 }
 
 int RemoveStaleTempOutputs(const QString& OutFile, qint64 MaxAgeSecs)

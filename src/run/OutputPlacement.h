@@ -34,9 +34,6 @@ int RemoveStaleTempOutputs(const QString& OutFile, qint64 MaxAgeSecs = 24 * 3600
 // before the extension ("a/movie.mp4" -> "a/movie.incomplete.mp4").
 QString IncompleteOutputName(const QString& OutFile);
 
-// True when a process with this id is running (or exists under another user).
-bool WriterProcessAlive(qint64 Pid);
-
 class TOutputNameClaims;
 struct TEncodingParams;
 struct TVideoFileInfo;
