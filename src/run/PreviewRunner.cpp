@@ -210,6 +210,7 @@ bool TPreviewRunner::StartFFplay(const QString& Program, const QStringList& Args
         Source->setStandardOutputProcess(&p);
     })
                                      : TConsoleRunner::TSetupFn());
+    m_FFplayArgs = Args;
     if (!m_FFplay->Start(Program, Args, QDir::tempPath())) {
         m_LastError = m_FFplay->LastResult().ErrorText;
         return false;

@@ -73,6 +73,8 @@ public:
     // Process ids of the running preview (0 when not running).
     qint64 FFplayProcessId() const;
     qint64 FFmpegProcessId() const;
+    // The arguments the last ffplay was started with.
+    QStringList FFplayArguments() const { return m_FFplayArgs; }
     // The output lines of ffplay (the status line rewritten in place).
     QStringList FFplayLines() const;
     // The messages ffmpeg printed in the encoding preview.
@@ -99,6 +101,7 @@ private:
     QStringList m_FFmpegLines;
     QByteArray m_FFmpegPartial;
     QString m_Input;
+    QStringList m_FFplayArgs;
     QString m_LastError;
     bool m_bClosing = false;
 };

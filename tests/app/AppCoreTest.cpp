@@ -295,11 +295,13 @@ TEST_F(AppCoreTest, StartPreviewSaysWhyARowCannotPlay)
     qputenv("SDL_AUDIODRIVER", "dummy");
     error.clear();
     ASSERT_TRUE(core.StartPreview(2, TPreviewKind::Filters, 50, &error)) << error.toStdString();
-    EXPECT_TRUE(core.Preview().IsRunning());
     EXPECT_TRUE(error.isEmpty());
-    QFile cmdLine(QStringLiteral("/proc/%1/cmdline").arg(core.Preview().FFplayProcessId()));
-    ASSERT_TRUE(cmdLine.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(cmdLine.readAll().split('\0').contains("-ss"));  // from 50 %, not from the start
+    // ffplay may end at once without a display; what it was started with counts.
+    const QStringList args = core.Preview().FFplayArguments();
+    const qsizetype ss = args.indexOf(QStringLiteral("-ss"));
+    ASSERT_GE(ss, 0) << args.join(u' ').toStdString();  // from 50 %, not from the start
+    ASSERT_LT(ss + 1, args.size());
+    EXPECT_GT(args[ss + 1].toDouble(), 0.0) << args[ss + 1].toStdString();
     ASSERT_TRUE(core.Close());
     EXPECT_FALSE(core.Preview().IsRunning());
 }
