@@ -26,6 +26,7 @@
 #include "run/BatchScript.h"
 #include "run/ConsoleRunner.h"
 #include "run/ConversionJob.h"
+#include "run/FileConversion.h"
 #include "run/ErrorLog.h"
 #include "run/OutputCheck.h"
 
@@ -232,9 +233,11 @@ int main(int argc, char** argv)
     TTimingReporter reporter(clock);
     qint64 inFFmpeg = 0;     // ffmpeg runs, start to end
     qint64 analysis = 0;     // analysis of the inputs
-    QObject::connect(&job.Runner(), &TConsoleRunner::Finished, [&](quint32) {
-        const qint64 now = clock.nsecsElapsed();
-        inFFmpeg += now - reporter.PassStart;
+    QObject::connect(&job, &TConversionJob::ConversionStarted, [&](TFileConversion* c) {
+        QObject::connect(&c->Runner(), &TConsoleRunner::Finished, [&](quint32) {
+            const qint64 now = clock.nsecsElapsed();
+            inFFmpeg += now - reporter.PassStart;
+        });
     });
     qint64 lastFileStart = 0;
     QObject::connect(&job, &TConversionJob::StateChanged, [&](TConversionJob::TJobState s) {

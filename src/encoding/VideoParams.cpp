@@ -51,6 +51,15 @@ QString ChosenText(const TComboState& box)
 
 }  // namespace
 
+int EncoderThreadsSetting(const QString& BoxText, int ProcessorCount)
+{
+    if (IsIntText(BoxText))
+        return qMax(0, BoxText.trimmed().toInt());
+    if (BoxText == Lang().Main.Auto)
+        return HalfThreadCount(ProcessorCount);
+    return 0;
+}
+
 int ThreadCount(int reported)
 {
     if (reported <= 0)

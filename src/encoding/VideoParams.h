@@ -50,6 +50,9 @@ void ScaleToOriginalAspect(int& width, int& height, int originalWidth, int origi
 // system reports none, 4 when it reports more than 32.
 int ThreadCount(int reported = 0);
 int HalfThreadCount(int reported = 0);
+// The threads one encode uses by the threads box: its number, half the
+// processors for "Auto", 0 when the encoder decides (every processor).
+int EncoderThreadsSetting(const QString& BoxText, int ProcessorCount);
 
 // The encoder preset of a preset box index ("faster" for Auto).
 QString VideoPresetText(int index);

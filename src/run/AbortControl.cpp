@@ -52,8 +52,7 @@ bool TAbortControl::RequestAbort()
 {
     if (m_State == asIdle || m_bAbortRequested)
         return false;
-    if (m_Runner)
-        m_Runner->WriteChildInput(ToOemText(QStringLiteral("q")));
+    WriteQuit();
     m_ForceTimer->start();
     m_bAbortRequested = true;
     SetState(asSoftAbort);
@@ -80,8 +79,7 @@ void TAbortControl::ForcedStep()
     // A "q" already sent is still being given its grace period.
     if (m_GraceTimer->isActive())
         return;
-    const bool sent = m_Runner && m_Runner->WriteChildInput(ToOemText(QStringLiteral("q")));
-    if (sent)
+    if (WriteQuit())
         m_GraceTimer->start();
     else
         Terminate();
@@ -95,4 +93,32 @@ void TAbortControl::Terminate()
     if (any)
         ++m_TerminateCount;
     emit Terminated(any);
+}
+
+void TAbortControl::SetRunner(TConsoleRunner* Runner)
+{
+    m_Runners.clear();
+    if (Runner)
+        m_Runners << Runner;
+}
+
+void TAbortControl::AddRunner(TConsoleRunner* Runner)
+{
+    if (Runner && !m_Runners.contains(Runner))
+        m_Runners << Runner;
+}
+
+void TAbortControl::RemoveRunner(TConsoleRunner* Runner)
+{
+    m_Runners.removeAll(Runner);
+}
+
+// "q" to every running child; true when it reached at least one.
+bool TAbortControl::WriteQuit()
+{
+    bool any = false;
+    const QString quit = ToOemText(QStringLiteral("q"));
+    for (TConsoleRunner* r : std::as_const(m_Runners))
+        any = r->WriteChildInput(quit) || any;
+    return any;
 }

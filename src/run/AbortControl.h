@@ -3,14 +3,15 @@
 //
 //   Idle --BeginRun--> Running --RequestAbort--> SoftAbort --ForceDelayMs--> ForcedAbort
 //
-// RequestAbort writes "q" to the running child (FFmpeg then finishes the file
-// and exits) and raises AbortRequested. If the run has not ended ForceDelayMs
+// RequestAbort writes "q" to every running child (FFmpeg then finishes the
+// file and exits) and raises AbortRequested. If the run has not ended ForceDelayMs
 // later, AbortForce is raised and the forced step runs: "q" once more and,
 // QuitGraceMs after a "q" that could be written (at once otherwise), the
 // child processes of this program running the tool (ToolPath) are killed.
 // The forced step runs when the delay passes and again for every further
 // output line (OnOutputLine) while the run lasts, so a child that prints
 // nothing is stopped as well. EndRun stops every timer.
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -30,8 +31,11 @@ public:
 
     explicit TAbortControl(QObject* Parent = nullptr);
 
-    // The runner whose child gets "q" (may change between passes).
-    void SetRunner(TConsoleRunner* Runner) { m_Runner = Runner; }
+    // The runner whose child gets "q" (the only one; null: none).
+    void SetRunner(TConsoleRunner* Runner);
+    // Runners of conversions running side by side: each child gets "q".
+    void AddRunner(TConsoleRunner* Runner);
+    void RemoveRunner(TConsoleRunner* Runner);
     // The tool whose processes the forced step kills (the ffmpeg in use).
     void SetToolPath(const QString& Path) { m_ToolPath = Path; }
     // Replaces the kill of the forced step (default: TerminateApp(ToolPath)).
@@ -67,7 +71,9 @@ private:
     void Terminate();
     void SetState(TAbortState State);
 
-    TConsoleRunner* m_Runner = nullptr;
+    bool WriteQuit();
+
+    QList<TConsoleRunner*> m_Runners;
     QString m_ToolPath;
     std::function<bool()> m_Terminator;
     QTimer* m_ForceTimer = nullptr;

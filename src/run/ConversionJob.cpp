@@ -6,6 +6,7 @@
 #include "encoding/CodecChoice.h"
 #include "encoding/EncoderControls.h"
 #include "encoding/EncodingAssembly.h"
+#include "encoding/VideoParams.h"
 #include "encoding/StreamPlanText.h"
 #include "filelist/ChapterRows.h"
 #include "filelist/FileListModel.h"
@@ -18,6 +19,7 @@
 #include "run/ConsoleRunner.h"
 #include "run/ErrorLog.h"
 #include "run/FFmpegOutcome.h"
+#include "run/FileConversion.h"
 #include "run/FileDates.h"
 #include "run/HtmlReport.h"
 #include "run/OutputPlacement.h"
@@ -27,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -64,15 +67,8 @@ TConversionJob::TConversionJob(TFileListModel& Model, TEncoderControls& Controls
     , m_Controls(Controls)
     , m_Params(Params)
     , m_Log(Log)
-    , m_Runner(new TConsoleRunner(this))
     , m_Abort(new TAbortControl(this))
 {
-    m_Abort->SetRunner(m_Runner);
-    connect(&m_Watchdog, &QTimer::timeout, this, &TConversionJob::CheckStall);
-    connect(m_Runner, &TConsoleRunner::LineReady, this, &TConversionJob::OnLine);
-    // Queued, so that the next pass is never started from inside the
-    // runner's own end-of-run handling.
-    connect(m_Runner, &TConsoleRunner::Finished, this, &TConversionJob::OnPassFinished, Qt::QueuedConnection);
     connect(&m_Model, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int First, int Last) { OnRowsInserted(First, Last); });
     connect(&m_Model, &QAbstractItemModel::rowsRemoved, this,
@@ -81,7 +77,11 @@ TConversionJob::TConversionJob(TFileListModel& Model, TEncoderControls& Controls
     connect(&m_Model, &TFileListModel::analysisFinished, this, &TConversionJob::OnAnalysisArrived);
 }
 
-TConversionJob::~TConversionJob() = default;
+TConversionJob::~TConversionJob()
+{
+    for (TFileConversion* c : m_Running)
+        c->Kill();
+}
 
 void TConversionJob::SetState(TJobState State)
 {
@@ -124,7 +124,7 @@ bool TConversionJob::Abort()
         return false;
     if (!m_Abort->RequestAbort())
         return false;
-    if (m_bWaitingAnalysis) {
+    if (m_bWaitingAnalysis && m_Running.empty()) {
         // Nothing runs: the run ends here.
         m_bWaitingAnalysis = false;
         m_Summary.bAborted = true;
@@ -146,6 +146,9 @@ void TConversionJob::OnRowsInserted(int First, int Last)
     m_RowCount += n;
     if (First <= m_Ctx.Row)
         m_Ctx.Row += n;
+    for (TFileConversion* c : m_Running)
+        if (First <= c->Context().Row)
+            c->SetRow(c->Context().Row + n);
     if (First < m_NextRow)
         m_NextRow += n;
     QueueChanged();
@@ -163,10 +166,11 @@ void TConversionJob::OnRowsRemoved(int First, int Last)
         else if (Row >= First)
             Row = First;
     };
-    if (m_Ctx.Row >= First && m_Ctx.Row <= Last)
-        m_Ctx.Row = -1;  // the row of the file under way is gone: its status goes nowhere
-    else
-        shift(m_Ctx.Row);
+    // The row of a file under way that is gone: its status goes nowhere.
+    auto shiftRun = [&](int Row) { return Row >= First && Row <= Last ? -1 : (shift(Row), Row); };
+    m_Ctx.Row = shiftRun(m_Ctx.Row);
+    for (TFileConversion* c : m_Running)
+        c->SetRow(shiftRun(c->Context().Row));
     shift(m_NextRow);
     QueueChanged();
 }
@@ -223,7 +227,8 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
     }
     if (m_Script)
         m_Script->SetFFmpeg(ToOemText(m_Ctx.EP.ffmpeg));
-    m_Ctx.LogDir = GetLogDirName();
+    m_LogDir = GetLogDirName();
+    m_Ctx.LogDir = m_LogDir;
 
     m_Summary.CheckedCount = m_Model.CheckedRowCount();
     if (m_Summary.CheckedCount == 0) {
@@ -241,6 +246,7 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
         if (m_Model.IsChecked(row))
             m_Claims.AddInput(m_Model.RowFilePath(row));
     m_FFprobe = m_bCheckOutputs ? OutputCheckTool() : QString();
+    m_MaxRunning = m_bBatchMode ? 1 : m_Simultaneous > 0 ? m_Simultaneous : AutoSimultaneousForRun();
     if (m_Reporter)
         m_Reporter->RunStarted(m_Summary.CheckedCount, m_bBatchMode);
     m_RunClock.start();
@@ -265,6 +271,8 @@ void TConversionJob::ResetRun(TRunReporter* Reporter, bool bBatch)
     m_Claims.Clear();
     m_Ctx.ResetFile();
     m_FileNo = 0;
+    m_OpenFiles.clear();
+    m_HeldRecords.clear();
     if (!m_bFoldersSet)
         m_Folders = SystemOutputFolders();
 }
@@ -282,7 +290,12 @@ QString TConversionJob::OutputCheckTool()
 // ffmpeg (the walk then goes on from OnPassFinished) or the rows are done.
 void TConversionJob::Walk()
 {
-    while (m_State != jsIdle && !m_bWaitingAnalysis) {
+    while (m_State != jsIdle && !m_bWaitingAnalysis && RunningCount() < m_MaxRunning) {
+        if (m_Abort->AnyAbort()) {
+            if (m_Running.empty())
+                CleanUp(true);
+            return;
+        }
         const int rows = qMin(m_RowCount, m_Model.RowCount());
         int row = m_NextRow;
         while (row < rows && !m_Model.IsChecked(row) && !m_Model.IsAwaitingAnalysis(row))
@@ -301,12 +314,12 @@ void TConversionJob::Walk()
             return;
         }
         if (row >= rows) {
-            CleanUp(true);
+            if (m_Running.empty())
+                CleanUp(true);
             return;
         }
         m_NextRow = row + 1;
-        const TPrepareResult r = PrepareFile(row);
-        if (r != prNextFile)
+        if (PrepareFile(row) == prEnded)
             return;
     }
 }
@@ -330,9 +343,12 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
     ++m_FileNo;
     m_Ctx.ResetFile();
     m_Ctx.Row = Row;
+    m_Ctx.FileNo = m_FileNo;
+    m_Ctx.LogDir = m_LogDir;
+    m_OpenFiles.insert(m_FileNo);
     m_Ctx.Input = m_Model.RowFilePath(Row);
-    m_RowBefore = {m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).Status : QString(),
-                   m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).StatusInt : 0};
+    m_Ctx.StatusBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).Status : QString();
+    m_Ctx.StatusCodeBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).StatusInt : 0;
 
     AnalyseInput();
     const TRowChapter chapter = GetRowChapter(m_Model, Row);
@@ -361,25 +377,24 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
     }
     m_Eta.FileStarted(m_FileNo - 1, m_Ctx.DurationSec * 1000, m_Ctx.bTwoPassRun ? 2 : 1, m_RunClock.elapsed());
     NoteStreamPlan();
-    if (m_Ctx.bTwoPassRun) {
-        m_bAnyTwoPass = true;
-        if (!QDir().mkpath(m_Ctx.LogDir))
-            m_Ctx.LogDir.clear();
-        return StartPass(1) ? prRunning : prEnded;
-    }
-    return StartPass(0) ? prRunning : prEnded;
+    return StartConversion();
 }
 
 // A run that ends while preparing a file leaves its Status as it was.
 void TConversionJob::RestoreRowStatus()
 {
-    const int row = m_Ctx.Row;
+    RestoreRowStatusOf(m_Ctx);
+}
+
+void TConversionJob::RestoreRowStatusOf(const TRunContext& Ctx)
+{
+    const int row = Ctx.Row;
     if (m_bBatchMode || !m_Model.IsValidRowIndex(row))
         return;
-    m_Model.SetStatus(row, m_RowBefore.Text);
-    m_Model.SetStatusInt(row, m_RowBefore.Code);
+    m_Model.SetStatus(row, Ctx.StatusBefore);
+    m_Model.SetStatusInt(row, Ctx.StatusCodeBefore);
     if (m_Reporter)
-        m_Reporter->RowStatus(row, m_RowBefore.Text, TRunStatusKind::Normal);
+        m_Reporter->RowStatus(row, Ctx.StatusBefore, TRunStatusKind::Normal);
 }
 
 // The output's name by the existing-output rule, claimed for this row:
@@ -472,6 +487,7 @@ TConversionJob::TPrepareResult TConversionJob::BuildCommands(const TRowChapter& 
 void TConversionJob::SkipFile()
 {
     ++m_Summary.Skipped;
+    CloseFile(m_Ctx.FileNo);
     m_Eta.FileFinished(m_FileNo - 1, true, m_RunClock.elapsed());
     if (m_bBatchMode)
         return;
@@ -499,180 +515,43 @@ void TConversionJob::NoteEmptyChapter(const TRowChapter& Chapter)
                              "was skipped."));
 }
 
-// Starts ffmpeg for pass PassNo (0: the only pass). When an abort is already
-// requested nothing is started and the file is finished at once.
-bool TConversionJob::StartPass(int PassNo)
+// Hands the prepared file to a conversion of its own and starts it.
+TConversionJob::TPrepareResult TConversionJob::StartConversion()
 {
-    m_Ctx.PassNo = PassNo;
-    SetState(PassNo == 2 ? jsPass2 : jsPass1);
-    if (PassNo != 1 && m_Ctx.bKeepDates)
-        m_Ctx.bDatesRead = ReadFileDates(m_Ctx.EP.fIn, m_Ctx.Dates);
-    if (m_Abort->AnyAbort()) {
-        QTimer::singleShot(0, this, &TConversionJob::FinishFile);
-        return true;
+    if (m_Ctx.bTwoPassRun) {
+        m_bAnyTwoPass = true;
+        // Side by side, each two-pass file keeps its statistics apart.
+        if (m_MaxRunning > 1)
+            m_Ctx.LogDir = m_LogDir + QLatin1Char('/') + QString::number(m_Ctx.FileNo);
     }
-    m_Ctx.CurrentArgs = PassNo == 1 ? m_Ctx.EP.Args_1stPass : PassNo == 2 ? m_Ctx.EP.Args_2ndPass : m_Ctx.EP.Args_OnePass;
-    const QString workDir = PassNo == 0 ? QString() : m_Ctx.LogDir;
-    m_Abort->SetToolPath(m_Ctx.EP.ffmpeg);
-    if (m_Reporter)
-        m_Reporter->PassStarted(FileInfo());
-    m_Ctx.LastOutputMs = m_RunClock.elapsed();
-    m_bLastLineDecodeError = false;
-    if (m_StallLimitMs > 0)
-        m_Watchdog.start(int(qBound(qint64(50), m_StallLimitMs / 4, qint64(1000))));
-    if (!m_Runner->Start(m_Ctx.EP.ffmpeg, m_Ctx.CurrentArgs, workDir)) {
-        m_Watchdog.stop();
-        const QString msg = m_Runner->LastResult().ErrorText;
-        RemoveTempOutput();
-        EndEarly(msg, true);
-        return false;
-    }
-    return true;
+    TFileRunSettings settings;
+    settings.Controls = &m_Controls;
+    settings.Params = &m_Params;
+    settings.Abort = m_Abort;
+    settings.Claims = &m_Claims;
+    settings.RunClock = &m_RunClock;
+    settings.FFprobe = m_FFprobe;
+    settings.bCheckOutputs = m_bCheckOutputs;
+    settings.StallLimitMs = m_StallLimitMs;
+    auto* conversion = new TFileConversion(*this, settings, this);
+    connect(conversion, &TFileConversion::PassStarted, this,
+            [this](int PassNo) { SetState(PassNo == 2 ? jsPass2 : jsPass1); });
+    connect(conversion, &TFileConversion::Finished, this, &TConversionJob::OnConversionFinished);
+    m_Running.push_back(conversion);
+    emit ConversionStarted(conversion);
+    if (conversion->Start(m_Ctx))
+        return prRunning;
+    const QString msg = conversion->StartError();
+    ForgetConversion(conversion);
+    EndEarly(msg, true);
+    return prEnded;
 }
 
-void TConversionJob::OnLine(int Index, bool bReplaced)
+void TConversionJob::ForgetConversion(TFileConversion* Conversion)
 {
-    if (m_State != jsPass1 && m_State != jsPass2)
-        return;
-    const TConsoleLines& lines = m_Runner->ConsoleLines();
-    m_Ctx.LastOutputMs = m_RunClock.elapsed();
-    if (Index >= 0 && Index < lines.Count()) {
-        if (m_Reporter)
-            m_Reporter->OutputLine(lines.At(Index), bReplaced);
-        // Decoder complaints often follow a statistics line after its
-        // carriage return, so they arrive as replacements too.
-        const int errors = DecodeErrorsInLine(lines.At(Index), m_bLastLineDecodeError);
-        m_Ctx.DecodeErrors += errors;
-        m_bLastLineDecodeError = errors > 0;
-    }
-    m_Abort->OnOutputLine();
-    if (m_Reporter) {
-        TProgressRunInfo run;
-        run.CurrentFileNo = m_FileNo;
-        run.CheckedCount = m_Summary.CheckedCount;
-        run.bAudioOnlyRun = m_Ctx.EP.bVideoDontCopy && !m_Ctx.EP.bAudioDontCopy;
-        run.bTwoPassRun = m_Ctx.bTwoPassRun;
-        run.PassNo = m_Ctx.PassNo == 0 ? 1 : m_Ctx.PassNo;
-        run.DurationSec = m_Ctx.DurationSec;
-        run.FrameCount = m_Ctx.VFI.VideoStreams[0].Frames;
-        run.AppTitle = AppTitleText();
-        const TProgressSnapshot snap = ProgressSnapshot(lines, run, Lang().Progress);
-        m_Reporter->Progress(snap, FileInfo());
-        if (!snap.bFrozen && snap.ElapsedSec >= 0)
-            m_Eta.FileProgress(run.PassNo, snap.ElapsedSec * 1000, m_RunClock.elapsed());
-        ReportQueueEta();
-    }
-}
-
-void TConversionJob::OnPassFinished(quint32 ExitCode)
-{
-    if (m_State != jsPass1 && m_State != jsPass2)
-        return;
-    m_Watchdog.stop();
-    if (!m_Abort->AnyAbort())
-        ExitCode = EffectiveExitCode(m_Runner->ConsoleLines().Lines(), ExitCode);
-    if (m_Ctx.bStalled && ExitCode == 0)
-        ExitCode = 1;
-    m_Ctx.ExitCode = ExitCode;
-    const TAppStrings& lang = Lang();
-    const QString error = TextOr(lang.Main.Error, "Error");
-    if (ExitCode != 0) {
-        // A failed first pass shows the one-pass form, "Error (n)"; the
-        // second pass is not run.
-        m_Ctx.Status = error + (m_Ctx.PassNo == 2 ? QStringLiteral(" = ") + QString::number(ExitCode)
-                                                    : QStringLiteral(" (") + QString::number(ExitCode) + QLatin1Char(')'));
-        if (m_Ctx.bStalled)
-            m_Ctx.Status = StalledText();
-        m_Ctx.StatusCode = TRowStatus::Failed;
-        RecordFailure(ExitCode);
-        FinishFile();
-        return;
-    }
-    if (m_Ctx.PassNo == 1 && !m_Abort->AnyAbort()) {
-        StartPass(2);
-        return;
-    }
-    // An aborted file never gets its name: what ffmpeg wrote after "q" is
-    // only a part of what was asked for.
-    if (!m_Abort->AnyAbort() && CompleteOutput() && m_Controls.chSaveHtml
-        && !WriteHtmlReport(m_Ctx.OutFile, m_Ctx.EP.ffmpeg, m_Params.MediaInfoDll)) {
-        // Told once the run is over; the conversion itself stands.
-        m_PendingWarnings << SafeWriteErrorText(HtmlReportFileName(m_Ctx.OutFile), QString());
-    }
-    FinishFile();
-}
-
-bool TConversionJob::CompleteOutput()
-{
-    if (m_Ctx.TempOut.isEmpty())
-        return true;
-    const TAppStrings& lang = Lang();
-    QString problem;
-    if (m_bCheckOutputs) {
-        const TExpectedLength length = ExpectedLength(m_Ctx.EP, m_Ctx.VFI);
-        const TOutputExpectation expected = ExpectedOutput(m_Ctx.EP, m_Ctx.VFI, length.Ms, length.AltMs);
-        const TOutputCheckResult check = CheckOutput(expected, m_Ctx.TempOut, m_FFprobe, m_Params.MediaInfoDll);
-        problem = check.Problem;
-        if (!check.bReadable) {
-            // Nothing usable was written: it never gets the output's name.
-            RemoveTempOutput();
-            m_Ctx.Status = TextOr(lang.Main.OutputCheckFailed, "Error - output check failed");
-            m_Ctx.StatusCode = TRowStatus::CheckFailed;
-            ++m_Summary.CheckFailed;
-            RecordCheckFailure(QStringLiteral("\": the converted file is not usable and was removed:\r\n") + problem);
-            return false;
-        }
-    }
-    if (!problem.isEmpty()) {
-        KeepIncompleteOutput(problem);
-        return false;
-    }
-    const TPlacedOutput placed = PlaceFinishedOutput(m_Ctx.TempOut, m_Ctx.OutFile, m_Ctx.bReplaceOutput, m_Claims);
-    if (!placed.bPlaced) {
-        RemoveTempOutput();
-        m_Ctx.Status = TextOr(lang.Main.Error, "Error") + QStringLiteral(" (1)");
-        m_Ctx.StatusCode = TRowStatus::Failed;
-        m_Ctx.ExitCode = 1;
-        RecordCheckFailure(QStringLiteral("\" could not be given the name \"") + QDir::toNativeSeparators(placed.FinalName)
-                           + QStringLiteral("\":\r\n") + placed.ErrorText);
-        return false;
-    }
-    if (placed.FinalName != m_Ctx.OutFile) {
-        // Someone else wrote the name while we converted: ours took the
-        // next free number, theirs is left alone.
-        m_Ctx.OutFile = placed.FinalName;
-        m_Ctx.Status = TextOr(lang.Main.OK_Renamed, "OK - Renamed");
-        m_Ctx.StatusCode = TRowStatus::Renamed;
-        if (m_Reporter)
-            m_Reporter->OutputRenamed(FileInfo());
-    }
-    m_Ctx.TempOut.clear();
-    m_Ctx.bPlaced = true;
-    return true;
-}
-
-// An output that opens but does not match what was asked for is kept for the
-// user to look at, under a marked name: under its own name the "Skip" rule of
-// a later run would take it for finished.
-void TConversionJob::KeepIncompleteOutput(const QString& Problem)
-{
-    const TAppStrings& lang = Lang();
-    const QString kept = IncompleteOutputName(m_Ctx.OutFile);
-    QString moveError;
-    QString where;
-    if (MoveIntoPlace(m_Ctx.TempOut, kept, true, &moveError) == TPlaceResult::Placed) {
-        m_Ctx.TempOut.clear();
-        where = QStringLiteral("\" was converted and kept as \"") + QDir::toNativeSeparators(kept)
-                + QStringLiteral("\" (not under its own name \"") + QDir::toNativeSeparators(m_Ctx.OutFile)
-                + QStringLiteral("\")");
-    } else {
-        RemoveTempOutput();
-        where = QStringLiteral("\" was converted, but the output was removed (") + moveError + QLatin1Char(')');
-    }
-    m_Ctx.Status = TextOr(lang.Main.OutputCheckFailed, "Error - output check failed");
-    m_Ctx.StatusCode = TRowStatus::CheckFailed;
-    ++m_Summary.CheckFailed;
-    RecordCheckFailure(where + QStringLiteral(": the output does not match what was asked for:\r\n") + Problem);
+    std::erase(m_Running, Conversion);
+    Conversion->disconnect(this);
+    Conversion->deleteLater();
 }
 
 // Under "Skip": an existing output is taken for finished only when it lasts
@@ -697,100 +576,47 @@ bool TConversionJob::ExistingOutputIsIncomplete(const QString& OutFile, const TR
     return true;
 }
 
-void TConversionJob::RecordFailure(quint32 ExitCode)
-{
-    m_Ctx.bFileFailed = true;
-    ++m_Summary.Failed;
-    ++m_Summary.ErrorCount;
-    TConsoleLines& lines = m_Runner->ConsoleLines();
-    FilterConsoleNoise(lines);
-    if (m_Reporter)
-        m_Reporter->OutputArea(lines.Lines());
-    QString text = RecordStart() + QStringLiteral("\" is probably damaged!\r\nExitCode: ") + QString::number(ExitCode);
-    const QString reason = m_Ctx.bStalled ? StalledText() : DecisiveErrorLine(lines.Lines());
-    if (!reason.isEmpty())
-        text += QStringLiteral("\r\nReason: ") + reason;
-    if (m_Reporter)
-        m_Reporter->FileFailed(FileInfo(), reason);
-    if (!lines.IsEmpty())
-        text += QStringLiteral("\r\n") + lines.Lines().join(QStringLiteral("\r\n"));
-    m_Log.AddErrorRecord(text, m_Summary.ErrorCount);
-    if (m_Reporter)
-        m_Reporter->ErrorRecord(text, m_Summary.ErrorCount);
-}
-
-// ffmpeg ended well, but the output is not what was asked for (or could not
-// get its name): one error record saying what was expected and found.
-// Rest continues the text after the quoted input name.
-void TConversionJob::RecordCheckFailure(const QString& Rest)
-{
-    m_Ctx.bFileFailed = true;
-    ++m_Summary.Failed;
-    ++m_Summary.ErrorCount;
-    const QString text = RecordStart() + Rest;
-    if (m_Reporter)
-        m_Reporter->FileFailed(FileInfo(), Rest.section(QStringLiteral("\r\n"), 1).replace(QStringLiteral("\r\n"), QStringLiteral("; ")));
-    m_Log.AddErrorRecord(text, m_Summary.ErrorCount);
-    if (m_Reporter)
-        m_Reporter->ErrorRecord(text, m_Summary.ErrorCount);
-}
-
-// The start every error record and note of the current file shares:
-// File no N "input (the caller closes the quote).
+// The start every note of the file being prepared shares.
 QString TConversionJob::RecordStart() const
 {
-    return QStringLiteral("File no ") + QString::number(m_Ctx.Row + 1) + QStringLiteral(" \"") + m_Ctx.Input;
+    return RunRecordStart(m_Ctx);
 }
 
-void TConversionJob::RemoveTempOutput()
+// A file's conversion is over: its row gets its Status, the run counts it
+// and goes on (or ends, after an abort, once nothing runs any more).
+void TConversionJob::OnConversionFinished(TFileConversion* Conversion)
 {
-    if (!m_Ctx.TempOut.isEmpty()) {
-        ForceDeleteFile(m_Ctx.TempOut);
-        m_Ctx.TempOut.clear();
-    }
-}
-
-void TConversionJob::FinishFile()
-{
+    const TRunContext c = Conversion->Context();
+    const QString startError = Conversion->StartError();
+    ForgetConversion(Conversion);
     if (m_State == jsIdle)
         return;
-    SetState(jsFinishFile);
-    // Whatever did not get its name (failure, abort) goes.
-    RemoveTempOutput();
-    const bool bAbort = m_Abort->AnyAbort();
-    if (bAbort) {
-        m_Ctx.Status = TextOr(Lang().Main.Aborted, "Aborted");
-        m_Ctx.StatusCode = TRowStatus::Aborted;
-        m_Summary.bAborted = true;
-    } else if (!m_Ctx.bFileFailed) {
-        ++m_Summary.Converted;
-    }
-    m_Eta.FileFinished(m_FileNo - 1, false, m_RunClock.elapsed());
-    ReportQueueEta();
-    TRunStatusKind kind = (!bAbort && !m_Ctx.bFileFailed && m_Ctx.ExitCode == 0) ? TRunStatusKind::OK
-                                                                                    : TRunStatusKind::Error;
-    if (kind == TRunStatusKind::OK && m_Ctx.DecodeErrors > 0) {
-        kind = TRunStatusKind::Warning;
-        NoteDecodeErrors();
-    }
-    if (m_Reporter)
-        m_Reporter->StatusText(m_Ctx.Status, kind);
-    SetRowStatus(m_Ctx.Row, m_Ctx.Status, kind, m_Ctx.StatusCode);
-
-    // Only a file this run placed is touched: an older output under the name
-    // of a failed file stays as it was.
-    const QFileInfo out(m_Ctx.OutFile);
-    if (m_Ctx.bPlaced && out.isFile() && out.size() == 0)
-        ForceDeleteFile(m_Ctx.OutFile);
-    if (m_Ctx.bKeepDates && m_Ctx.bDatesRead && m_Ctx.bPlaced && QFileInfo(m_Ctx.OutFile).isFile())
-        WriteFileDates(m_Ctx.OutFile, m_Ctx.Dates);
-    m_Ctx.bDatesRead = false;
-
-    if (bAbort) {
-        CleanUp(true);
+    if (!startError.isEmpty()) {
+        CloseFile(c.FileNo);
+        EndEarly(startError, true);
         return;
     }
-    SetState(jsPrepareFile);
+    SetState(jsFinishFile);
+    if (c.bAborted)
+        m_Summary.bAborted = true;
+    else if (!c.bFileFailed)
+        ++m_Summary.Converted;
+    if (c.bFileFailed)
+        ++m_Summary.Failed;
+    if (c.bCheckFailed)
+        ++m_Summary.CheckFailed;
+    m_Eta.FileFinished(c.FileNo - 1, false, m_RunClock.elapsed());
+    ReportQueueEta();
+    if (m_Reporter)
+        m_Reporter->StatusText(c.Status, c.Kind);
+    SetRowStatus(c.Row, c.Status, c.Kind, c.StatusCode);
+    CloseFile(c.FileNo);
+    if (m_Abort->AnyAbort()) {
+        if (m_Running.empty())
+            CleanUp(true);
+        return;
+    }
+    SetState(m_Running.empty() ? jsPrepareFile : jsPass1);
     QTimer::singleShot(0, this, &TConversionJob::Walk);
 }
 
@@ -808,7 +634,7 @@ void TConversionJob::ClearLogs()
 {
     if (!m_Params.BatPreview.isEmpty() && QFileInfo::exists(m_Params.BatPreview))
         ForceDeleteFile(m_Params.BatPreview);
-    RemovePassLogFolder(m_Ctx.LogDir);
+    RemovePassLogFolder(m_LogDir);
 }
 
 void TConversionJob::CleanUp(bool bCompleted)
@@ -817,14 +643,16 @@ void TConversionJob::CleanUp(bool bCompleted)
         return;
     SetState(jsCleanUp);
     m_bWaitingAnalysis = false;
-    if (m_Runner->IsRunning())
-        m_Runner->Kill();
-    RemoveTempOutput();
-    if (!m_bBatchMode && m_Reporter) {
-        TConsoleLines& lines = m_Runner->ConsoleLines();
-        FilterConsoleNoise(lines);
-        m_Reporter->OutputArea(lines.Lines());
+    // An early end stops what still runs; those rows keep their Status.
+    for (TFileConversion* c : std::vector<TFileConversion*>(m_Running)) {
+        c->Kill();
+        KeepLastOutput(*c);
+        RestoreRowStatusOf(c->Context());
+        ForgetConversion(c);
     }
+    FlushRecords(true);
+    if (!m_bBatchMode && m_Reporter)
+        m_Reporter->OutputArea(m_LastOutput);
     if (m_bBatchMode && m_Script) {
         if (bCompleted) {
             m_Script->End();
@@ -872,19 +700,33 @@ void TConversionJob::SetRowStatus(int Row, const QString& Text, TRunStatusKind K
         m_Reporter->RowStatus(Row, Text, Kind);
 }
 
-TRunFileInfo TConversionJob::FileInfo() const
+TRunFileInfo TConversionJob::FileInfo(const TRunContext& Ctx) const
 {
     TRunFileInfo f;
-    f.Row = m_Ctx.Row;
-    f.FileNo = m_FileNo;
+    f.Row = Ctx.Row;
+    f.FileNo = Ctx.FileNo;
     f.CheckedCount = m_Summary.CheckedCount;
-    f.Input = m_Ctx.Input;
-    f.Output = m_Ctx.OutFile;
-    f.bTwoPass = m_Ctx.bTwoPassRun;
-    f.PassNo = m_Ctx.PassNo == 0 ? 1 : m_Ctx.PassNo;
-    f.DurationSec = m_Ctx.DurationSec;
-    f.Args = m_Ctx.CurrentArgs;
+    f.Input = Ctx.Input;
+    f.Output = Ctx.OutFile;
+    f.bTwoPass = Ctx.bTwoPassRun;
+    f.PassNo = Ctx.PassNo == 0 ? 1 : Ctx.PassNo;
+    f.DurationSec = Ctx.DurationSec;
+    f.Args = Ctx.CurrentArgs;
     return f;
+}
+
+void TConversionJob::PassProgress(const TRunContext& Ctx, int PassNo, qint64 DoneMs)
+{
+    m_Eta.FileProgress(Ctx.FileNo - 1, PassNo, DoneMs, m_RunClock.elapsed());
+    ReportQueueEta();
+}
+
+// The last output of ffmpeg a run shows when it ends.
+void TConversionJob::KeepLastOutput(TFileConversion& Conversion)
+{
+    TConsoleLines& lines = Conversion.Runner().ConsoleLines();
+    FilterConsoleNoise(lines);
+    m_LastOutput = lines.Lines();
 }
 
 void TConversionJob::ReportQueueEta()
@@ -903,42 +745,70 @@ void TConversionJob::NoteStreamPlan()
         AddNote(note);
 }
 
-// ffmpeg gave no output line for longer than the limit (stopped, hung on a
-// device or a network input): the pass is ended and the row fails; the
-// batch goes on with the next file.
-void TConversionJob::CheckStall()
-{
-    if ((m_State != jsPass1 && m_State != jsPass2) || m_StallLimitMs <= 0 || !m_Runner->IsRunning())
-        return;
-    if (m_RunClock.elapsed() - m_Ctx.LastOutputMs < m_StallLimitMs)
-        return;
-    m_Watchdog.stop();
-    m_Ctx.bStalled = true;
-    m_Runner->Kill();
-}
-
-QString TConversionJob::StalledText() const
-{
-    return ExpandLangText(TextOr(Lang().Main.NoProgressFor, "Error - no progress for %s s"),
-                          QString::number((m_StallLimitMs + 999) / 1000));
-}
-
-// A file that converted although ffmpeg reported damaged input data: the
-// row says how many errors, the error log keeps a note (no error record).
-void TConversionJob::NoteDecodeErrors()
-{
-    m_Ctx.Status = ExpandLangText(TextOr(Lang().Main.DoneWithDecodeErrors, "Done with %s decoding errors"),
-                                  QString::number(m_Ctx.DecodeErrors));
-    AddNote(RecordStart() + QStringLiteral("\": ffmpeg reported ") + QString::number(m_Ctx.DecodeErrors)
-            + QStringLiteral(" decoding errors; the source is probably damaged in places and the output may show it."));
-}
-
 // A note on the current file that is no error: in the error log (without a
 // number) and to the reporter.
 void TConversionJob::AddNote(const QString& Note)
 {
-    const QString note = Note;
-    m_Log.AddErrorRecord(note, 0);
-    if (m_Reporter)
-        m_Reporter->RunNote(note);
+    AddRecord(m_Ctx, Note, false);
+}
+
+void TConversionJob::AddRecord(const TRunContext& Ctx, const QString& Text, bool bError)
+{
+    if (m_OpenFiles.empty() || Ctx.FileNo <= *m_OpenFiles.begin())
+        EmitRecord(Text, bError);
+    else
+        m_HeldRecords[Ctx.FileNo].append({Text, bError});
+}
+
+// An error record (numbered) or a note (no number) into the log and to the
+// reporter.
+void TConversionJob::EmitRecord(const QString& Text, bool bError)
+{
+    const int number = bError ? ++m_Summary.ErrorCount : 0;
+    m_Log.AddErrorRecord(Text, number);
+    if (!m_Reporter)
+        return;
+    if (bError)
+        m_Reporter->ErrorRecord(Text, number);
+    else
+        m_Reporter->RunNote(Text);
+}
+
+void TConversionJob::CloseFile(int FileNo)
+{
+    m_OpenFiles.erase(FileNo);
+    FlushRecords(false);
+}
+
+// Held records of files no earlier open file waits for go out in order
+// (all of them at the end of the run).
+void TConversionJob::FlushRecords(bool bAll)
+{
+    while (!m_HeldRecords.empty()) {
+        const auto first = m_HeldRecords.begin();
+        if (!bAll && !m_OpenFiles.empty() && first->first > *m_OpenFiles.begin())
+            return;
+        const QList<TRecord> records = first->second;
+        m_HeldRecords.erase(first);
+        for (const TRecord& r : records)
+            EmitRecord(r.Text, r.bError);
+    }
+}
+
+int TConversionJob::AutoSimultaneousForRun() const
+{
+    // Audio encoders run on one core each: only a video encode shares them.
+    const bool encodes = !(m_Ctx.EP.bVideoCopy || m_Ctx.EP.bVideoDontCopy);
+    const int cores = QThread::idealThreadCount();
+    return AutoSimultaneous(encodes, EncoderThreadsSetting(m_Controls.cbVideoThreads.Text, cores), cores);
+}
+
+int AutoSimultaneous(bool bEncodes, int Threads, int Cores)
+{
+    Cores = qBound(1, Cores, 8);
+    if (!bEncodes)
+        return Cores;
+    if (Threads <= 0)
+        return 1;
+    return qBound(1, Cores / Threads, 8);
 }

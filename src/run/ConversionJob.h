@@ -16,20 +16,17 @@
 // PrepareFile analyses the input (AnalyseInput, the one place that reads
 // it), asks for the output name (skip, rename, overwrite; the run's claims
 // keep every output off the checked rows' inputs and off earlier outputs),
-// creates the output folder and builds the arguments (GetEncodingParams);
-// the passes run ffmpeg through the asynchronous TConsoleRunner (two passes
-// in the per-run temporary folder LogDir) into a temporary file beside the
-// output ("." + name + ".vexlor-<pid>.part"). A pass that succeeded is
-// followed by the check of the output (OutputCheck: streams and duration);
-// the file then gets its final name in one step that never replaces a file
-// which appeared meanwhile (a numbered name instead) unless the rule is
-// overwrite. A failed or aborted file leaves no temporary file and never
-// touches an existing output. FinishFile writes the row's Status (text and
-// TRowStatus), applies the kept file dates and writes the HTML report. An
-// early end (missing ffmpeg, invalid typed value, output-name message,
-// folder that cannot be created) goes straight to CleanUp; its message
-// reaches the user through TRunReporter::Warning once the job is idle (the
-// job never shows a message box). The job owns CurrentEP and CurrentVFI.
+// creates the output folder and builds the arguments (GetEncodingParams),
+// always in the order of the list; the prepared file is handed to a
+// TFileConversion, which runs its passes, checks its output and gives it its
+// final name. Up to Simultaneous() conversions run side by side; their
+// error records and notes are kept in the order of the files, so a run
+// gives the same names, statuses, records and exit code whatever the
+// number. FinishFile writes the row's Status (text and TRowStatus) and
+// counts the file. An early end (missing ffmpeg, invalid typed value,
+// output-name message, folder that cannot be created) goes straight to
+// CleanUp; its message reaches the user through TRunReporter::Warning once
+// the job is idle (the job never shows a message box).
 //
 // The same walk, run to its end at once, writes the commands into a script
 // (WriteScript): ".bat" (Windows batch) or ".sh" (POSIX shell) by the file's
@@ -41,6 +38,7 @@
 #include "media/EncoderProbe.h"
 #include "media/VideoFileInfo.h"
 #include "run/BatchScript.h"
+#include "run/FileConversionHost.h"
 #include "run/OutputCheck.h"
 #include "run/RowStatus.h"
 #include "run/RunContext.h"
@@ -53,17 +51,21 @@
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <vector>
 
 class TAbortControl;
 class TConsoleRunner;
 class TErrorLog;
+class TFileConversion;
 class TFileListModel;
 struct TAppParams;
 struct TEncoderControls;
 
-class TConversionJob : public QObject {
+class TConversionJob : public QObject, private TFileConversionHost {
     Q_OBJECT
 public:
     enum TJobState { jsIdle, jsPrepareFile, jsPass1, jsPass2, jsFinishFile, jsCleanUp };
@@ -98,12 +100,16 @@ public:
     // The summary of the last run that ended.
     const TRunSummary& LastSummary() const { return m_Summary; }
 
-    // The encoding record and the analysis of the file being converted.
-    const TEncodingParams& CurrentEP() const { return m_Ctx.EP; }
-    const TVideoFileInfo& CurrentVFI() const { return m_Ctx.VFI; }
-    // The conversion under way (or the last one).
+    // The file prepared last (the conversion under way in a serial run).
     const TRunContext& Context() const { return m_Ctx; }
+    // Conversions running now.
+    int RunningCount() const { return int(m_Running.size()); }
 
+    // How many conversions may run side by side (0: automatic, from the
+    // machine's cores and the settings; see AutoSimultaneous).
+    void SetSimultaneous(int Count) { m_Simultaneous = qMax(0, Count); }
+    // The number the current (or last) run used.
+    int Simultaneous() const { return m_MaxRunning; }
     // The standard folders of the output modes (default: the system's).
     void SetOutputFolders(const TOutputFolders& Folders)
     {
@@ -116,7 +122,6 @@ public:
     // Turns the check of each output off or on (default on; it needs ffprobe).
     void SetCheckOutputs(bool bCheck) { m_bCheckOutputs = bCheck; }
 
-    TConsoleRunner& Runner() { return *m_Runner; }
     TAbortControl& AbortControl() { return *m_Abort; }
 
 signals:
@@ -124,6 +129,8 @@ signals:
     // A run (conversion or script) has started / ended.
     void Started();
     void Finished(const TRunSummary& Summary);
+    // A file's conversion is about to start its first pass.
+    void ConversionStarted(TFileConversion* Conversion);
 
 private:
     // What preparing a file led to.
@@ -147,32 +154,36 @@ private:
     bool MakeOutputFolder();
     TPrepareResult BuildCommands(const TRowChapter& Chapter);
     void RestoreRowStatus();
+    void RestoreRowStatusOf(const TRunContext& Ctx);
+    void KeepLastOutput(TFileConversion& Conversion);
     // Reads the input of the current file into m_VFI (the only analysis of
     // the run).
     void AnalyseInput();
-    bool StartPass(int PassNo);
-    void OnLine(int Index, bool bReplaced);
-    void OnPassFinished(quint32 ExitCode);
-    // After the last pass succeeded: checks the temporary output and gives
-    // it its final name. False when the file failed (recorded).
-    bool CompleteOutput();
-    void KeepIncompleteOutput(const QString& Problem);
+    TPrepareResult StartConversion();
+    void OnConversionFinished(TFileConversion* Conversion);
+    void ForgetConversion(TFileConversion* Conversion);
     bool ExistingOutputIsIncomplete(const QString& OutFile, const TRowChapter& Chapter);
-    void RecordFailure(quint32 ExitCode);
-    void CheckStall();
-    QString StalledText() const;
-    void NoteDecodeErrors();
     void AddNote(const QString& Note);
-    void RecordCheckFailure(const QString& Rest);
     QString RecordStart() const;
-    void FinishFile();
-    void RemoveTempOutput();
     void EndEarly(const QString& Message, bool bError, bool bWarn = true);
     void CleanUp(bool bCompleted);
     void ClearLogs();
     void SetRowStatus(int Row, const QString& Text, TRunStatusKind Kind, TRowStatus Code);
-    TRunFileInfo FileInfo() const;
+    TRunFileInfo FileInfo() const { return FileInfo(m_Ctx); }
     void ReportQueueEta();
+    int AutoSimultaneousForRun() const;
+    // Records of the files in order: those of a file that is not the first
+    // one still open wait until every earlier file is over.
+    void CloseFile(int FileNo);
+    void EmitRecord(const QString& Text, bool bError);
+    void FlushRecords(bool bAll);
+
+    // TFileConversionHost
+    TRunReporter* Reporter() const override { return m_Reporter; }
+    TRunFileInfo FileInfo(const TRunContext& Ctx) const override;
+    void AddRecord(const TRunContext& Ctx, const QString& Text, bool bError) override;
+    void AddWarning(const QString& Text) override { m_PendingWarnings << Text; }
+    void PassProgress(const TRunContext& Ctx, int PassNo, qint64 DoneMs) override;
     void NoteStreamPlan();
     // The row of the current file is skipped (counted, shown, estimate updated).
     void SkipFile();
@@ -183,7 +194,6 @@ private:
     TEncoderControls& m_Controls;
     TAppParams& m_Params;
     TErrorLog& m_Log;
-    TConsoleRunner* m_Runner = nullptr;
     TAbortControl* m_Abort = nullptr;
     TRunReporter* m_Reporter = nullptr;
 
@@ -195,6 +205,17 @@ private:
     TEncoderList m_Encoders;
     bool m_bCheckOutputs = true;
     QString m_FFprobe;            // the ffprobe that checks outputs (empty: no check)
+    int m_Simultaneous = 1;       // asked for (0: automatic)
+    int m_MaxRunning = 1;         // used by the run
+    std::vector<TFileConversion*> m_Running;
+    std::set<int> m_OpenFiles;    // files prepared and not over yet (their numbers)
+    struct TRecord {
+        QString Text;
+        bool bError = false;
+    };
+    std::map<int, QList<TRecord>> m_HeldRecords;  // by file number
+    QString m_LogDir;             // the run's folder for two-pass statistics
+    QStringList m_LastOutput;     // what ffmpeg printed last (shown at the end)
 
     // The walk.
     bool m_bBatchMode = false;
@@ -206,19 +227,17 @@ private:
     bool m_bAnyTwoPass = false;
     QStringList m_PendingWarnings;  // shown through the reporter once the job is idle
     TOutputNameClaims m_Claims;
-    TRunContext m_Ctx;  // the conversion under way
-    // The row's Status before the file under way was prepared.
-    struct {
-        QString Text;
-        int Code = 0;
-    } m_RowBefore;
+    TRunContext m_Ctx;  // the file being prepared (then handed to its conversion)
     std::unique_ptr<TBatchScript> m_Script;
     // The whole queue's elapsed time and time left (conversion runs).
     TQueueEta m_Eta;
     QElapsedTimer m_RunClock;
-    // The watchdog: a pass without an output line for m_StallLimitMs (0: off)
-    // is ended.
-    QTimer m_Watchdog;
+    // A pass without an output line for this long is ended (0: off).
     qint64 m_StallLimitMs = 0;
-    bool m_bLastLineDecodeError = false;
 };
+
+// Conversions to run side by side when the number is automatic: as many as
+// the machine has cores when video and audio are only copied or dropped;
+// for an encode, as many as keep the cores busy given the encoder's threads
+// (Threads 0: the encoder takes every core itself).
+int AutoSimultaneous(bool bEncodes, int Threads, int Cores);

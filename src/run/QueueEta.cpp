@@ -25,7 +25,6 @@ void TQueueEta::Start(const QList<TQueueItem>& Items, qint64 NowMs)
         m_Items << EntryOf(it);
     m_StartMs = NowMs;
     m_Current = -1;
-    m_CurrentShare = 0.0;
     m_FilesDone = 0;
     m_bHasEstimate = false;
     m_RemainingMs = 0.0;
@@ -96,11 +95,13 @@ double TQueueEta::TotalWork() const
 double TQueueEta::DoneWork() const
 {
     double done = 0.0;
-    for (int i = 0; i < m_Items.size(); ++i)
-        if (m_Items.at(i).bDone)
+    for (int i = 0; i < m_Items.size(); ++i) {
+        const TEntry& e = m_Items.at(i);
+        if (e.bDone)
             done += Weight(i);
-    if (m_Current >= 0 && m_Current < m_Items.size() && !m_Items.at(m_Current).bDone)
-        done += Weight(m_Current) * m_CurrentShare;
+        else if (e.bStarted)
+            done += Weight(i) * e.Share;
+    }
     return done;
 }
 
@@ -112,8 +113,9 @@ void TQueueEta::FileStarted(int Index, qint64 DurationMs, int Passes, qint64 Now
     if (DurationMs > 0)
         e.DurationMs = DurationMs;
     e.Passes = qMax(1, Passes);
-    m_Current = Index;
-    m_CurrentShare = 0.0;
+    e.bStarted = true;
+    e.Share = 0.0;
+    m_Current = qMax(m_Current, Index);
     Reweigh();
     Update(NowMs);
 }
@@ -129,11 +131,11 @@ void TQueueEta::ReplaceQueued(int First, const QList<TQueueItem>& Items)
     Reweigh();
 }
 
-void TQueueEta::FileProgress(int PassNo, qint64 DoneMs, qint64 NowMs)
+void TQueueEta::FileProgress(int Index, int PassNo, qint64 DoneMs, qint64 NowMs)
 {
-    if (m_Current < 0 || m_Current >= m_Items.size())
+    if (Index < 0 || Index >= m_Items.size())
         return;
-    const TEntry& e = m_Items.at(m_Current);
+    TEntry& e = m_Items[Index];
     // Without the file's length its progress is unknown: only finished
     // files count then.
     if (m_bByTime && e.DurationMs > 0) {
@@ -142,7 +144,7 @@ void TQueueEta::FileProgress(int PassNo, qint64 DoneMs, qint64 NowMs)
         const double share = (double(pass - 1) + inPass) / double(e.Passes);
         // ffmpeg's time never runs backwards within a file; a smaller figure
         // (a new pass's first line) must not undo the work counted.
-        m_CurrentShare = qMax(m_CurrentShare, share);
+        e.Share = qMax(e.Share, share);
     }
     Update(NowMs);
 }
@@ -158,10 +160,6 @@ void TQueueEta::FileFinished(int Index, bool bSkipped, qint64 NowMs)
         e.bSkipped = true;
     else
         e.bDone = true;
-    if (Index == m_Current) {
-        m_Current = -1;
-        m_CurrentShare = 0.0;
-    }
     Reweigh();
     Update(NowMs);
 }

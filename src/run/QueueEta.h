@@ -57,9 +57,11 @@ public:
     // as the run computed it (a time range or a chapter; 0 keeps the row's)
     // and its passes (2 for a two-pass conversion).
     void FileStarted(int Index, qint64 DurationMs, int Passes, qint64 NowMs);
-    // ffmpeg has gone through DoneMs of the current file in pass PassNo
-    // (1-based).
-    void FileProgress(int PassNo, qint64 DoneMs, qint64 NowMs);
+    // ffmpeg has gone through DoneMs of file Index in pass PassNo (1-based);
+    // files converting side by side each count their own share.
+    void FileProgress(int Index, int PassNo, qint64 DoneMs, qint64 NowMs);
+    // The same for the file that started last.
+    void FileProgress(int PassNo, qint64 DoneMs, qint64 NowMs) { FileProgress(m_Current, PassNo, DoneMs, NowMs); }
     // File Index is over. A skipped file took no work: it leaves the queue's
     // total instead of counting as done.
     void FileFinished(int Index, bool bSkipped, qint64 NowMs);
@@ -83,6 +85,8 @@ private:
         int Passes = 1;
         bool bDone = false;
         bool bSkipped = false;
+        bool bStarted = false;
+        double Share = 0.0;  // 0..1 of the file's work done while it runs
     };
     static TEntry EntryOf(const TQueueItem& Item);
     void Reweigh();
@@ -94,8 +98,7 @@ private:
     double m_MsPerByte = 0.0;   // media time per input byte (from the known files)
     double m_MeanWeight = 0.0;  // for a file with neither length nor size
     qint64 m_StartMs = 0;
-    int m_Current = -1;
-    double m_CurrentShare = 0.0;  // 0..1 of the current file's work done
+    int m_Current = -1;         // the file that started last
     int m_FilesDone = 0;
     bool m_bHasEstimate = false;
     double m_RemainingMs = 0.0;  // smoothed estimate at m_EstimateAtMs

@@ -2,12 +2,13 @@
 // Everything one running conversion owns: the row and its file, the output's
 // names, the passes, the encoding record and analysis it runs from, the
 // folder of its pass logs and what its output line told so far. The job
-// keeps one per conversion under way; nothing of a conversion lives in the
-// shared application parameters.
+// prepares one per file and hands it to the file's conversion; nothing of a
+// conversion lives in the shared application parameters.
 #include "encoding/EncodingParams.h"
 #include "media/VideoFileInfo.h"
 #include "run/FileDates.h"
 #include "run/RowStatus.h"
+#include "run/RunReporter.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,9 @@ struct TRunContext {
     // The file: a new file starts from a fresh state (ResetFile), so that
     // nothing of the previous file (dates, status, temporary name) leaks in.
     int Row = -1;
+    int FileNo = 0;               // ordinal among the run's files, from 1
+    QString StatusBefore;         // the row's Status before the run reached it
+    int StatusCodeBefore = 0;
     QString Input;
     QString OutFile;              // the output's final name
     QString TempOut;              // where ffmpeg writes (empty in batch mode)
@@ -34,6 +38,9 @@ struct TRunContext {
     bool bStalled = false;        // ended by the watchdog: no output for too long
     qint64 LastOutputMs = 0;      // run clock at ffmpeg's last output line
     int DecodeErrors = 0;         // ffmpeg's decoding-error lines of the passes so far
+    bool bCheckFailed = false;    // converted, but the output check found a mismatch
+    bool bAborted = false;        // ended by the user's abort
+    TRunStatusKind Kind = TRunStatusKind::Normal;  // the colour of the final Status
 
     // Kept from file to file.
     TEncodingParams EP;           // built anew for every file from the settings
@@ -51,3 +58,10 @@ struct TRunContext {
         *this = std::move(fresh);
     }
 };
+
+// The start every error record and note of a file shares:
+// File no N "input (the caller closes the quote).
+inline QString RunRecordStart(const TRunContext& Ctx)
+{
+    return QStringLiteral("File no ") + QString::number(Ctx.Row + 1) + QStringLiteral(" \"") + Ctx.Input;
+}

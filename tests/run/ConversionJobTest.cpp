@@ -7,6 +7,7 @@
 #include "app/AppCore.h"
 #include "run/AbortControl.h"
 #include "run/ConsoleRunner.h"
+#include "run/FileConversion.h"
 #include "run/HtmlReport.h"
 
 #include <gtest/gtest.h>
@@ -141,9 +142,11 @@ TEST_F(ConversionJobTest, TwoPassesInATemporaryFolderRemovedAfterwards)
     rig.AddRow(rig.CopyIn(source, QStringLiteral("twopass.mkv")));
     rig.Controls.chVideo2Pass = true;
     QStringList logDirs;
-    QObject::connect(&rig.Job->Runner(), &TConsoleRunner::LineReady, [&] {
-        if (!logDirs.contains(rig.Job->Context().LogDir))
-            logDirs << rig.Job->Context().LogDir;
+    QObject::connect(rig.Job.get(), &TConversionJob::ConversionStarted, [&](TFileConversion* c) {
+        QObject::connect(&c->Runner(), &TConsoleRunner::LineReady, [&logDirs, c] {
+            if (!logDirs.contains(c->Context().LogDir))
+                logDirs << c->Context().LogDir;
+        });
     });
     ASSERT_TRUE(rig.Run());
 
@@ -406,7 +409,7 @@ TEST_F(ConversionJobTest, AbortDuringALongConversion)
     const TRunSummary& s = rig.Reporter.Summary;
     EXPECT_TRUE(s.bAborted);
     EXPECT_EQ(s.ExitCode, 1);
-    EXPECT_FALSE(rig.Job->Runner().IsRunning());
+    EXPECT_EQ(rig.Job->RunningCount(), 0);
     EXPECT_EQ(rig.Job->AbortControl().State(), TAbortControl::asIdle);
     // The aborted file never gets its name, and nothing of it is left (so
     // there is no output for a report either).

@@ -14,12 +14,12 @@ constexpr qint64 kMB = 1024 * 1024;
 
 // One recorded event of a run.
 struct TEtaEvent {
-    enum TKind { Start, Progress, Finish, Skip, Check };
+    enum TKind { Start, Progress, FileProgress, Finish, Skip, Check };
     TKind Kind;
     qint64 AtMs;
-    int Index = 0;       // Start, Finish, Skip: the file; Progress: the pass
+    int Index = 0;       // Start, Finish, Skip, FileProgress: the file; Progress: the pass
     qint64 Value = 0;    // Start: the run's length of the file (0 keep); Progress: media ms done; Check: expected ms left (-1 none)
-    int Passes = 1;      // Start
+    int Passes = 1;      // Start; FileProgress: the pass
 };
 
 struct TEtaCase {
@@ -33,6 +33,10 @@ TEtaEvent StartAt(qint64 at, int index, qint64 durationMs = 0, int passes = 1)
     return {TEtaEvent::Start, at, index, durationMs, passes};
 }
 TEtaEvent ProgressAt(qint64 at, qint64 doneMs, int pass = 1) { return {TEtaEvent::Progress, at, pass, doneMs}; }
+TEtaEvent ProgressOfFileAt(qint64 at, int index, qint64 doneMs)
+{
+    return {TEtaEvent::FileProgress, at, index, doneMs, 1};
+}
 TEtaEvent FinishAt(qint64 at, int index) { return {TEtaEvent::Finish, at, index}; }
 TEtaEvent SkipAt(qint64 at, int index) { return {TEtaEvent::Skip, at, index}; }
 TEtaEvent Expect(qint64 at, qint64 leftMs) { return {TEtaEvent::Check, at, 0, leftMs}; }
@@ -86,6 +90,10 @@ TEST(QueueEta, RecordedRuns)
         {"the end of the queue is zero, never negative",
          {Item(10000)},
          {StartAt(0, 0), ProgressAt(4000, 10000), Expect(4000, 0), FinishAt(4100, 0), Expect(9000, 0)}},
+        {"files converting side by side each count their own share",
+         {Item(60000), Item(60000), Item(60000)},
+         {StartAt(0, 0), StartAt(0, 1), ProgressOfFileAt(2000, 0, 30000), ProgressOfFileAt(10000, 1, 30000),
+          Expect(10000, 20000)}},
         {"an estimate beyond 99:59:59 is none",
          {Item(3600000000LL)},
          {StartAt(0, 0), ProgressAt(36000000, 36000000), Expect(36000000, -1)}},
@@ -101,6 +109,9 @@ TEST(QueueEta, RecordedRuns)
                 break;
             case TEtaEvent::Progress:
                 eta.FileProgress(e.Index, e.Value, e.AtMs);
+                break;
+            case TEtaEvent::FileProgress:
+                eta.FileProgress(e.Index, e.Passes, e.Value, e.AtMs);
                 break;
             case TEtaEvent::Finish:
                 eta.FileFinished(e.Index, false, e.AtMs);
