@@ -3,7 +3,6 @@
 #include "config/AppParams.h"
 #include "config/StartUp.h"
 #include "config/ToolSearch.h"
-#include "encoding/CodecChoice.h"
 #include "encoding/EncoderControls.h"
 #include "encoding/EncodingAssembly.h"
 #include "encoding/VideoParams.h"
@@ -11,23 +10,16 @@
 #include "filelist/ChapterRows.h"
 #include "filelist/FileListModel.h"
 #include "lang/AppStrings.h"
-#include "lang/LangText.h"
 #include "media/AnalysisCache.h"
-#include "media/FFmpegInfo.h"
 #include "run/AbortControl.h"
 #include "run/ConsoleNoise.h"
 #include "run/ConsoleRunner.h"
 #include "run/ErrorLog.h"
-#include "run/FFmpegOutcome.h"
 #include "run/FileConversion.h"
-#include "run/FileDates.h"
-#include "run/HtmlReport.h"
+#include "run/FilePreparation.h"
 #include "run/OutputPlacement.h"
-#include "support/Desktop.h"
-#include "support/SafeFileWrite.h"
+#include "run/RunPacing.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
@@ -37,25 +29,6 @@ namespace {
 QString TextOr(const QString& Text, const char* English)
 {
     return Text.isEmpty() ? QString::fromUtf8(English) : Text;
-}
-
-// Starts reading the inputs of up to Count checked rows after Row (all of
-// them for Count < 0) on the analysis workers, so that each is ready when
-// its turn comes: the next files are read while the current one converts.
-void PrefetchCheckedRows(TFileListModel& Model, int Row, int RowEnd, int Count, const QString& FFmpeg,
-                         const QString& MediaInfoDll)
-{
-    QString last = Model.RowFilePath(Row);
-    for (int r = Row + 1; r < qMin(RowEnd, Model.RowCount()) && Count != 0; ++r) {
-        if (!Model.IsChecked(r))
-            continue;
-        const QString path = Model.RowFilePath(r);
-        if (path == last)
-            continue;  // chapter rows of the file just read
-        Model.AnalysisCache().Prefetch(path, FFmpeg, MediaInfoDll);
-        last = path;
-        --Count;
-    }
 }
 
 }  // namespace
@@ -247,6 +220,8 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
             m_Claims.AddInput(m_Model.RowFilePath(row));
     m_FFprobe = m_bCheckOutputs ? OutputCheckTool() : QString();
     m_MaxRunning = m_bBatchMode ? 1 : m_Simultaneous > 0 ? m_Simultaneous : AutoSimultaneousForRun();
+    m_Prep = std::make_unique<TFilePreparation>(TFilePreparationEnv{
+        &m_Controls, &m_Params, &m_Encoders, &m_Folders, &m_Claims, m_FFprobe, m_bCheckOutputs, m_bBatchMode});
     if (m_Reporter)
         m_Reporter->RunStarted(m_Summary.CheckedCount, m_bBatchMode);
     m_RunClock.start();
@@ -271,8 +246,7 @@ void TConversionJob::ResetRun(TRunReporter* Reporter, bool bBatch)
     m_Claims.Clear();
     m_Ctx.ResetFile();
     m_FileNo = 0;
-    m_OpenFiles.clear();
-    m_HeldRecords.clear();
+    m_Records.Clear();
     if (!m_bFoldersSet)
         m_Folders = SystemOutputFolders();
 }
@@ -345,7 +319,7 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
     m_Ctx.Row = Row;
     m_Ctx.FileNo = m_FileNo;
     m_Ctx.LogDir = m_LogDir;
-    m_OpenFiles.insert(m_FileNo);
+    m_Records.Open(m_FileNo);
     m_Ctx.Input = m_Model.RowFilePath(Row);
     m_Ctx.StatusBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).Status : QString();
     m_Ctx.StatusCodeBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).StatusInt : 0;
@@ -360,16 +334,16 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
     if (!m_bBatchMode)
         SetRowStatus(Row, TextOr(Lang().Main.Converting, "Converting"), TRunStatusKind::Normal, TRowStatus::Converting);
 
-    const TPrepareResult claimed = ClaimOutputName(chapter);
-    if (claimed != prRunning)
-        return claimed;
-    if (!MakeOutputFolder())
-        return prEnded;
+    TPrepareResult r = Act(m_Prep->ClaimOutputName(m_Ctx, chapter));
+    if (r == prRunning)
+        r = Act(m_Prep->MakeOutputFolder(m_Ctx));
+    if (r != prRunning)
+        return r;
     if (m_Reporter)
         m_Reporter->StatusText(TextOr(Lang().Main.PleaseWait, "Please wait..."), TRunStatusKind::Normal);
-    const TPrepareResult built = BuildCommands(chapter);
-    if (built != prRunning)
-        return built;
+    r = Act(m_Prep->BuildCommands(m_Ctx, chapter));
+    if (r != prRunning)
+        return r;
     if (m_bBatchMode) {
         m_Script->AddFileHeader(m_FileNo);
         m_Script->AddCommands(m_Ctx.EP, m_Ctx.bTwoPassRun);
@@ -380,10 +354,24 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
     return StartConversion();
 }
 
-// A run that ends while preparing a file leaves its Status as it was.
-void TConversionJob::RestoreRowStatus()
+// What a preparation step led to: its notes go to the log; a skipped file
+// is counted; a run that ends while preparing a file leaves its Status as
+// it was.
+TConversionJob::TPrepareResult TConversionJob::Act(const TPrepareStep& Step)
 {
-    RestoreRowStatusOf(m_Ctx);
+    for (const QString& note : m_Prep->TakeNotes())
+        AddNote(note);
+    if (Step.Kind == TPrepareStep::Skip) {
+        SkipFile();
+        return prNextFile;
+    }
+    if (Step.Kind == TPrepareStep::End) {
+        RestoreRowStatusOf(m_Ctx);
+        CloseFile(m_Ctx.FileNo);
+        EndEarly(Step.Message, true);
+        return prEnded;
+    }
+    return prRunning;
 }
 
 void TConversionJob::RestoreRowStatusOf(const TRunContext& Ctx)
@@ -395,93 +383,6 @@ void TConversionJob::RestoreRowStatusOf(const TRunContext& Ctx)
     m_Model.SetStatusInt(row, Ctx.StatusCodeBefore);
     if (m_Reporter)
         m_Reporter->RowStatus(row, Ctx.StatusBefore, TRunStatusKind::Normal);
-}
-
-// The output's name by the existing-output rule, claimed for this row:
-// prRunning when the file goes on, prNextFile when it is skipped, prEnded
-// when the run ended (a name message).
-TConversionJob::TPrepareResult TConversionJob::ClaimOutputName(const TRowChapter& Chapter)
-{
-    const TAppStrings& lang = Lang();
-    const TOutputNameResult name = GetOutputFileName(m_Ctx.Input, Chapter, GetExt(m_Controls, true), m_Controls,
-                                                     m_Params.RunParams, m_Folders,
-                                                     TextOr(lang.Main.Done, "Done"), &m_Claims);
-    m_Ctx.Status = name.sStatus;
-    m_Ctx.StatusCode = name.bRenamed ? TRowStatus::Renamed : name.bOverwritten ? TRowStatus::Overwritten
-                                                                                : TRowStatus::Done;
-    bool bRedo = false;
-    if (name.bSkip || name.sErr == OutputSkipMarker) {
-        // The name stays this row's: a later row with the same name gets a
-        // number instead of being skipped for this row's file.
-        if (!name.FileName.isEmpty())
-            m_Claims.AddOutput(name.FileName);
-        if (name.FileName.isEmpty() || !ExistingOutputIsIncomplete(name.FileName, Chapter)) {
-            SkipFile();
-            return prNextFile;
-        }
-        m_Ctx.Status = TextOr(lang.Main.ConvertedAgain, "Done - converted again (the old output was incomplete)");
-        m_Ctx.StatusCode = TRowStatus::Overwritten;
-        // The old file is kept under the marked name, so that nothing is
-        // lost even when it was not ours (a script only writes the commands).
-        bRedo = m_bBatchMode || MoveIntoPlace(name.FileName, IncompleteOutputName(name.FileName), true)
-                                    != TPlaceResult::Placed;
-    } else if (!name.sErr.isEmpty() || name.FileName.isEmpty()) {
-        RestoreRowStatus();
-        EndEarly(name.sErr, true);
-        return prEnded;
-    }
-    m_Ctx.OutFile = name.FileName;
-    m_Ctx.bReplaceOutput = name.bOverwritten || bRedo;
-    m_Claims.AddOutput(m_Ctx.OutFile);
-    return prRunning;
-}
-
-// Creates the output's folder; false (the run ended) when it cannot be made.
-bool TConversionJob::MakeOutputFolder()
-{
-    const QString outDir = QFileInfo(m_Ctx.OutFile).absolutePath();
-    if (!QFileInfo(outDir).isDir())
-        QDir().mkpath(outDir);
-    if (QFileInfo(outDir).isDir())
-        return true;
-    const QString msg = ExpandLangText(TextOr(Lang().Main.CantCreateDirectory, "Couldn't create directory \"%s\" !"),
-                                       QDir::toNativeSeparators(outDir));
-    RestoreRowStatus();
-    EndEarly(msg, true);
-    return false;
-}
-
-// The temporary name and the ffmpeg arguments of the file: prRunning when
-// they are ready, prNextFile for a chapter with nothing in it, prEnded when
-// a typed value stopped the run.
-TConversionJob::TPrepareResult TConversionJob::BuildCommands(const TRowChapter& Chapter)
-{
-    if (!m_bBatchMode) {
-        RemoveStaleTempOutputs(m_Ctx.OutFile);
-        m_Ctx.TempOut = TempOutputName(m_Ctx.OutFile, QCoreApplication::applicationPid());
-    }
-    m_Ctx.EP.fIn = m_Ctx.Input;
-    m_Ctx.EP.fOut = m_bBatchMode ? m_Ctx.OutFile : m_Ctx.TempOut;
-    GetEncodingParams(m_Ctx.EP, m_Ctx.Row, m_Controls, m_Ctx.VFI, Chapter, m_Params, m_Encoders);
-
-    m_Ctx.DurationSec = m_Ctx.EP.DurationMs / 1000;
-    if (m_Ctx.EP.StartOffsetMs > 0 && m_Ctx.EP.EndOffsetMs < 0)
-        m_Ctx.DurationSec = qint64(m_Ctx.VFI.Seconds) - m_Ctx.EP.StartOffsetMs / 1000;
-
-    if (HasErrorPiece(m_Ctx.EP)) {
-        RestoreRowStatus();
-        EndEarly(m_Ctx.EP.Errors.join(QLatin1Char('\n')), true);
-        return prEnded;
-    }
-    if (Chapter.IsChapter && ChapterRangeIsEmpty()) {
-        NoteEmptyChapter(Chapter);
-        SkipFile();
-        return prNextFile;
-    }
-    // Two passes only when the video is encoded: a copied stream gains
-    // nothing from a second pass (the box stays checked while disabled).
-    m_Ctx.bTwoPassRun = m_Controls.chVideo2Pass && !m_Ctx.EP.bVideoDontCopy && !m_Ctx.EP.bVideoCopy;
-    return prRunning;
 }
 
 void TConversionJob::SkipFile()
@@ -496,23 +397,6 @@ void TConversionJob::SkipFile()
     SetRowStatus(m_Ctx.Row, skipped, TRunStatusKind::Normal, TRowStatus::Skipped);
     if (m_Reporter)
         m_Reporter->StatusText(skipped, TRunStatusKind::Normal);
-}
-
-// A chapter row whose range holds nothing: no length (a chapter mark at the
-// very end, two marks at one time) or a start at or after the end of the
-// file (a chapter list longer than the file). ffmpeg would write no packet.
-bool TConversionJob::ChapterRangeIsEmpty() const
-{
-    if (m_Ctx.EP.DurationMs == 0)
-        return true;
-    return m_Ctx.VFI.Duration > 0 && m_Ctx.EP.StartOffsetMs >= qint64(m_Ctx.VFI.Duration);
-}
-
-void TConversionJob::NoteEmptyChapter(const TRowChapter& Chapter)
-{
-    AddNote(RecordStart() + QStringLiteral("\": chapter ") + QString::number(Chapter.ChapterNo)
-            + QStringLiteral(" holds nothing to convert (it has no length or starts at the end of the file) and "
-                             "was skipped."));
 }
 
 // Hands the prepared file to a conversion of its own and starts it.
@@ -554,40 +438,13 @@ void TConversionJob::ForgetConversion(TFileConversion* Conversion)
     Conversion->deleteLater();
 }
 
-// Under "Skip": an existing output is taken for finished only when it lasts
-// as long as the source (or range) asks for; one that is shorter (written by
-// an older program that trusted ffmpeg's word, or cut short) is converted
-// again. Read from the headers only; without a tool to read it, it is trusted.
-bool TConversionJob::ExistingOutputIsIncomplete(const QString& OutFile, const TRowChapter& Chapter)
-{
-    if (!m_bCheckOutputs)
-        return false;
-    TEncodingParams ep = m_Ctx.EP;
-    ep.fIn = m_Ctx.Input;
-    ep.fOut = OutFile;
-    GetEncodingParams(ep, m_Ctx.Row, m_Controls, m_Ctx.VFI, Chapter, m_Params, m_Encoders);
-    const QString problem = HasErrorPiece(ep) ? QString()
-                                              : ExistingOutputProblem(ep, m_Ctx.VFI, OutFile, m_FFprobe,
-                                                                      m_Params.MediaInfoDll);
-    if (problem.isEmpty())
-        return false;
-    AddNote(RecordStart() + QStringLiteral("\": the existing output \"") + QDir::toNativeSeparators(OutFile)
-            + QStringLiteral("\" is incomplete and is converted again:\r\n") + problem);
-    return true;
-}
-
-// The start every note of the file being prepared shares.
-QString TConversionJob::RecordStart() const
-{
-    return RunRecordStart(m_Ctx);
-}
-
 // A file's conversion is over: its row gets its Status, the run counts it
 // and goes on (or ends, after an abort, once nothing runs any more).
 void TConversionJob::OnConversionFinished(TFileConversion* Conversion)
 {
     const TRunContext c = Conversion->Context();
     const QString startError = Conversion->StartError();
+    KeepLastOutput(*Conversion);
     ForgetConversion(Conversion);
     if (m_State == jsIdle)
         return;
@@ -650,7 +507,7 @@ void TConversionJob::CleanUp(bool bCompleted)
         RestoreRowStatusOf(c->Context());
         ForgetConversion(c);
     }
-    FlushRecords(true);
+    EmitRecords(m_Records.TakeAll());
     if (!m_bBatchMode && m_Reporter)
         m_Reporter->OutputArea(m_LastOutput);
     if (m_bBatchMode && m_Script) {
@@ -754,45 +611,26 @@ void TConversionJob::AddNote(const QString& Note)
 
 void TConversionJob::AddRecord(const TRunContext& Ctx, const QString& Text, bool bError)
 {
-    if (m_OpenFiles.empty() || Ctx.FileNo <= *m_OpenFiles.begin())
-        EmitRecord(Text, bError);
-    else
-        m_HeldRecords[Ctx.FileNo].append({Text, bError});
+    EmitRecords(m_Records.Add(Ctx.FileNo, {Text, bError}));
 }
 
-// An error record (numbered) or a note (no number) into the log and to the
+// Error records (numbered) and notes (no number) into the log and to the
 // reporter.
-void TConversionJob::EmitRecord(const QString& Text, bool bError)
+void TConversionJob::EmitRecords(const QList<TOrderedRecords::TRecord>& Records)
 {
-    const int number = bError ? ++m_Summary.ErrorCount : 0;
-    m_Log.AddErrorRecord(Text, number);
-    if (!m_Reporter)
-        return;
-    if (bError)
-        m_Reporter->ErrorRecord(Text, number);
-    else
-        m_Reporter->RunNote(Text);
+    for (const TOrderedRecords::TRecord& r : Records) {
+        const int number = r.bError ? ++m_Summary.ErrorCount : 0;
+        m_Log.AddErrorRecord(r.Text, number);
+        if (m_Reporter && r.bError)
+            m_Reporter->ErrorRecord(r.Text, number);
+        else if (m_Reporter)
+            m_Reporter->RunNote(r.Text);
+    }
 }
 
 void TConversionJob::CloseFile(int FileNo)
 {
-    m_OpenFiles.erase(FileNo);
-    FlushRecords(false);
-}
-
-// Held records of files no earlier open file waits for go out in order
-// (all of them at the end of the run).
-void TConversionJob::FlushRecords(bool bAll)
-{
-    while (!m_HeldRecords.empty()) {
-        const auto first = m_HeldRecords.begin();
-        if (!bAll && !m_OpenFiles.empty() && first->first > *m_OpenFiles.begin())
-            return;
-        const QList<TRecord> records = first->second;
-        m_HeldRecords.erase(first);
-        for (const TRecord& r : records)
-            EmitRecord(r.Text, r.bError);
-    }
+    EmitRecords(m_Records.Close(FileNo));
 }
 
 int TConversionJob::AutoSimultaneousForRun() const
@@ -801,14 +639,4 @@ int TConversionJob::AutoSimultaneousForRun() const
     const bool encodes = !(m_Ctx.EP.bVideoCopy || m_Ctx.EP.bVideoDontCopy);
     const int cores = QThread::idealThreadCount();
     return AutoSimultaneous(encodes, EncoderThreadsSetting(m_Controls.cbVideoThreads.Text, cores), cores);
-}
-
-int AutoSimultaneous(bool bEncodes, int Threads, int Cores)
-{
-    Cores = qBound(1, Cores, 8);
-    if (!bEncodes)
-        return Cores;
-    if (Threads <= 0)
-        return 1;
-    return qBound(1, Cores / Threads, 8);
 }

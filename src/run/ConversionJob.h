@@ -39,6 +39,8 @@
 #include "media/VideoFileInfo.h"
 #include "run/BatchScript.h"
 #include "run/FileConversionHost.h"
+#include "run/FilePreparation.h"
+#include "run/OrderedRecords.h"
 #include "run/OutputCheck.h"
 #include "run/RowStatus.h"
 #include "run/RunContext.h"
@@ -51,10 +53,8 @@
 #include <QObject>
 #include <QString>
 
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 class TAbortControl;
@@ -150,10 +150,7 @@ private:
     QString OutputCheckTool();
     void Walk();
     TPrepareResult PrepareFile(int Row);
-    TPrepareResult ClaimOutputName(const TRowChapter& Chapter);
-    bool MakeOutputFolder();
-    TPrepareResult BuildCommands(const TRowChapter& Chapter);
-    void RestoreRowStatus();
+    TPrepareResult Act(const TPrepareStep& Step);
     void RestoreRowStatusOf(const TRunContext& Ctx);
     void KeepLastOutput(TFileConversion& Conversion);
     // Reads the input of the current file into m_VFI (the only analysis of
@@ -162,9 +159,7 @@ private:
     TPrepareResult StartConversion();
     void OnConversionFinished(TFileConversion* Conversion);
     void ForgetConversion(TFileConversion* Conversion);
-    bool ExistingOutputIsIncomplete(const QString& OutFile, const TRowChapter& Chapter);
     void AddNote(const QString& Note);
-    QString RecordStart() const;
     void EndEarly(const QString& Message, bool bError, bool bWarn = true);
     void CleanUp(bool bCompleted);
     void ClearLogs();
@@ -175,8 +170,7 @@ private:
     // Records of the files in order: those of a file that is not the first
     // one still open wait until every earlier file is over.
     void CloseFile(int FileNo);
-    void EmitRecord(const QString& Text, bool bError);
-    void FlushRecords(bool bAll);
+    void EmitRecords(const QList<TOrderedRecords::TRecord>& Records);
 
     // TFileConversionHost
     TRunReporter* Reporter() const override { return m_Reporter; }
@@ -187,8 +181,6 @@ private:
     void NoteStreamPlan();
     // The row of the current file is skipped (counted, shown, estimate updated).
     void SkipFile();
-    bool ChapterRangeIsEmpty() const;
-    void NoteEmptyChapter(const TRowChapter& Chapter);
 
     TFileListModel& m_Model;
     TEncoderControls& m_Controls;
@@ -208,12 +200,8 @@ private:
     int m_Simultaneous = 1;       // asked for (0: automatic)
     int m_MaxRunning = 1;         // used by the run
     std::vector<TFileConversion*> m_Running;
-    std::set<int> m_OpenFiles;    // files prepared and not over yet (their numbers)
-    struct TRecord {
-        QString Text;
-        bool bError = false;
-    };
-    std::map<int, QList<TRecord>> m_HeldRecords;  // by file number
+    TOrderedRecords m_Records;
+    std::unique_ptr<TFilePreparation> m_Prep;
     QString m_LogDir;             // the run's folder for two-pass statistics
     QStringList m_LastOutput;     // what ffmpeg printed last (shown at the end)
 
@@ -235,9 +223,3 @@ private:
     // A pass without an output line for this long is ended (0: off).
     qint64 m_StallLimitMs = 0;
 };
-
-// Conversions to run side by side when the number is automatic: as many as
-// the machine has cores when video and audio are only copied or dropped;
-// for an encode, as many as keep the cores busy given the encoder's threads
-// (Threads 0: the encoder takes every core itself).
-int AutoSimultaneous(bool bEncodes, int Threads, int Cores);
