@@ -401,6 +401,7 @@ bool TAppCore::StartConversion(TRunReporter* Reporter)
         return false;
     m_Preview->ClosePreview();
     emit ConversionStarted();
+    m_Job->SetSimultaneous(AppParams().Jobs);
     return m_Job->Start(Reporter);
 }
 

@@ -158,6 +158,16 @@ bool TakeOverwrite(const QString& upper, TRunParams& rp)
     return true;
 }
 
+// A value that is no number of conversions is said; the number is then
+// automatic.
+void TakeJobs(const QString& Arg, const QString& Value, TAppParams& Params, QList<TRunParamAction>& Actions)
+{
+    if (JobsFromText(Value, Params.Jobs))
+        return;
+    Params.Jobs = 0;
+    Actions.append({rpaNotTaken, Arg, false, QStringLiteral("-jobs takes Auto or a number from 1 to %1").arg(MaxJobs)});
+}
+
 bool TakeSilent(const QString& upper, TRunParams& rp)
 {
     if (upper == QStringLiteral("-SILENT=0") || upper == QStringLiteral("-SILENT=FALSE"))
@@ -227,6 +237,8 @@ void ParseOne(const QString& p, TAppParams& params, QList<TRunParamAction>& acti
         rp.bAutoClose = true;
     else if (!(v = SwitchValue(p, u, QLatin1String("-PROFILE="))).isNull())
         TakeProfile(v, params, actions);
+    else if (!(v = SwitchValue(p, u, QLatin1String("-JOBS="))).isNull())
+        TakeJobs(p, v, params, actions);
     else if (TakeOverwrite(u, rp) || TakeSilent(u, rp) || TakeHtml(u, rp, actions))
         return;
     else if (!(v = SwitchValue(p, u, QLatin1String("-OUTDIR="))).isNull())
@@ -370,6 +382,7 @@ QString CommandLineHelpText()
         {"-profile=NAME", "load the encoder profile NAME[.ini] (here or in the profiles folder); default: defaults"},
         {"-autoconvert", "convert the checked files at start-up"},
         {"-autoclose", "close the program when the automatic conversion ends"},
+        {"-jobs=N|auto", "run N conversions side by side (1-8); auto: by the cores and the settings"},
         {"-silent[=0|1|2]", "1: no progress window; 2: also no error window and no folder message"},
         {"-overwrite=0|1|2", "an existing output file is renamed (0, rename), overwritten (1) or skipped (2, skip)"},
         {"-html[=1|0]", "write (1) or do not write (0) an HTML report beside each output"},

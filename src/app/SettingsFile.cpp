@@ -155,6 +155,14 @@ void ReadMainSettings(const TIniFile& ini, TMainWindowSettings& m, TAppParams& p
     }
     params.AcceptAllMediaFiles = readBool(QStringLiteral("AcceptAllMediaFiles"), params.AcceptAllMediaFiles);
     params.NoProgressTimeoutSec = qMax(0, readInt(QStringLiteral("NoProgressTimeout"), params.NoProgressTimeoutSec));
+    const QString jobs = ini.ReadString(kMain, QStringLiteral("Jobs"));
+    if (!jobs.trimmed().isEmpty() && !JobsFromText(jobs, params.Jobs)) {
+        params.Jobs = 0;
+        if (problems)
+            *problems << QStringLiteral("Jobs=%1 is not Auto or a number from 1 to %2; Auto is used")
+                             .arg(jobs.trimmed())
+                             .arg(MaxJobs);
+    }
     m.FastStart = readBool(QStringLiteral("FastStart"), m.FastStart);
     const QString stylesDir = DropTrailingDotAndSeparator(ini.ReadString(kMain, QStringLiteral("StylesDir")).trimmed());
     if (IsExistingFolder(stylesDir))
@@ -332,6 +340,7 @@ void WriteSettings(TIniFile& ini, const TSettingsFile& s, const TAppParams& para
     writeBool(QStringLiteral("KeepFileDates"), m.KeepFileDates);
     writeBool(QStringLiteral("FastStart"), m.FastStart);
     writeInt(QStringLiteral("NoProgressTimeout"), params.NoProgressTimeoutSec);
+    writeText(QStringLiteral("Jobs"), params.Jobs > 0 ? QString::number(params.Jobs) : QStringLiteral("Auto"));
     writeBool(QStringLiteral("SaveHtml"), m.SaveHtml);
     writeText(QStringLiteral("OutputExt"), m.OutputExt);
     writeBool(QStringLiteral("GridLines"), m.GridLines);

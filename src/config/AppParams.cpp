@@ -129,3 +129,18 @@ TAppParams& AppParams()
     }();
     return params;
 }
+
+bool JobsFromText(const QString& Text, int& Jobs)
+{
+    const QString t = Text.trimmed();
+    if (t.compare(QLatin1String("Auto"), Qt::CaseInsensitive) == 0) {
+        Jobs = 0;
+        return true;
+    }
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok || n < 0 || n > MaxJobs)
+        return false;
+    Jobs = n;
+    return true;
+}

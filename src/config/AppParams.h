@@ -29,12 +29,21 @@ constexpr quint32 RgbColor(quint32 red, quint32 green, quint32 blue)
     return (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16);
 }
 
+inline constexpr int MaxJobs = 8;
+
+// A number of simultaneous conversions as text ("Auto" or 0: automatic;
+// 1..MaxJobs); false for anything else (Jobs untouched).
+bool JobsFromText(const QString& Text, int& Jobs);
+
 // Application-wide folders, tool paths, file names, colours and options.
 // Paths carry no trailing separator.
 struct TAppParams {
     // A conversion whose ffmpeg prints nothing for this long is ended and
     // fails ("no progress"); 0 turns the watchdog off.
     int NoProgressTimeoutSec = 120;
+    // Conversions run side by side: 0 automatic (from the cores and the
+    // settings), else 1..MaxJobs.
+    int Jobs = 0;
     bool DeleteIncomplete = false;
     QString LanguageIni;      // file name (no folder) of the language file in LangDir
     QString ffmpeg;           // full path of ffmpeg, empty when none was found

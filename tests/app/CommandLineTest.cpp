@@ -329,6 +329,32 @@ TEST_F(CommandLineTest, NamesThatCannotBeTakenSayWhy)
         NotTakenLine("/v/a.mkv", "no such file or folder"), "Vexlor: not added: /v/a.mkv: no such file or folder");
 }
 
+// -jobs sets the number of conversions side by side; a value that is no
+// number from 1 to 8 (or auto) is said and leaves it automatic.
+TEST_F(CommandLineTest, JobsSwitch)
+{
+    const struct {
+        QStringList args;
+        int jobs;
+        bool bNotTaken;
+    } cases[] = {
+        {{"-jobs=3"}, 3, false},
+        {{"-JOBS=Auto"}, 0, false},
+        {{"-jobs=8"}, 8, false},
+        {{"-jobs=3", "-jobs=9"}, 0, true},
+        {{"-jobs=many"}, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const TParsed r = Parse(c.args);
+        EXPECT_EQ(r.Params.Jobs, c.jobs);
+        const bool notTaken = !r.Actions.isEmpty() && r.Actions.last().Kind == rpaNotTaken;
+        EXPECT_EQ(notTaken, c.bNotTaken);
+        if (notTaken)
+            EXPECT_TRUE(r.Actions.last().Reason.startsWith("-jobs takes Auto or a number from 1 to 8"));
+    }
+}
+
 TEST(CommandLineEarly, HelpAndVersionAreFoundAnywhere)
 {
     const struct {

@@ -180,7 +180,7 @@ TEST_F(SettingsFileTest, NewFileHasTheKeysInWritingOrder)
     const TIniFile file(m_ini);
     QStringList expected{"LanguageIni", "Maximized", "Left", "Top", "Width", "Height",
                          "RightPanelCollapsed", "cbOutputExists", "cbAfterConversion", "OutDirMode",
-                         "OutDir", "KeepFileDates", "FastStart", "NoProgressTimeout", "SaveHtml", "OutputExt", "GridLines", "RowIndicator",
+                         "OutDir", "KeepFileDates", "FastStart", "NoProgressTimeout", "Jobs", "SaveHtml", "OutputExt", "GridLines", "RowIndicator",
                          "GridFooter", "RowHeight", "AllowRowMoving", "AllowColumnMoving", "ListFontName",
                          "ListFontSize", "FileAnalysis", "OpenFileAfterIconClick", "LastDir",
                          "DragAcceptDirectories", "StylesDir", "fpOutputExpanded", "fpProfileExpanded",
@@ -284,6 +284,10 @@ TEST_F(SettingsFileTest, ValuesAreCheckedAndClamped)
              EXPECT_TRUE(p.StylesDir.endsWith("/app/styles"));
              EXPECT_TRUE(p.ToolsDir.endsWith("/app/tools"));
          }},
+        {"Jobs=3", [](auto&, auto& p) { EXPECT_EQ(p.Jobs, 3); }},
+        {"Jobs=auto", [](auto&, auto& p) { EXPECT_EQ(p.Jobs, 0); }},
+        {"Jobs=9", [](auto&, auto& p) { EXPECT_EQ(p.Jobs, 0); }},     // out of range: Auto
+        {"Jobs=two", [](auto&, auto& p) { EXPECT_EQ(p.Jobs, 0); }},
         {"StyleName=Glow\nLanguageIni=German.ini", [](auto&, auto& p) {
              EXPECT_EQ(p.StyleName, "Glow");
              EXPECT_EQ(p.LanguageIni, "German.ini");
@@ -304,6 +308,7 @@ TEST_F(SettingsFileTest, ValuesAreCheckedAndClamped)
         m.LastDir = "/start";
         TAppParams p = m_params;
         p.FileAnalysis = faNone;
+        p.Jobs = 5;
         ASSERT_TRUE(LoadSettingsFromIni(m_ini, m, p, kScreen));
         c.check(m, p);
     }

@@ -174,6 +174,12 @@ void TFormOptions::CreateControls()
     lblVisualStyle = MakeLabel(this, "lblVisualStyle");
     cbVisualStyles = new QComboBox(this);
     cbVisualStyles->setObjectName(QStringLiteral("cbVisualStyles"));
+    lblSimultaneous = MakeLabel(this, "lblSimultaneous");
+    cbSimultaneous = new QComboBox(this);
+    cbSimultaneous->setObjectName(QStringLiteral("cbSimultaneous"));
+    cbSimultaneous->addItem(QString());  // Auto
+    for (int n = 1; n <= MaxJobs; ++n)
+        cbSimultaneous->addItem(QString::number(n));
     btnCreateShortcutOnDesktop = new QPushButton(this);
     btnCreateShortcutOnDesktop->setObjectName(QStringLiteral("btnCreateShortcutOnDesktop"));
     btnCreateShortcutOnDesktop->setAutoDefault(false);
@@ -182,6 +188,9 @@ void TFormOptions::CreateControls()
     right->addSpacing(8);
     right->addWidget(lblVisualStyle);
     right->addWidget(cbVisualStyles);
+    right->addSpacing(8);
+    right->addWidget(lblSimultaneous);
+    right->addWidget(cbSimultaneous);
     right->addSpacing(16);
     right->addWidget(btnCreateShortcutOnDesktop);
     right->addStretch(1);
@@ -219,6 +228,7 @@ void TFormOptions::ConnectHandlers()
     connect(chFileListIconClickOpen, &QCheckBox::toggled, this, &TFormOptions::chFileListIconClickOpenClick);
     connect(cbFileListFileAnalysis, &QComboBox::currentIndexChanged, this, &TFormOptions::cbFileListFileAnalysisChange);
     connect(chSplitChapters, &QCheckBox::toggled, this, &TFormOptions::chSplitChaptersClick);
+    connect(cbSimultaneous, &QComboBox::currentIndexChanged, this, &TFormOptions::cbSimultaneousChange);
     connect(btnCreateShortcutOnDesktop, &QPushButton::clicked, this, &TFormOptions::btnCreateShortcutOnDesktopClick);
     connect(btnOK, &QPushButton::clicked, this, &QWidget::hide);
 }
@@ -247,6 +257,8 @@ void TFormOptions::SetLang()
     chSplitChapters->setText(o.chSplitChapters);
     gbLanguage->setTitle(o.gbLanguage);
     lblVisualStyle->setText(o.lblVisualStyle);
+    lblSimultaneous->setText(o.lblSimultaneous);
+    cbSimultaneous->setItemText(0, Lang().Main.Auto);
     btnCreateShortcutOnDesktop->setText(o.btnCreateShortcutOnDesktop);
     btnOK->setText(Lang().Main.Close);
     SetCloseText(Lang().Main.Close);
@@ -285,6 +297,7 @@ void TFormOptions::InitControls()
     chFileListIconClickOpen->setChecked(p.OpenFileAfterIconClick);
     cbFileListFileAnalysis->setCurrentIndex(AnalysisIndex(p.FileAnalysis));
     chSplitChapters->setChecked(p.SplitChapters);
+    cbSimultaneous->setCurrentIndex(qBound(0, p.Jobs, MaxJobs));
 }
 
 void TFormOptions::InitCbLanguage()
@@ -411,6 +424,14 @@ void TFormOptions::cbFileListFileAnalysisChange()
         return;
     const TFileAnalysis analysis = AnalysisFromIndex(cbFileListFileAnalysis->currentIndex());
     ChangeParams([analysis](TAppParams& p) { p.FileAnalysis = analysis; });
+}
+
+void TFormOptions::cbSimultaneousChange()
+{
+    if (m_bUpdatingControls)
+        return;
+    const int jobs = cbSimultaneous->currentIndex();
+    ChangeParams([jobs](TAppParams& p) { p.Jobs = qBound(0, jobs, MaxJobs); });
 }
 
 void TFormOptions::chSplitChaptersClick()

@@ -69,6 +69,7 @@ private:
     void chFileListOptionClick();
     void chFileListIconClickOpenClick();
     void cbFileListFileAnalysisChange();
+    void cbSimultaneousChange();
     void chSplitChaptersClick();
     void btnCreateShortcutOnDesktopClick();
 
@@ -97,6 +98,8 @@ private:
     QCheckBox* chFileListIconClickOpen = nullptr;
     QLabel* lblFileAnalysis = nullptr;
     QComboBox* cbFileListFileAnalysis = nullptr;
+    QLabel* lblSimultaneous = nullptr;
+    QComboBox* cbSimultaneous = nullptr;
     QCheckBox* chSplitChapters = nullptr;
     QGroupBox* gbLanguage = nullptr;
     QComboBox* cbLanguage = nullptr;
