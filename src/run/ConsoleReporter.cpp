@@ -72,12 +72,20 @@ void TConsoleReporter::ClearProgressLine()
 void TConsoleReporter::FileStarted(const TRunFileInfo& File)
 {
     m_File = File;
+    m_FilesByRow.insert(File.Row, File);
     m_LastPercent = -1;
+}
+
+void TConsoleReporter::OutputRenamed(const TRunFileInfo& File)
+{
+    m_File = File;
+    m_FilesByRow.insert(File.Row, File);
 }
 
 void TConsoleReporter::PassStarted(const TRunFileInfo& File)
 {
     m_File = File;
+    m_FilesByRow.insert(File.Row, File);
 }
 
 void TConsoleReporter::Progress(const TProgressSnapshot& Snapshot, const TRunFileInfo& File)
@@ -115,13 +123,13 @@ void TConsoleReporter::DrawProgressLine()
 
 void TConsoleReporter::RowStatus(int Row, const QString& Text, TRunStatusKind Kind)
 {
-    (void)Row;
     const QString converting = Lang().Main.Converting.isEmpty() ? QStringLiteral("Converting")
                                                                  : Lang().Main.Converting;
     if (Kind == TRunStatusKind::Normal && Text == converting)
         return;
     ClearProgressLine();
-    Write(ConsoleResultLine(m_File, Text) + QLatin1Char('\n'));
+    Write(ConsoleResultLine(m_FilesByRow.value(Row, m_File), Text) + QLatin1Char('\n'));
+    m_FilesByRow.remove(Row);
 }
 
 void TConsoleReporter::Warning(const QString& Text)

@@ -5,6 +5,7 @@
 // return) while it converts.
 #include "run/RunReporter.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdio>
@@ -21,7 +22,7 @@ public:
 
     void FileStarted(const TRunFileInfo& File) override;
     void PassStarted(const TRunFileInfo& File) override;
-    void OutputRenamed(const TRunFileInfo& File) override { m_File = File; }
+    void OutputRenamed(const TRunFileInfo& File) override;
     void Progress(const TProgressSnapshot& Snapshot, const TRunFileInfo& File) override;
     void QueueProgress(const TQueueEtaFigures& Figures) override;
     void RowStatus(int Row, const QString& Text, TRunStatusKind Kind) override;
@@ -41,7 +42,8 @@ private:
     FILE* m_Out;
     FILE* m_Err;
     bool m_bTerminal;
-    TRunFileInfo m_File;
+    TRunFileInfo m_File;          // the file whose progress shows
+    QHash<int, TRunFileInfo> m_FilesByRow;  // files under way (several may convert at once)
     int m_LastPercent = -1;
     QString m_QueueText;   // the queue's times as last shown
     bool m_bProgressShown = false;

@@ -91,10 +91,36 @@ TRunSummary TConversionJob::WriteScript(const QString& BatFileName, TRunReporter
     return s;
 }
 
+bool TConversionJob::Pause()
+{
+    if (m_bBatchMode || !IsRunning() || m_bPaused)
+        return false;
+    m_bPaused = true;
+    m_RunClock.Pause();
+    for (TFileConversion* c : m_Running)
+        c->SetPaused(true);
+    return true;
+}
+
+bool TConversionJob::Resume()
+{
+    if (!m_bPaused)
+        return false;
+    m_bPaused = false;
+    m_RunClock.Resume();
+    for (TFileConversion* c : m_Running)
+        c->SetPaused(false);
+    if (IsRunning())
+        QTimer::singleShot(0, this, &TConversionJob::Walk);
+    return true;
+}
+
 bool TConversionJob::Abort()
 {
     if (m_bBatchMode || !IsRunning())
         return false;
+    // A stopped ffmpeg cannot read its "q".
+    Resume();
     if (!m_Abort->RequestAbort())
         return false;
     if (m_bWaitingAnalysis && m_Running.empty()) {
@@ -242,6 +268,7 @@ void TConversionJob::ResetRun(TRunReporter* Reporter, bool bBatch)
     m_bEarlyError = false;
     m_bAnyTwoPass = false;
     m_bWaitingAnalysis = false;
+    m_bPaused = false;
     m_PendingWarnings.clear();
     m_Claims.Clear();
     m_Ctx.ResetFile();
@@ -264,7 +291,7 @@ QString TConversionJob::OutputCheckTool()
 // ffmpeg (the walk then goes on from OnPassFinished) or the rows are done.
 void TConversionJob::Walk()
 {
-    while (m_State != jsIdle && !m_bWaitingAnalysis && RunningCount() < m_MaxRunning) {
+    while (m_State != jsIdle && !m_bWaitingAnalysis && !m_bPaused && RunningCount() < m_MaxRunning) {
         if (m_Abort->AnyAbort()) {
             if (m_Running.empty())
                 CleanUp(true);
@@ -395,8 +422,10 @@ void TConversionJob::SkipFile()
     ReportQueueEta();
     const QString skipped = TextOr(Lang().Main.Skipped, "Skipped");
     SetRowStatus(m_Ctx.Row, skipped, TRunStatusKind::Normal, TRowStatus::Skipped);
-    if (m_Reporter)
+    if (m_Reporter) {
         m_Reporter->StatusText(skipped, TRunStatusKind::Normal);
+        m_Reporter->FileEnded(FileInfo(), skipped, TRunStatusKind::Normal);
+    }
 }
 
 // Hands the prepared file to a conversion of its own and starts it.
@@ -467,6 +496,8 @@ void TConversionJob::OnConversionFinished(TFileConversion* Conversion)
     if (m_Reporter)
         m_Reporter->StatusText(c.Status, c.Kind);
     SetRowStatus(c.Row, c.Status, c.Kind, c.StatusCode);
+    if (m_Reporter)
+        m_Reporter->FileEnded(FileInfo(c), c.Status, c.Kind);
     CloseFile(c.FileNo);
     if (m_Abort->AnyAbort()) {
         if (m_Running.empty())
@@ -500,11 +531,14 @@ void TConversionJob::CleanUp(bool bCompleted)
         return;
     SetState(jsCleanUp);
     m_bWaitingAnalysis = false;
+    m_bPaused = false;
     // An early end stops what still runs; those rows keep their Status.
     for (TFileConversion* c : std::vector<TFileConversion*>(m_Running)) {
         c->Kill();
         KeepLastOutput(*c);
         RestoreRowStatusOf(c->Context());
+        if (m_Reporter)
+            m_Reporter->FileEnded(FileInfo(c->Context()), c->Context().StatusBefore, TRunStatusKind::Normal);
         ForgetConversion(c);
     }
     EmitRecords(m_Records.TakeAll());

@@ -43,12 +43,12 @@
 #include "run/OrderedRecords.h"
 #include "run/OutputCheck.h"
 #include "run/RowStatus.h"
+#include "run/RunClock.h"
 #include "run/RunContext.h"
 #include "run/QueueEta.h"
 #include "run/RunReporter.h"
 #include "support/FileUtils.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QObject>
 #include <QString>
@@ -96,6 +96,12 @@ public:
     bool Abort();
 
     bool IsRunning() const { return m_State != jsIdle; }
+    // Pause stops every running ffmpeg (SIGSTOP) and starts no new file;
+    // Resume continues them. The time estimate leaves the pause out. False
+    // when no conversion runs or nothing changes.
+    bool Pause();
+    bool Resume();
+    bool IsPaused() const { return m_bPaused; }
     TJobState State() const { return m_State; }
     // The summary of the last run that ended.
     const TRunSummary& LastSummary() const { return m_Summary; }
@@ -219,7 +225,8 @@ private:
     std::unique_ptr<TBatchScript> m_Script;
     // The whole queue's elapsed time and time left (conversion runs).
     TQueueEta m_Eta;
-    QElapsedTimer m_RunClock;
+    TRunClock m_RunClock;      // without the paused time
     // A pass without an output line for this long is ended (0: off).
     qint64 m_StallLimitMs = 0;
+    bool m_bPaused = false;
 };

@@ -13,13 +13,15 @@
 #include "run/HtmlReport.h"
 #include "run/OutputCheck.h"
 #include "run/OutputPlacement.h"
+#include "run/RunClock.h"
 #include "support/Desktop.h"
 #include "support/FileUtils.h"
 #include "support/SafeFileWrite.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <csignal>
 
 namespace {
 
@@ -28,7 +30,7 @@ QString TextOr(const QString& Text, const char* English)
     return Text.isEmpty() ? QString::fromUtf8(English) : Text;
 }
 
-qint64 RunClockMs(const QElapsedTimer* Clock)
+qint64 RunClockMs(const TRunClock* Clock)
 {
     return Clock && Clock->isValid() ? Clock->elapsed() : 0;
 }
@@ -104,7 +106,24 @@ bool TFileConversion::StartPass(int PassNo)
         m_bActive = false;
         return false;
     }
+    if (m_bPaused)
+        SignalChild(SIGSTOP);
     return true;
+}
+
+void TFileConversion::SetPaused(bool bPaused)
+{
+    if (m_bPaused == bPaused)
+        return;
+    m_bPaused = bPaused;
+    SignalChild(bPaused ? SIGSTOP : SIGCONT);
+}
+
+void TFileConversion::SignalChild(int Signal)
+{
+    const qint64 pid = m_Runner->IsRunning() ? m_Runner->RunningChild().ProcessId : 0;
+    if (pid > 0)
+        ::kill(pid_t(pid), Signal);
 }
 
 void TFileConversion::OnLine(int Index, bool bReplaced)

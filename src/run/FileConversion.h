@@ -23,7 +23,7 @@ class TAbortControl;
 class TConsoleRunner;
 class TFileConversionHost;
 class TOutputNameClaims;
-class QElapsedTimer;
+class TRunClock;
 struct TAppParams;
 struct TEncoderControls;
 
@@ -33,7 +33,7 @@ struct TFileRunSettings {
     const TAppParams* Params = nullptr;
     TAbortControl* Abort = nullptr;
     TOutputNameClaims* Claims = nullptr;
-    const QElapsedTimer* RunClock = nullptr;
+    const TRunClock* RunClock = nullptr;
     QString FFprobe;              // the tool that checks outputs (empty: none)
     bool bCheckOutputs = true;
     qint64 StallLimitMs = 0;      // no output line for this long ends a pass (0: off)
@@ -56,6 +56,9 @@ public:
 
     bool IsRunning() const { return m_bActive; }
     const TRunContext& Context() const { return m_Ctx; }
+    // Stops (SIGSTOP) or continues (SIGCONT) the running ffmpeg; a pass
+    // started while paused is stopped at once.
+    void SetPaused(bool bPaused);
     // The row moved in the list while the file converts (-1: it is gone).
     void SetRow(int Row) { m_Ctx.Row = Row; }
     // Why the last start of a pass failed (empty when it did not).
@@ -72,6 +75,7 @@ signals:
 
 private:
     bool StartPass(int PassNo);
+    void SignalChild(int Signal);
     void OnLine(int Index, bool bReplaced);
     void OnPassFinished(quint32 ExitCode);
     bool CompleteOutput();
@@ -95,4 +99,5 @@ private:
     QString m_StartError;
     bool m_bActive = false;
     bool m_bLastLineDecodeError = false;
+    bool m_bPaused = false;
 };

@@ -101,6 +101,13 @@ public:
     virtual void Warning(const QString& Text) { (void)Text; }
     // A file failed (its error record follows): Reason is the decisive line of
     // ffmpeg's output or the output check's finding (may be empty).
+    // The file is over (converted, failed, aborted or skipped): its Status.
+    virtual void FileEnded(const TRunFileInfo& File, const QString& Status, TRunStatusKind Kind)
+    {
+        (void)File;
+        (void)Status;
+        (void)Kind;
+    }
     virtual void FileFailed(const TRunFileInfo& File, const QString& Reason)
     {
         (void)File;

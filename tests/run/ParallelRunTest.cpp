@@ -5,6 +5,7 @@
 #include "common/MediaFixtures.h"
 #include "common/TestMedia.h"
 
+#include "run/ConsoleRunner.h"
 #include "run/FileConversion.h"
 #include "run/OrderedRecords.h"
 #include "run/RunPacing.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
+#include <QTimer>
 
 using namespace ConversionFixtures;
 
@@ -161,4 +164,67 @@ TEST(RunPacingTest, AutomaticNumberOfConversions)
     for (const auto& c : cases)
         EXPECT_EQ(AutoSimultaneous(c.bEncodes, c.Threads, c.Cores), c.Expected)
             << c.bEncodes << " " << c.Threads << " " << c.Cores;
+}
+
+namespace {
+
+// State letter and processor ticks (user + system) of a process, from
+// /proc/PID/stat; ('?', -1) when it cannot be read.
+QPair<char, qint64> ProcessState(qint64 Pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(Pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {'?', -1};
+    const QByteArray line = f.readAll();
+    // The name in parentheses may hold spaces: fields count from after it.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return {'?', -1};
+    return {fields[0].isEmpty() ? '?' : fields[0][0], fields[11].toLongLong() + fields[12].toLongLong()};
+}
+
+}  // namespace
+
+// Pause stops ffmpeg (no processor time while paused) and the queue; Resume
+// finishes the file whole.
+TEST(ParallelRunTest, PauseStopsFFmpegAndResumeFinishesTheFile)
+{
+    if (TestMedia::Tool(QStringLiteral("ffmpeg")).isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    TJobRig rig;
+    rig.AddRow(rig.CopyIn(LongSource(), QStringLiteral("paused.mkv")));
+    rig.AddRow(rig.CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("after.mkv")));
+    TFileConversion* conversion = nullptr;
+    QObject::connect(rig.Job.get(), &TConversionJob::ConversionStarted, [&](TFileConversion* c) { conversion = c; });
+    bool paused = false;
+    qint64 pid = 0;
+    QPair<char, qint64> atPause{'?', -1};
+    QPair<char, qint64> later{'?', -1};
+    int passesWhilePaused = -1;
+    rig.Reporter.OnProgress = [&](const TProgressSnapshot& s) {
+        if (paused || s.Percent <= 0 || !conversion)
+            return;
+        paused = true;
+        pid = conversion->Runner().RunningChild().ProcessId;
+        EXPECT_TRUE(rig.Job->Pause());
+        EXPECT_FALSE(rig.Job->Pause());
+        QTimer::singleShot(300, [&] { atPause = ProcessState(pid); });
+        QTimer::singleShot(1500, [&] {
+            later = ProcessState(pid);
+            passesWhilePaused = int(rig.Reporter.Passes.size());
+            EXPECT_TRUE(rig.Job->Resume());
+        });
+    };
+    ASSERT_TRUE(rig.Run(180000));
+
+    ASSERT_TRUE(paused);
+    EXPECT_EQ(atPause.first, 'T');
+    EXPECT_EQ(later.first, 'T');
+    EXPECT_GE(atPause.second, 0);
+    EXPECT_EQ(later.second, atPause.second);  // no processor time while paused
+    EXPECT_EQ(passesWhilePaused, 1);           // the next file waited
+    EXPECT_EQ(rig.Status(0), QStringLiteral("Done"));
+    EXPECT_EQ(rig.Status(1), QStringLiteral("Done"));
+    EXPECT_NEAR(ProbeDurationSec(rig.Path(QStringLiteral("paused.mp4"))), 60.0, 1.0);
+    EXPECT_FALSE(rig.Job->IsPaused());
 }

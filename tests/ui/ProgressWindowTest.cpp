@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -272,6 +273,58 @@ TEST_F(ProgressWindowTest, BatchedOutputMatchesTheLines)
 // [PROGRESS] is read when the file exists (missing keys keep the current
 // state); the auto-scroll flag goes to the parameters; the window's state
 // comes back for saving.
+// Two files converting at once get a line each; the end of the run says how
+// the batch went, with both bars full.
+TEST_F(ProgressWindowTest, SeveralRunningFilesAndTheEndOfTheBatch)
+{
+    TFormProgress w;
+    w.SetParams(&params);
+    w.SetCloseAfterConversion(false);
+    TRunFileInfo a;
+    a.Row = 0;
+    a.FileNo = 1;
+    a.CheckedCount = 5;
+    a.Input = QStringLiteral("/media/first.mkv");
+    a.DurationSec = 100;
+    TRunFileInfo b = a;
+    b.Row = 1;
+    b.FileNo = 2;
+    b.Input = QStringLiteral("/media/second.mkv");
+    w.RunStarted(5, false);
+    w.FileStarted(a);
+    w.PassStarted(a);
+    EXPECT_TRUE(w.RunningLabel()->isHidden());  // one at a time: the labels above say it all
+    w.FileStarted(b);
+    w.PassStarted(b);
+    TProgressSnapshot snap;
+    snap.Percent = 42;
+    snap.bSpeedFound = true;
+    snap.SpeedText = QStringLiteral("3.1x");
+    w.Progress(snap, b);
+    EXPECT_FALSE(w.RunningLabel()->isHidden());
+    EXPECT_EQ(w.RunningLabel()->text(), QStringLiteral("first.mkv\nsecond.mkv  42%  3.1x"));
+    TQueueEtaFigures figures;
+    figures.ElapsedMs = 30000;
+    figures.RemainingMs = 90000;
+    figures.FilesDone = 1;
+    figures.FileCount = 5;
+    w.QueueProgress(figures);
+    EXPECT_EQ(w.BatchBar()->value(), 25);
+    w.FileEnded(a, QStringLiteral("Done"), TRunStatusKind::OK);
+    EXPECT_TRUE(w.RunningLabel()->isHidden());
+
+    TRunSummary summary;
+    summary.CheckedCount = 5;
+    summary.Converted = 3;
+    summary.Failed = 1;
+    summary.Skipped = 1;
+    w.RunFinished(summary);
+    EXPECT_EQ(w.FileCountLabel()->text(), QStringLiteral("Conversion finished: 3 done, 1 skipped, 1 failed"));
+    EXPECT_EQ(w.ProgressBar()->Position(), 100);
+    EXPECT_EQ(w.BatchBar()->value(), 100);
+    EXPECT_FALSE(w.PauseButton()->isEnabled());
+}
+
 TEST_F(ProgressWindowTest, SettingsAreReadAndCollected)
 {
     QTemporaryDir dir;

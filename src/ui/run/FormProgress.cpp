@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -23,6 +24,7 @@
 #include "lang/AppStrings.h"
 #include "run/ConsoleNoise.h"
 #include "run/ConversionJob.h"
+#include "run/RunNotice.h"
 #include "style/StyleName.h"
 #include "support/Desktop.h"
 #include "ui/controls/StackedProgressBar.h"
@@ -62,6 +64,15 @@ QLabel* MakeValueLabel(QWidget* parent, const char* name, bool wide)
         l->setMinimumWidth(20);
     }
     return l;
+}
+
+// The batch's share done: by the time estimate when there is one, else by
+// the files done.
+int BatchPercent(const TQueueEtaFigures& f)
+{
+    if (f.HasEstimate() && f.ElapsedMs + f.RemainingMs > 0)
+        return int(100 * f.ElapsedMs / (f.ElapsedMs + f.RemainingMs));
+    return f.FileCount > 0 ? 100 * f.FilesDone / f.FileCount : 0;
 }
 
 }  // namespace
@@ -138,6 +149,16 @@ TFormProgress::TFormProgress(TAppParams* params, QWidget* parent)
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
     lblQueueDesc = MakeDescLabel(pnBottom);
     lblQueue = MakeValueLabel(pnBottom, "lblQueue", true);
+    lblRunning = new QLabel(pnBottom);
+    lblRunning->setObjectName(QStringLiteral("lblRunning"));
+    lblRunning->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblRunning->hide();
+    lblBatchDesc = MakeDescLabel(pnBottom);
+    pbBatch = new QProgressBar(pnBottom);
+    pbBatch->setObjectName(QStringLiteral("pbBatch"));
+    pbBatch->setRange(0, 100);
+    pbBatch->setMaximumHeight(14);
+    pbBatch->setTextVisible(false);
     lblFileCount = new QLabel(pnBottom);
     lblFileCount->setObjectName(QStringLiteral("lblFileCount"));
     pbFile = new TStackedProgressBar(pnBottom);
@@ -152,6 +173,11 @@ TFormProgress::TFormProgress(TAppParams* params, QWidget* parent)
     btnAbort->setMinimumWidth(100);
     btnAbort->setAutoDefault(false);
     connect(btnAbort, &QPushButton::clicked, actAbort, &QAction::trigger);
+    btnPause = new QPushButton(pnBottom);
+    btnPause->setObjectName(QStringLiteral("btnPause"));
+    btnPause->setAutoDefault(false);
+    btnPause->setEnabled(false);
+    connect(btnPause, &QPushButton::clicked, this, &TFormProgress::PauseClicked);
 
     auto* grid = new QGridLayout(pnBottom);
     grid->setContentsMargins(8, 6, 8, 8);
@@ -173,13 +199,17 @@ TFormProgress::TFormProgress(TAppParams* params, QWidget* parent)
     grid->addWidget(lblSpeed, 3, 7);
     grid->addWidget(lblQueueDesc, 4, 0);
     grid->addWidget(lblQueue, 4, 1, 1, 7);
-    grid->addWidget(lblProgress, 5, 0);
+    grid->addWidget(lblRunning, 5, 1, 1, 7);
+    grid->addWidget(lblBatchDesc, 6, 0);
+    grid->addWidget(pbBatch, 6, 1, 1, 7);
+    grid->addWidget(lblProgress, 7, 0);
     auto* barRow = new QHBoxLayout;
     barRow->setSpacing(8);
     barRow->addWidget(pbFile, 1);
     barRow->addWidget(lblFileCount);
+    barRow->addWidget(btnPause);
     barRow->addWidget(btnAbort);
-    grid->addLayout(barRow, 5, 1, 1, 7);
+    grid->addLayout(barRow, 7, 1, 1, 7);
     // The figures get room for their usual texts ("00:00:00.00 / 00:00:00").
     const QFontMetrics fm(lblTime->font());
     lblTime->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00:00:00.00 / 00:00:00")) + 4);
@@ -287,6 +317,8 @@ void TFormProgress::SetLang()
     lblSpeedDesc->setText(p.lblSpeed);
     lblProgress->setText(p.lblProgress);
     lblQueueDesc->setText(p.lblQueue);
+    lblBatchDesc->setText(p.lblBatch);
+    SetPauseCaption();
     if (m_hasQueueEta)
         ShowQueueEta();
     SetAbortCaption();
@@ -312,6 +344,25 @@ void TFormProgress::SetAbortCaption()
 }
 
 // ---- Commands -------------------------------------------------------------------------------------
+
+void TFormProgress::SetPauseCaption()
+{
+    const bool paused = m_job && m_job->IsPaused();
+    btnPause->setText(paused ? Lang().Progress.btnResume : Lang().Progress.btnPause);
+    btnPause->setEnabled(m_running && m_job);
+}
+
+// Pause stops every running ffmpeg and the queue; Resume goes on.
+void TFormProgress::PauseClicked()
+{
+    if (!m_running || !m_job)
+        return;
+    if (m_job->IsPaused())
+        m_job->Resume();
+    else
+        m_job->Pause();
+    SetPauseCaption();
+}
 
 void TFormProgress::actAbortExecute()
 {
@@ -438,8 +489,20 @@ void TFormProgress::ResetValues()
     m_hasQueueEta = false;
     m_queueTimer.stop();
     pbFile->SetPosition(0);
+    pbBatch->setValue(0);
+    m_runningFiles.Clear();
+    ShowRunningFiles();
     m_percent = 0;
     m_finalSummary = false;
+}
+
+// With several files converting at once, one line each.
+void TFormProgress::ShowRunningFiles()
+{
+    const bool several = m_runningFiles.Count() > 1;
+    lblRunning->setVisible(several);
+    if (several)
+        SetValueLabel(lblRunning, m_runningFiles.Lines().join(QLatin1Char('\n')));
 }
 
 void TFormProgress::SetValueLabel(QLabel* label, const QString& text)
@@ -481,6 +544,7 @@ void TFormProgress::RunStarted(int CheckedCount, bool bBatchMode)
         m_showingWait = false;
         setWindowTitle(Lang().Progress.Caption);
         SetAbortCaption();
+        SetPauseCaption();
         if (m_showOnRun) {
             show();
             raise();
@@ -507,6 +571,16 @@ void TFormProgress::FileStarted(const TRunFileInfo& File)
         m_next->FileStarted(File);
 }
 
+void TFormProgress::FileEnded(const TRunFileInfo& File, const QString& Status, TRunStatusKind Kind)
+{
+    if (m_running) {
+        m_runningFiles.Ended(File.FileNo);
+        ShowRunningFiles();
+    }
+    if (m_next)
+        m_next->FileEnded(File, Status, Kind);
+}
+
 void TFormProgress::OutputRenamed(const TRunFileInfo& File)
 {
     if (m_running)
@@ -518,6 +592,8 @@ void TFormProgress::OutputRenamed(const TRunFileInfo& File)
 void TFormProgress::PassStarted(const TRunFileInfo& File)
 {
     if (m_running) {
+        m_runningFiles.Started(File);
+        ShowRunningFiles();
         SetValueLabel(lblOutputFile, QDir::toNativeSeparators(File.Output));
         // The collected output starts anew with every pass.
         m_shown.clear();
@@ -558,6 +634,8 @@ void TFormProgress::OutputLine(const QString& Line, bool bReplaced)
 
 void TFormProgress::Progress(const TProgressSnapshot& Snapshot, const TRunFileInfo& File)
 {
+    m_runningFiles.Progress(File, Snapshot);
+    ShowRunningFiles();
     if (!Snapshot.bFrozen) {
         if (Snapshot.Percent > 0) {
             m_percent = Snapshot.Percent;
@@ -589,6 +667,7 @@ void TFormProgress::Progress(const TProgressSnapshot& Snapshot, const TRunFileIn
 void TFormProgress::QueueProgress(const TQueueEtaFigures& Figures)
 {
     if (m_running) {
+        pbBatch->setValue(BatchPercent(Figures));
         m_queueEta = Figures;
         m_hasQueueEta = true;
         m_queueEtaAge.start();
@@ -678,7 +757,15 @@ void TFormProgress::RunFinished(const TRunSummary& Summary)
     m_queueTimer.stop();
     m_running = false;
     SetAbortCaption();
+    SetPauseCaption();
     if (wasRunning) {
+        // The end says how the whole batch went; both bars are full.
+        const TRunNotice notice = RunEndNotice(Summary, TRunNoticeContext(), Lang().Progress);
+        SetValueLabel(lblFileCount, notice.Title + QStringLiteral(": ") + notice.Text);
+        pbFile->SetPosition(100);
+        pbBatch->setValue(100);
+        m_runningFiles.Clear();
+        ShowRunningFiles();
         FlushOutput();
         setWindowTitle(Lang().Progress.Caption);
         emit AppTitleChanged(QString());

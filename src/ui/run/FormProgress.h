@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "run/RunReporter.h"
+#include "run/RunningFiles.h"
 #include "config/AppParams.h"
 #include "ui/controls/AuxDialog.h"
 
@@ -18,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QAction;
 class QFrame;
+class QProgressBar;
 class TConversionJob;
 class TStackedProgressBar;
 struct TProgressSettings;
@@ -71,6 +73,11 @@ public:
     QLabel* FileCountLabel() const { return lblFileCount; }
     // The whole queue: elapsed time and estimated time left.
     QLabel* QueueLabel() const { return lblQueue; }
+    // One line per conversion running side by side (hidden with one).
+    QLabel* RunningLabel() const { return lblRunning; }
+    // The whole batch's progress.
+    QProgressBar* BatchBar() const { return pbBatch; }
+    QPushButton* PauseButton() const { return btnPause; }
     TStackedProgressBar* ProgressBar() const { return pbFile; }
     QPlainTextEdit* OutputArea() const { return me; }
     QPushButton* AbortButton() const { return btnAbort; }
@@ -89,6 +96,7 @@ public:
     // ---- TRunReporter --------------------------------------------------------------
     void RunStarted(int CheckedCount, bool bBatchMode) override;
     void FileStarted(const TRunFileInfo& File) override;
+    void FileEnded(const TRunFileInfo& File, const QString& Status, TRunStatusKind Kind) override;
     void PassStarted(const TRunFileInfo& File) override;
     void OutputRenamed(const TRunFileInfo& File) override;
     void OutputLine(const QString& Line, bool bReplaced) override;
@@ -115,6 +123,9 @@ protected:
 
 private:
     void actAbortExecute();
+    void PauseClicked();
+    void SetPauseCaption();
+    void ShowRunningFiles();
     void OnHideOutputToggled(bool hide);
     void ScheduleOutput();
     void ResetValues();
@@ -150,6 +161,11 @@ private:
     QLabel* lblFileCount = nullptr;
     QLabel* lblQueueDesc = nullptr;
     QLabel* lblQueue = nullptr;
+    QLabel* lblRunning = nullptr;
+    QLabel* lblBatchDesc = nullptr;
+    QProgressBar* pbBatch = nullptr;
+    QPushButton* btnPause = nullptr;
+    TRunningFiles m_runningFiles;
     TStackedProgressBar* pbFile = nullptr;
     QPushButton* btnAbort = nullptr;
     QAction* actAbort = nullptr;
