@@ -460,6 +460,9 @@ void TFormMain::ApplyControlStates(const TControlStates& states)
         Action(TMainAction::Esc)->setEnabled(m_Core.Settings().Main.EscExit);
         Action(TMainAction::ShowProgressWindow)->setEnabled(true);
         Action(TMainAction::ShowHideFormErrors)->setEnabled(true);
+        // The removals of the list follow the selection and the model's last removal.
+        Action(TMainAction::RemoveSelected)->setEnabled(!m_Grid->SelectedRows().isEmpty());
+        Action(TMainAction::UndoRemove)->setEnabled(m_Core.Model().CanUndoRemove());
     }
 }
 

@@ -50,7 +50,9 @@ public:
         lcCheckSelected,
         lcUncheckSelected,
         lcRemoveChecked,
+        lcRemoveSelected,  // Delete while the grid has the focus
         lcClearFileList,
+        lcUndoRemove,      // Ctrl+Z: the rows of the last removal come back
         lcMoveUp,    // Ctrl+Up while the grid has the focus: selected rows one up
         lcMoveDown,  // Ctrl+Down while the grid has the focus: selected rows one down
         lcCommandCount
@@ -81,8 +83,12 @@ public:
     void InvertChecks();
     void CheckSelected();
     void UncheckSelected();
+    // The three removals can be undone (the model keeps the last one).
     void RemoveChecked();
+    void RemoveSelected();
     void ClearList();
+    // Puts the rows of the last removal back and selects them.
+    void UndoRemove();
     // Moves the selected rows one row up / down (they stay selected).
     void MoveSelectedUp();
     void MoveSelectedDown();
