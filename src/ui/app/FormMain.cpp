@@ -17,6 +17,7 @@
 #include "ui/app/PreviewMenus.h"
 #include "ui/app/RunNotifier.h"
 #include "ui/app/SecondaryWindows.h"
+#include "ui/controls/WheelGuard.h"
 #include "ui/dialogs/FormDirectoryList.h"
 #include "ui/encoding/SettingsPane.h"
 #include "ui/filelist/FileGrid.h"
@@ -30,6 +31,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -80,6 +82,9 @@ TFormMain::TFormMain(TAppCore& core, QWidget* parent)
     m_StyleApplier = std::make_unique<TStyleApplier>();
     m_StyleApplier->Apply(m_Core.Styles());
     connect(&m_Core, &TAppCore::StyleChanged, this, [this] { m_StyleApplier->Apply(m_Core.Styles()); });
+    // Boxes take the wheel only with the focus: the settings panel scrolls
+    // under it instead (in every window of the program).
+    QCoreApplication::instance()->installEventFilter(new TWheelGuard(this));
     setWindowIcon(QIcon(QStringLiteral(":/icons/vexlor.png")));
     setMinimumSize(600, 400);
     resize(1045, 676);
