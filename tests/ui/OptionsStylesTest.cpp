@@ -439,13 +439,13 @@ TEST_F(OptionsStylesTest, PolishSwitchReTextsEveryWindowIncludingHiddenOnesAndBa
         Options()->grab().save(QDir(grabDir).filePath("FormOptions-Polish.png"));
         m_Form->grab().save(QDir(grabDir).filePath("FormMain-Polish.png"));
     }
-    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), "Konwertuj");
+    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), "&Konwertuj");
 
     // Back to English: the same walk finds the English texts again.
     Choose(O<QComboBox>("cbLanguage"), "English");
     EXPECT_EQ(Lang().Main.Done, "Done");
     EXPECT_EQ(Options()->windowTitle(), "Options");
-    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), "Convert");
+    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), "&Convert");
 }
 
 // ---- Styles ------------------------------------------------------------------------------------------
@@ -678,7 +678,7 @@ TEST_F(OptionsStylesTest, DamagedLanguageFileLeavesTheWindowsInEnglishWithOneLin
     StartCore();
     const QString err = capture.Stop();
     EXPECT_EQ(LinesWith(err, "Damaged.ini"), 1) << err.toStdString();
-    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), "Convert");
+    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), "&Convert");
     EXPECT_EQ(Lang().LanguageName, "English");
 }
 

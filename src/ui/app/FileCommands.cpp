@@ -7,6 +7,7 @@
 #include "lang/AppStrings.h"
 #include "support/Desktop.h"
 #include "ui/app/FormMain.h"
+#include "ui/controls/MnemonicText.h"
 #include "ui/encoding/SettingsPane.h"
 #include "ui/filelist/FileGrid.h"
 
@@ -79,7 +80,7 @@ void TFileCommands::AddFiles()
 {
     const QString filter = DialogFilterFromPipe(
         OpenFilesDialogFilter(Lang().Main.dlgOpen_Filter1, m_Owner.Core().Params().AcceptAllMediaFiles));
-    const QStringList files = QFileDialog::getOpenFileNames(&m_Owner, Lang().Main.actAddFiles, m_LastDir, filter);
+    const QStringList files = QFileDialog::getOpenFileNames(&m_Owner, WithoutMnemonic(Lang().Main.actAddFiles), m_LastDir, filter);
     if (files.isEmpty())
         return;
     m_LastDir = QFileInfo(files.first()).absolutePath();
@@ -93,7 +94,7 @@ void TFileCommands::AddFiles()
 
 void TFileCommands::AddFolder()
 {
-    const QString dir = QFileDialog::getExistingDirectory(&m_Owner, Lang().Main.actAddFolder, m_LastDir);
+    const QString dir = QFileDialog::getExistingDirectory(&m_Owner, WithoutMnemonic(Lang().Main.actAddFolder), m_LastDir);
     if (dir.isEmpty())
         return;
     m_LastDir = dir;
@@ -154,7 +155,7 @@ void TFileCommands::SaveScript()
     const QString filters = shFilter + QStringLiteral(";;") + batFilter + QStringLiteral(";;") + jobFilter;
     QString selected = shFilter;
 #endif
-    const QString file = QFileDialog::getSaveFileName(&m_Owner, Lang().Main.actSaveBAT, m_LastDir, filters, &selected);
+    const QString file = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveBAT), m_LastDir, filters, &selected);
     if (file.isEmpty())
         return;
     SaveBatFile(WithSuffix(file,
@@ -166,7 +167,7 @@ void TFileCommands::SaveScript()
 void TFileCommands::LoadFileList()
 {
     const QString filter = DialogFilter(Lang().Main.dlgOpenFileList_Filter, QStringLiteral("*.lst"));
-    const QString file = QFileDialog::getOpenFileName(&m_Owner, Lang().Main.actLoadFileList, m_LastDir, filter);
+    const QString file = QFileDialog::getOpenFileName(&m_Owner, WithoutMnemonic(Lang().Main.actLoadFileList), m_LastDir, filter);
     if (file.isEmpty())
         return;
     m_LastDir = QFileInfo(file).absolutePath();
@@ -188,7 +189,7 @@ bool TFileCommands::LoadFileListFile(const QString& fileName)
 void TFileCommands::SaveFileList()
 {
     const QString filter = DialogFilter(Lang().Main.dlgSaveFileList_Filter, QStringLiteral("*.lst"));
-    const QString file = QFileDialog::getSaveFileName(&m_Owner, Lang().Main.actSaveFileList, m_LastDir, filter);
+    const QString file = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveFileList), m_LastDir, filter);
     if (!file.isEmpty())
         SaveFileListFile(WithSuffix(file, QStringLiteral(".lst")));
 }
@@ -205,7 +206,7 @@ void TFileCommands::LoadProfile()
 {
     const QString filter = DialogFilter(Lang().Main.dlgOpenProfile_Filter, QStringLiteral("*.ini"));
     const QString dir = m_Owner.Core().Params().ProfilesDir;
-    const QString file = QFileDialog::getOpenFileName(&m_Owner, Lang().Main.actLoadProfile, dir, filter);
+    const QString file = QFileDialog::getOpenFileName(&m_Owner, WithoutMnemonic(Lang().Main.actLoadProfile), dir, filter);
     if (!file.isEmpty())
         m_Owner.Pane().LoadProfileFile(file);
 }
@@ -214,7 +215,7 @@ void TFileCommands::SaveProfile()
 {
     const QString filter = DialogFilter(Lang().Main.dlgSaveProfile_Filter, QStringLiteral("*.ini"));
     const QString dir = m_Owner.Core().Params().ProfilesDir;
-    const QString file = QFileDialog::getSaveFileName(&m_Owner, Lang().Main.actSaveProfile, dir, filter);
+    const QString file = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveProfile), dir, filter);
     if (!file.isEmpty())
         m_Owner.Pane().SaveProfileFile(WithSuffix(file, QStringLiteral(".ini")));
 }

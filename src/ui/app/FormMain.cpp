@@ -17,6 +17,7 @@
 #include "ui/app/PreviewMenus.h"
 #include "ui/app/RunNotifier.h"
 #include "ui/app/SecondaryWindows.h"
+#include "ui/controls/MnemonicText.h"
 #include "ui/controls/WheelGuard.h"
 #include "ui/dialogs/FormDirectoryList.h"
 #include "ui/encoding/SettingsPane.h"
@@ -416,7 +417,7 @@ TListState TFormMain::ListState() const
     const int row = CurrentRow();
     list.RowSelected = row >= 0;
     if (row >= 0)
-        list.SelectedFolder = QDir::toNativeSeparators(m_Core.Model().RowDirectory(row));
+        list.SelectedFolder = EscapedForMnemonic(QDir::toNativeSeparators(m_Core.Model().RowDirectory(row)));
     list.MainWindowVisible = isVisible();
     return list;
 }
@@ -489,7 +490,7 @@ void TFormMain::SetLang()
     auto text = [this](TMainAction action, const QString& caption) {
         QAction* a = Action(action);
         a->setText(caption);
-        a->setToolTip(caption);
+        a->setToolTip(WithoutMnemonic(caption));
     };
     for (int i = 0; i < m_Menus.size(); ++i)
         m_Menus.at(i)->setTitle(s.*(MainMenus().at(i).Caption));
@@ -506,10 +507,8 @@ void TFormMain::SetLang()
     // Captions that depend on the state or have no text of their own.
     text(TMainAction::ExploreDirectory, ExpandLangText(s.actExploreDirectory, QString()));
     text(TMainAction::ShowHideMainWindow, isVisible() ? s.actMinimizeToTray : s.actShowMainWindow);
-    text(TMainAction::GoToDonation, QStringLiteral("Donation"));
-    text(TMainAction::GoToFacebook, QStringLiteral("Facebook"));
-    text(TMainAction::GoToTwitter, QStringLiteral("Twitter"));
-    Action(TMainAction::StayOnTop)->setIconText(s.btnStayOnTop.isEmpty() ? s.actStayOnTop : s.btnStayOnTop);
+    Action(TMainAction::StayOnTop)
+        ->setIconText(WithoutMnemonic(s.btnStayOnTop.isEmpty() ? s.actStayOnTop : s.btnStayOnTop));
     if (QToolButton* b = ToolButton(tbMain, Action(TMainAction::StayOnTop)))
         b->setToolButtonStyle(s.btnStayOnTop.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
 
