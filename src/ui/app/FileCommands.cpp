@@ -5,6 +5,7 @@
 #include "filelist/ListFiles.h"
 #include "filelist/MediaFiles.h"
 #include "lang/AppStrings.h"
+#include "lang/LangText.h"
 #include "support/Desktop.h"
 #include "ui/app/FormMain.h"
 #include "ui/controls/MnemonicText.h"
@@ -84,6 +85,7 @@ void TFileCommands::AddFiles()
     if (files.isEmpty())
         return;
     m_LastDir = QFileInfo(files.first()).absolutePath();
+    ReportListedFiles(files);
     m_bStopped = false;
     TFileListAddHooks hooks;
     hooks.Stopped = [this]() { return m_bStopped; };
@@ -127,9 +129,30 @@ void TFileCommands::AddDroppedPaths(const QStringList& paths)
         if (p.endsWith(QLatin1String(".lst"), Qt::CaseInsensitive) && !ReadListFileLines(p, lines, &error))
             ShowWarning(error, AppCaption(), &m_Owner);
     }
+    ReportListedFiles(paths);
     m_Owner.Core().Model().AddDroppedPaths(paths, hooks);
     m_Owner.Grid()->ScrollToLastRow();
     m_Owner.AfterListChange();
+}
+
+void TFileCommands::ReportListedFiles(const QStringList& paths)
+{
+    constexpr int kNamesShown = 3;
+    const TFileListModel& model = m_Owner.Core().Model();
+    QStringList names;
+    int listed = 0;
+    for (const QString& p : paths) {
+        const QFileInfo fi(p);
+        if (!fi.isFile() || !model.IsFileOnList(QDir::cleanPath(fi.absoluteFilePath())))
+            continue;
+        if (++listed <= kNamesShown)
+            names << fi.fileName();
+    }
+    if (listed == 0)
+        return;
+    if (listed > kNamesShown)
+        names << QStringLiteral("(+%1)").arg(listed - kNamesShown);
+    m_Owner.ShowStatus(ExpandLangText(Lang().Main.AlreadyOnList, names.join(QStringLiteral(", "))));
 }
 
 bool TFileCommands::SaveBatFile(const QString& fileName)

@@ -45,6 +45,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
@@ -101,6 +102,8 @@ TFormMain::TFormMain(TAppCore& core, QWidget* parent)
     CreatePane();
     m_Files = new TFileCommands(*this);
     CreateTray();
+    statusBar()->setObjectName(QStringLiteral("sbMain"));
+    statusBar()->setSizeGripEnabled(false);
     ConnectCommands();
     ConnectWindowSources();
     ConnectCore();
@@ -628,6 +631,12 @@ void TFormMain::actConvertExecute()
         m_bConverting = false;
         EnableAll();
     }
+}
+
+void TFormMain::ShowStatus(const QString& text)
+{
+    constexpr int kStatusMs = 10000;
+    statusBar()->showMessage(text, kStatusMs);
 }
 
 void TFormMain::AfterListChange()

@@ -236,6 +236,19 @@ void TFileGrid::ApplyDefaultColumns()
             m_view->setColumnWidth(col, info.DefaultWidth);
         m_view->setColumnHidden(col, !info.Visible);
     }
+    // The layout of a first start: what a conversion needs to be watched
+    // (status, duration, video, audio) fits beside the settings panel at the
+    // window's first size; size and folder follow. A stored layout replaces it.
+    const struct {
+        int Column;
+        int Width;
+    } first[] = {{colNo, 34}, {colActive, 24}, {colIcon, 24}, {colFileName, 170}, {colStatus, 90},
+        {colDuration, 64}, {colVideo, 120}, {colAudio, 110}, {colSize, 74}, {colDirectory, 200}};
+    QHeaderView* header = m_view->horizontalHeader();
+    for (int i = 0; i < int(std::size(first)); ++i) {
+        m_view->setColumnWidth(first[i].Column, first[i].Width);
+        header->moveSection(header->visualIndex(first[i].Column), i);
+    }
 }
 
 void TFileGrid::CreateColumnsMenu()
@@ -735,6 +748,7 @@ void TFileGrid::SetLang()
     m_actions[lcClearFileList]->setText(m.actClearFileList);
     m_actions[lcUndoRemove]->setText(m.actUndoRemove);
     m_columnsMenu->setTitle(m.mnuColumns);
+    m_emptyHint = m.EmptyListHint;
     m_analysisStop->setText(m.StopAnalysis);
     m_analysisLabel->setText(AnalysisText());
     for (int col = 0; col < m_columnActions.size(); ++col)

@@ -75,6 +75,8 @@ public:
     void ScrollToLastRow();
     // The look of a cell as it is painted when not selected.
     TGridCellLook CellLook(int row, int column) const;
+    // The hint painted in the empty list (in the current language).
+    const QString& EmptyListHint() const { return m_emptyHint; }
 
     // ---- List commands ----------------------------------------------------------
     QAction* Action(TListCommand command) const { return m_actions[command]; }
@@ -210,4 +212,5 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::function<bool(const QString&)> m_opener;
+    QString m_emptyHint;
 };
