@@ -17,6 +17,7 @@
 #include "ui/app/PreviewMenus.h"
 #include "ui/app/RunNotifier.h"
 #include "ui/app/SecondaryWindows.h"
+#include "ui/controls/GlobeIcon.h"
 #include "ui/controls/MnemonicText.h"
 #include "ui/controls/WheelGuard.h"
 #include "ui/dialogs/FormDirectoryList.h"
@@ -185,8 +186,8 @@ void TFormMain::CreateToolBar()
     tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tbMain->setIconSize(QSize(20, 20));
     AddToolBarCommands(tbMain, [this](TMainAction a) { return Action(a); });
-    // The two web-page buttons show icons only.
-    for (TMainAction a : {TMainAction::GoToHomePage, TMainAction::GoToFacebook})
+    // The home page and help buttons show icons only.
+    for (TMainAction a : {TMainAction::GoToHomePage, TMainAction::Help})
         if (QToolButton* b = ToolButton(tbMain, Action(a)))
             b->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
@@ -532,6 +533,9 @@ void TFormMain::SetStyleColors(const QString& styleName)
     const QIcon shade = style()->standardIcon(QStyle::SP_TitleBarShadeButton);
     const QColor text = ToQColor(GetStyleLook(m_StyleName).MenuText);
     Action(TMainAction::StayOnTop)->setIcon(IsPlatformLookStyle(m_StyleName) ? shade : TintedIcon(shade, text));
+    // The home page is a web page: a globe in the tool bar's text colour.
+    const QColor globe = IsPlatformLookStyle(m_StyleName) ? palette().color(QPalette::ButtonText) : text;
+    Action(TMainAction::GoToHomePage)->setIcon(GlobeIcon(globe));
 }
 
 // ---------------------------------------------------------------------------
