@@ -253,7 +253,7 @@ QString FindMediaInfo(TAppParams& params)
 
 QString FFmpegNotFoundText()
 {
-    return ExpandLangText(Lang().Main.FFmpegNotExists, QStringLiteral("Vexlor.zip"), QStringLiteral("Vexlor"));
+    return ExpandLangText(Lang().Main.FFmpegNotExists, QStringLiteral("ffmpeg"), QStringLiteral("Vexlor"));
 }
 
 void ShowFFmpegNotFound(QObject* owner)

@@ -55,7 +55,7 @@ QString FindMediaInfo(TAppParams& params);
 class QObject;
 
 // The warning shown when ffmpeg is needed but missing: the interface text
-// FFmpegNotExists with the archive name "Vexlor.zip" and the program name
-// "Vexlor" filled in, titled "Vexlor".
+// FFmpegNotExists with the name of the system package that brings ffmpeg
+// ("ffmpeg" on Debian) and the program name "Vexlor" filled in, titled "Vexlor".
 QString FFmpegNotFoundText();
 void ShowFFmpegNotFound(QObject* owner = nullptr);

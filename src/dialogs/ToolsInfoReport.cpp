@@ -93,6 +93,15 @@ QString ToolVersionLine(const QString& program, int timeLimitMs)
     return {};
 }
 
+QString ToolVersionNumber(const QString& versionLine)
+{
+    const QStringList words = versionLine.simplified().split(QLatin1Char(' '));
+    const qsizetype at = words.indexOf(QStringLiteral("version"));
+    if (at >= 0 && at + 1 < words.size())
+        return words.at(at + 1);
+    return versionLine.trimmed();
+}
+
 QStringList FFmpegLibraryLines(const QStringList& versionOutput)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*(lib[a-z0-9_]+)\\s+(\\d.*)$"));
@@ -162,7 +171,7 @@ QString ToolFileInfoText(const QString& fileName, int w, const QString& versionL
     }
     quint32 crc = 0;
     if (FileCrc32(fileName, crc))
-        t += kCrLf + Label(QStringLiteral("File CRC32:"), w) + QLatin1Char('$') +
+        t += kCrLf + Label(QStringLiteral("File CRC32:"), w) + QStringLiteral("0x") +
              QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
     const TElfHeaderInfo elf = ReadElfHeaderFile(fileName);
     if (elf.bValid) {

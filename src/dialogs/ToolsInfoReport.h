@@ -27,6 +27,11 @@ bool FileCrc32(const QString& fileName, quint32& crc);
 // fails or prints nothing within the time limit).
 QString ToolVersionLine(const QString& program, int timeLimitMs = 10000);
 
+// The version in a tool's first "-version" line: the word after "version"
+// ("ffmpeg version 5.1.6-0+deb12u1 Copyright ..." gives "5.1.6-0+deb12u1");
+// the trimmed line itself when it has no such word.
+QString ToolVersionNumber(const QString& versionLine);
+
 // The lines of "ffmpeg -version" that report its libraries, such as
 // "libavcodec     59. 37.100 / 59. 37.100", blanks collapsed.
 QStringList FFmpegLibraryLines(const QStringList& versionOutput);

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
 #include <memory>
 
 using namespace FileList;
@@ -760,38 +762,71 @@ void TFileListModel::CheckRows(const QList<int>& rows, bool checked)
 
 void TFileListModel::RemoveChecked()
 {
-    const int checked = CheckedRowCount();
-    if (checked == 0)
+    QList<int> checked;
+    for (int i = 0; i < RowCount(); ++i)
+        if (m_rows.at(i).Active)
+            checked.append(i);
+    TakeRows(checked);
+}
+
+int TFileListModel::RemoveRowsAt(const QList<int>& rows)
+{
+    QList<int> sorted;
+    for (int r : rows)
+        if (IsValidRowIndex(r))
+            sorted.append(r);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    TakeRows(sorted);
+    return static_cast<int>(sorted.size());
+}
+
+void TFileListModel::Clear()
+{
+    QList<int> all(RowCount());
+    std::iota(all.begin(), all.end(), 0);
+    TakeRows(all);
+    ClearRows();  // also drops the analyses when the list was empty already
+}
+
+void TFileListModel::TakeRows(const QList<int>& sorted)
+{
+    if (sorted.isEmpty())
         return;
-    if (checked == RowCount()) {
-        Clear();
+    TRemovedRows removed;
+    removed.Indexes = sorted;
+    removed.Rows.reserve(sorted.size());
+    for (int i : sorted)
+        removed.Rows.append(m_rows.at(i));
+    if (sorted.size() == RowCount()) {
+        ClearRows();
+        m_lastRemoval = std::move(removed);
         return;
     }
-    // Runs of checked rows, from the last to the first.
+    // Runs of consecutive rows, from the last to the first.
     QList<QPair<int, int>> runs;
-    for (int i = RowCount() - 1; i >= 0;) {
-        if (!m_rows[i].Active) {
-            --i;
-            continue;
-        }
-        const int last = i;
-        while (i >= 0 && m_rows[i].Active)
-            --i;
-        runs.append({i + 1, last});
+    for (int k = static_cast<int>(sorted.size()) - 1; k >= 0;) {
+        const int last = sorted.at(k);
+        while (k > 0 && sorted.at(k - 1) == sorted.at(k) - 1)
+            --k;
+        runs.append({sorted.at(k), last});
+        --k;
     }
     if (runs.size() > kMaxRemovalRuns) {
         beginResetModel();
-        m_rows.removeIf([](const TFileListRow& r) { return r.Active; });
+        for (const auto& run : runs)
+            m_rows.remove(run.first, run.second - run.first + 1);
         InvalidatePathIndex();
         endResetModel();
     } else {
         for (const auto& run : runs)
             removeRows(run.first, run.second - run.first + 1);
     }
+    m_lastRemoval = std::move(removed);
     RenumNg();
 }
 
-void TFileListModel::Clear()
+void TFileListModel::ClearRows()
 {
     if (m_pool && m_pool->Pending() > 0) {
         m_pool->Cancel();
@@ -804,6 +839,79 @@ void TFileListModel::Clear()
     m_pathIndex.clear();
     m_pathIndexValid = true;
     endResetModel();
+}
+
+bool TFileListModel::IsListedAgain(const TFileListRow& row, const QSet<QString>& chapterKeys) const
+{
+    if (row.FileType != 1)
+        return IsFileOnList(RowFullFileName(row));
+    return chapterKeys.contains(RowFullFileName(row) + QLatin1Char('#') + QString::number(row.ChapterNo));
+}
+
+void TFileListModel::ResubmitAnalysis(TFileListRow& row)
+{
+    if (row.AnalysisTicket == 0)
+        return;
+    // The old ticket's result is dropped (or was) while the row was away.
+    if (!m_pool) {
+        row.AnalysisTicket = 0;
+        return;
+    }
+    row.AnalysisTicket = ++m_lastTicket;
+    if (m_pool->Pending() == 0) {
+        m_analysisDone = 0;
+        m_analysisTotal = 0;
+    }
+    ++m_analysisTotal;
+    m_pool->Submit(row.AnalysisTicket, RowFullFileName(row), m_params, m_analyzer);
+}
+
+QList<int> TFileListModel::UndoRemove()
+{
+    const TRemovedRows removed = std::exchange(m_lastRemoval, TRemovedRows{});
+    QSet<QString> chapterKeys;
+    for (const TFileListRow& r : m_rows)
+        if (r.FileType == 1)
+            chapterKeys.insert(RowFullFileName(r) + QLatin1Char('#') + QString::number(r.ChapterNo));
+    // Each row goes back in front of the row that now stands at its old
+    // place; in ascending order every row before it is back already.
+    QList<int> restored;
+    bool analysing = false;
+    for (int k = 0; k < removed.Rows.size(); ++k) {
+        TFileListRow row = removed.Rows.at(k);
+        if (IsListedAgain(row, chapterKeys))
+            continue;
+        ResubmitAnalysis(row);
+        analysing = analysing || row.AnalysisTicket != 0;
+        const int at = qMin(removed.Indexes.at(k), RowCount());
+        // Consecutive places make one insertion.
+        int end = k + 1;
+        QList<TFileListRow> block{row};
+        while (end < removed.Rows.size() && removed.Indexes.at(end) == removed.Indexes.at(end - 1) + 1
+               && !IsListedAgain(removed.Rows.at(end), chapterKeys)) {
+            TFileListRow next = removed.Rows.at(end);
+            ResubmitAnalysis(next);
+            analysing = analysing || next.AnalysisTicket != 0;
+            block.append(next);
+            ++end;
+        }
+        beginInsertRows({}, at, at + static_cast<int>(block.size()) - 1);
+        for (int i = 0; i < block.size(); ++i) {
+            m_rows.insert(at + i, block.at(i));
+            if (m_pathIndexValid)
+                ++m_pathIndex[PathKey(RowFullFileName(block.at(i)))];
+            restored.append(at + i);
+        }
+        endInsertRows();
+        k = end - 1;
+    }
+    if (restored.isEmpty())
+        return restored;
+    RenumNg();
+    CalcFooter();
+    if (analysing)
+        emit analysisProgress(m_analysisDone, m_analysisTotal);
+    return restored;
 }
 
 bool TFileListModel::MoveRowsTo(const QList<int>& rows, int destination)

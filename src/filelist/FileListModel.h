@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,7 @@
 #include "filelist/FileListColumns.h"
 #include "filelist/FileListFooter.h"
 #include "filelist/FileListRow.h"
+#include "filelist/RemovedRows.h"
 
 class TAnalysisCache;
 class TAnalysisPool;
@@ -212,10 +214,27 @@ public:
     void InvertChecks();
     // Checks (or unchecks) the given rows; invalid indexes are ignored.
     void CheckRows(const QList<int>& rows, bool checked);
+    // The three removals below keep the rows they take out as the last
+    // removal, which UndoRemove puts back; it replaces the one before (a
+    // removal that takes no row leaves it as it was).
+    //
     // Removes the checked rows (clears the list when all are checked), then renumbers.
     void RemoveChecked();
-    // Removes all rows.
+    // Removes the given rows (invalid and repeated indexes are ignored), then
+    // renumbers. Returns the number of rows removed.
+    int RemoveRowsAt(const QList<int>& rows);
+    // Removes all rows (and drops the analyses still pending).
     void Clear();
+    // A removal can be undone.
+    bool CanUndoRemove() const { return !m_lastRemoval.IsEmpty(); }
+    const TRemovedRows& LastRemoval() const { return m_lastRemoval; }
+    // Puts the rows of the last removal back, each with its check mark,
+    // status and values at the place it had (at the end when the list has
+    // become shorter since), and forgets the removal. A file listed again
+    // meanwhile is not put back twice; a row that waited for its analysis is
+    // analysed again. Renumbers. Returns the indexes of the rows put back,
+    // ascending.
+    QList<int> UndoRemove();
     // Moves the given rows, keeping their order, in front of the row that now
     // stands at destination (row count: to the end). False for invalid input.
     bool MoveRowsTo(const QList<int>& rows, int destination);
@@ -245,6 +264,12 @@ private:
     void EnsurePathIndex() const;
     void InvalidatePathIndex() { m_pathIndexValid = false; }
     void ApplyOrder(const QList<int>& order);
+    // Removes the rows at sorted (valid, ascending, unique) and keeps them as the last removal.
+    void TakeRows(const QList<int>& sorted);
+    void ClearRows();
+    // The row is listed already (a file row by its path, a chapter row by its path and chapter).
+    bool IsListedAgain(const TFileListRow& row, const QSet<QString>& chapterKeys) const;
+    void ResubmitAnalysis(TFileListRow& row);
 
     QList<TFileListRow> m_rows;
     // Full paths of the rows as PathKey gives them (with their counts), for IsFileOnList.
@@ -260,4 +285,5 @@ private:
     int m_analysisTotal = 0;
     TFileIcons m_icons;
     TFileListFooter m_footer;
+    TRemovedRows m_lastRemoval;
 };

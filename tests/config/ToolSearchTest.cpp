@@ -225,10 +225,10 @@ public:
     QList<TMessageIcon> Icons;
 };
 
-TEST(ToolSearchMessage, MissingFFmpegWarningNamesTheArchiveAndTheProgram)
+TEST(ToolSearchMessage, MissingFFmpegWarningNamesThePackageAndTheProgram)
 {
     const QString saved = Lang().Main.FFmpegNotExists;
-    Lang().Main.FFmpegNotExists = "Could not find FFmpeg!\\n\\nExtract all of %s. Get %s from the site.";
+    Lang().Main.FFmpegNotExists = "Could not find FFmpeg!\\n\\nInstall the package %s. Get %s from the site.";
     TRecordingPresenter presenter;
     SetMessagePresenter(&presenter);
     ShowFFmpegNotFound();
@@ -237,7 +237,7 @@ TEST(ToolSearchMessage, MissingFFmpegWarningNamesTheArchiveAndTheProgram)
 
     ASSERT_EQ(presenter.Texts.size(), 1);
     EXPECT_EQ(presenter.Texts[0].toStdString(),
-              "Could not find FFmpeg!\r\n\r\nExtract all of Vexlor.zip. Get Vexlor from the site.");
+              "Could not find FFmpeg!\r\n\r\nInstall the package ffmpeg. Get Vexlor from the site.");
     EXPECT_EQ(presenter.Captions[0], "Vexlor");
     EXPECT_EQ(presenter.Icons[0], TMessageIcon::Warning);
 }

@@ -214,7 +214,7 @@ TEST(ToolsInfoTest, Crc32AndSizeLines)
     EXPECT_TRUE(lines.contains(QStringLiteral("        File size: 1 234 567 bytes (1.18 MB)")))
         << lines.join(QLatin1Char('|')).toStdString();
     const quint32 zcrc = quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
-    EXPECT_TRUE(lines.contains(QStringLiteral("       File CRC32: $") +
+    EXPECT_TRUE(lines.contains(QStringLiteral("       File CRC32: 0x") +
                                QStringLiteral("%1").arg(zcrc, 8, 16, QLatin1Char('0')).toUpper()));
     for (const QString& l : lines) {
         EXPECT_FALSE(l.contains(QStringLiteral("Binary type:")));
@@ -237,6 +237,22 @@ TEST(ToolsInfoTest, LibraryLinesFromFFmpegOutput)
               (QStringList{QStringLiteral("libavutil 57. 28.100 / 57. 28.100"),
                            QStringLiteral("libavcodec 59. 37.100 / 59. 37.100"),
                            QStringLiteral("libpostproc 56. 6.100 / 56. 6.100")}));
+}
+
+TEST(ToolsInfoTest, VersionNumberFromTheFirstVersionLine)
+{
+    const struct {
+        const char* Line;
+        const char* Version;
+    } cases[] = {
+        {"ffmpeg version 5.1.6-0+deb12u1 Copyright (c) 2000-2024 the FFmpeg developers", "5.1.6-0+deb12u1"},
+        {"ffprobe version N-90707-g01170e9db0", "N-90707-g01170e9db0"},
+        {"  MediaInfoLib - v23.04 ", "MediaInfoLib - v23.04"},
+        {"ffmpeg version", "ffmpeg version"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToolVersionNumber(QString::fromLatin1(c.Line)), QString::fromLatin1(c.Version)) << c.Line;
 }
 
 // The report on the real tools.
@@ -263,7 +279,7 @@ TEST(ToolsInfoTest, ReportOnTheRealTools)
     const QByteArray exe = ReadAll(tools.ffmpeg);
     const quint32 zcrc = quint32(crc32(0, reinterpret_cast<const Bytef*>(exe.constData()), uInt(exe.size())));
     const QString crcLine =
-        QStringLiteral("       File CRC32: $") + QStringLiteral("%1").arg(zcrc, 8, 16, QLatin1Char('0')).toUpper();
+        QStringLiteral("       File CRC32: 0x") + QStringLiteral("%1").arg(zcrc, 8, 16, QLatin1Char('0')).toUpper();
     EXPECT_EQ(lines.indexOf(crcLine), 4 + (lines.at(3).contains(QStringLiteral("Created:")) ? 1 : 0))
         << text.left(600).toStdString();
     const qsizetype version = lines.indexOf(QRegularExpression(QStringLiteral("^          Version: ffmpeg version .*")));
@@ -329,6 +345,6 @@ TEST(ToolsInfoTest, CommandLineSwitch)
         EXPECT_TRUE(out.contains(QLatin1String(heading))) << heading;
     }
     if (!TestMedia::Tool(QStringLiteral("ffmpeg")).isEmpty()) {
-        EXPECT_TRUE(out.contains(QStringLiteral("       File CRC32: $"))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("       File CRC32: 0x"))) << out.toStdString();
     }
 }

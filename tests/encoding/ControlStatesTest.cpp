@@ -211,7 +211,7 @@ TEST(ControlStates, ListCommands)
     EXPECT_TRUE(s.IsEnabled("actConvert"));
     EXPECT_TRUE(s.IsEnabled("actRemoveChecked"));
     EXPECT_TRUE(s.IsEnabled("actShowHideFileInfo"));
-    EXPECT_EQ(s.Caption("actExploreDirectory"), "Open directory \"/media/films\"");
+    EXPECT_EQ(s.Caption("actExploreDirectory"), "Open &directory \"/media/films\"");
     EXPECT_EQ(s.Caption("actShowHideMainWindow"), Lang().Main.actShowMainWindow);
 
     TListState none;
@@ -226,5 +226,5 @@ TEST(ControlStates, ListCommands)
     EXPECT_TRUE(s.IsEnabled("actCheckSelected"));
     EXPECT_FALSE(s.IsEnabled("actConvert"));
     EXPECT_TRUE(s.IsEnabled("actPreview_Encoding"));
-    EXPECT_EQ(s.Caption("actExploreDirectory"), "Open directory \"/x/100%s\"");
+    EXPECT_EQ(s.Caption("actExploreDirectory"), "Open &directory \"/x/100%s\"");
 }

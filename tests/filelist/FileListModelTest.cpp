@@ -3,6 +3,8 @@
 
 #include <QPersistentModelIndex>
 
+#include <functional>
+
 #include "filelist/ChapterRows.h"
 #include "filelist/FileListModel.h"
 #include "lang/AppStrings.h"
@@ -266,6 +268,90 @@ TEST(FileListModel, RemoveCheckedManySeparateRuns)
     }
     EXPECT_TRUE(model.IsFileOnList("/v/f3.mkv"));
     EXPECT_FALSE(model.IsFileOnList("/v/f2.mkv"));
+}
+
+// Seven rows, every one checked but f3 and f5, with a status of its own;
+// each removal and its undo give back the same list, row for row.
+TEST(FileListModel, RemovalsAndTheirUndoKeepOrderChecksAndStatus)
+{
+    auto seven = [](TFileListModel& model) {
+        QList<TFileListRow> rows;
+        for (int i = 0; i < 7; ++i) {
+            TFileListRow r = FileRow("/v", QStringLiteral("f%1.mkv").arg(i), i, i != 3 && i != 5);
+            r.Status = QStringLiteral("status %1").arg(i);
+            rows << r;
+        }
+        model.AppendRows(rows);
+        model.RenumNg();
+    };
+    auto snapshot = [](const TFileListModel& model) {
+        QStringList out;
+        for (const TFileListRow& r : model.Rows())
+            out << QStringLiteral("%1 %2 %3 %4").arg(r.No).arg(r.FileName).arg(r.Active).arg(r.Status);
+        return out;
+    };
+    const struct {
+        const char* Name;
+        std::function<void(TFileListModel&)> Remove;
+        QStringList Left;
+    } cases[] = {
+        {"one selected row", [](TFileListModel& m) { EXPECT_EQ(m.RemoveRowsAt({2}), 1); },
+         {"f0.mkv", "f1.mkv", "f3.mkv", "f4.mkv", "f5.mkv", "f6.mkv"}},
+        {"scattered selection, repeated and invalid indexes",
+         [](TFileListModel& m) { EXPECT_EQ(m.RemoveRowsAt({6, 0, 3, 3, -1, 7}), 3); },
+         {"f1.mkv", "f2.mkv", "f4.mkv", "f5.mkv"}},
+        {"checked rows", [](TFileListModel& m) { m.RemoveChecked(); }, {"f3.mkv", "f5.mkv"}},
+        {"clear", [](TFileListModel& m) { m.Clear(); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFileListModel model;
+        seven(model);
+        const QStringList before = snapshot(model);
+        EXPECT_FALSE(model.CanUndoRemove());
+        c.Remove(model);
+        QStringList left;
+        for (const TFileListRow& r : model.Rows())
+            left << r.FileName;
+        EXPECT_EQ(left, c.Left);
+        for (int i = 0; i < model.RowCount(); ++i)
+            EXPECT_EQ(model.Value(i, colNo).toInt(), i + 1);
+        for (int i = 0; i < 7; ++i) {
+            const QString name = QStringLiteral("f%1.mkv").arg(i);
+            EXPECT_EQ(model.IsFileOnList("/v/" + name), left.contains(name)) << name.toStdString();
+        }
+        ASSERT_TRUE(model.CanUndoRemove());
+
+        const QList<int> back = model.UndoRemove();
+        EXPECT_EQ(back.size(), 7 - c.Left.size());
+        EXPECT_EQ(snapshot(model), before);
+        EXPECT_TRUE(model.IsFileOnList("/v/f6.mkv"));
+        // Undone once: a second undo has nothing to give.
+        EXPECT_FALSE(model.CanUndoRemove());
+        EXPECT_TRUE(model.UndoRemove().isEmpty());
+        EXPECT_EQ(snapshot(model), before);
+    }
+}
+
+TEST_F(TFileListModelTest, UndoRemoveReplacesTheLastRemovalAndSkipsFilesListedAgain)
+{
+    // a.mkv, B.mkv, B#1, B#2: remove a chapter row, then the file a.mkv;
+    // only the last removal comes back.
+    EXPECT_EQ(model.RemoveRowsAt({3}), 1);
+    EXPECT_EQ(model.RemoveRowsAt({0}), 1);
+    EXPECT_EQ(model.RemoveRowsAt({}), 0);  // nothing taken: the last removal stays
+    EXPECT_EQ(RowNames(model), (QStringList{"B.mkv", "B.mkv#1"}));
+    EXPECT_EQ(model.UndoRemove(), QList<int>{0});
+    EXPECT_EQ(RowNames(model), (QStringList{"a.mkv", "B.mkv", "B.mkv#1"}));
+
+    // Removed, listed again, then the undo: the file is not listed twice,
+    // the chapter row goes back to its old place (here the end).
+    model.RemoveRowsAt({0, 2});
+    model.AppendRows({FileRow("/v", "a.mkv", 300)});
+    EXPECT_EQ(RowNames(model), (QStringList{"B.mkv", "a.mkv"}));
+    EXPECT_EQ(model.UndoRemove(), QList<int>{2});
+    EXPECT_EQ(RowNames(model), (QStringList{"B.mkv", "a.mkv", "B.mkv#1"}));
+    EXPECT_EQ(model.Value(2, colNo).toInt(), 3);
 }
 
 TEST_F(TFileListModelTest, SortReordersRowsAndKeepsPersistentIndexes)

@@ -46,8 +46,8 @@ TEST(AppStrings, EveryRecordHasItsKeysOnceWithEnglishTexts)
         if (text.isEmpty())
             empty << id;
     });
-    const QMap<QString, int> expected{{"MAIN", 259}, {"Errors", 5},    {"FileInfo", 63},
-                                      {"Options", 23}, {"Progress", 32}, {"About", 2},
+    const QMap<QString, int> expected{{"MAIN", 266}, {"Errors", 5},    {"FileInfo", 63},
+                                      {"Options", 24}, {"Progress", 32}, {"About", 5},
                                       {"ToolsInfo", 2}, {"DirectoryList", 17}, {"CheckUpdate", 12}};
     EXPECT_EQ(perSection, expected);
     // Only these two are blank in English (their controls show a picture).
@@ -60,12 +60,12 @@ TEST(AppStrings, EveryRecordHasItsKeysOnceWithEnglishTexts)
     EXPECT_EQ(s.Main.FPSMustBeFloat, "Video FPS: %s\\nFPS must be a float value!");
     EXPECT_EQ(s.Main.chKeepDates, "Keep the dates of the source files");
     EXPECT_TRUE(s.Main.FFmpegNotExists.startsWith(
-        "Could not find FFmpeg encoder!\\n\\nRemember to extract ALL files from the original ZIP archive (%s)."));
+        "Could not find the FFmpeg encoder (ffmpeg)!\\n\\nInstall it with the system's package manager"));
     EXPECT_EQ(s.Main.FFmpegNotExists.count(QStringLiteral("%s")), 2);
     EXPECT_EQ(s.FileInfo.lblBitsPerPixel, "Bits per pixel:");
     EXPECT_EQ(s.CheckUpdate.NoUpdates, "No updates available.\\nYou have the latest version.");
     EXPECT_EQ(s.Progress.Conversion_FramesPerSecond, "frames/sec");
-    EXPECT_EQ(s.DirectoryList.lblDragInfo, "You can drop folders from the Explorer");
+    EXPECT_EQ(s.DirectoryList.lblDragInfo, "You can drop folders from the file manager");
 }
 
 TEST_F(AppStringsFiles, EveryKeyOfEveryRecordIsReadIntoItsOwnField)
@@ -90,7 +90,7 @@ TEST_F(AppStringsFiles, EveryKeyOfEveryRecordIsReadIntoItsOwnField)
         EXPECT_EQ(value, QString("v_%1_%2").arg(QLatin1String(section), QLatin1String(key)));
         ++checked;
     });
-    EXPECT_EQ(checked, 259 + 5 + 63 + 23 + 32 + 2 + 2 + 17 + 12);
+    EXPECT_EQ(checked, 266 + 5 + 63 + 24 + 32 + 5 + 2 + 17 + 12);
     EXPECT_EQ(s.LanguageName, "Test");
     EXPECT_EQ(s.Main.chKeepDates, "v_MAIN_chKeepFileDates");
     EXPECT_EQ(s.Main.KeepDates, "v_MAIN_KeepFileDates");

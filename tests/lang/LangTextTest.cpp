@@ -38,9 +38,9 @@ TEST(ExpandLangText, EnglishMessagesExpand)
     TAppStrings s;
     EXPECT_EQ(ExpandLangText(s.Main.CantCreateDirectory, "/out"), "Couldn't create directory \"/out\" !");
     EXPECT_EQ(ExpandLangText(s.Main.StartFrom_Percent, "70%"), "Start from 70%");
-    const QString ffmpeg = ExpandLangText(s.Main.FFmpegNotExists, "Vexlor.zip", "Vexlor");
-    EXPECT_TRUE(ffmpeg.startsWith("Could not find FFmpeg encoder!\r\n\r\nRemember to extract ALL files from the "
-                                  "original ZIP archive (Vexlor.zip)."));
+    const QString ffmpeg = ExpandLangText(s.Main.FFmpegNotExists, "ffmpeg", "Vexlor");
+    EXPECT_TRUE(ffmpeg.startsWith("Could not find the FFmpeg encoder (ffmpeg)!\r\n\r\nInstall it with the system's "
+                                  "package manager (on Debian and Ubuntu: the package \"ffmpeg\")"));
     EXPECT_TRUE(ffmpeg.contains("The latest version of Vexlor can be downloaded from "));
     EXPECT_FALSE(ffmpeg.contains("%s"));
     EXPECT_FALSE(ffmpeg.contains("\\n"));

@@ -114,6 +114,7 @@ const QSet<QString>& SameInPolish()
     static const QSet<QString> keys {
         "MAIN/Auto",
         "MAIN/colMenu",
+        "MAIN/actGoToFacebook",
         "MAIN/lblTimeS",
         "MAIN/lblTimeMs",
         "MAIN/btnStayOnTop",

@@ -4,6 +4,7 @@
 #include "../dialogs/LoopbackHttpServer.h"
 #include "common/SupportPrinters.h"
 #include "common/TestMedia.h"
+#include "config/AppParams.h"
 
 #include "lang/AppStrings.h"
 #include "ui/dialogs/FormAbout.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStyleFactory>
@@ -252,7 +254,6 @@ TEST(AboutWindowTest, TextsAndLinks)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(w.Label(QStringLiteral("lblName"))->text(), QStringLiteral("Vexlor"));
     EXPECT_EQ(w.Label(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.2"));
-    EXPECT_EQ(w.Label(QStringLiteral("lblMediaInfoVersionInfo"))->text(), QStringLiteral("MediaInfo 18.05.0.0"));
     QLabel* donation = w.Label(QStringLiteral("lblDonation"));
     EXPECT_TRUE(donation->text().contains(QStringLiteral(">DONATION<")));
     EXPECT_EQ(donation->toolTip(), QStringLiteral("https://vexlor.org/donate/"));
@@ -263,7 +264,7 @@ TEST(AboutWindowTest, TextsAndLinks)
     EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://vexlor.org/donate/")),
                                    QUrl(QStringLiteral("https://vexlor.org/"))}));
     EXPECT_TRUE(w.Label(QStringLiteral("lblWwwFFmpeg"))->text().contains(QStringLiteral("https://ffmpeg.org/")));
-    EXPECT_EQ(w.size(), QSize(435, 345));
+    EXPECT_EQ(w.size(), QSize(435, 390));
     // Links take the palette's link colour, also after a palette change.
     QPalette dark = DarkPalette();
     w.setPalette(dark);
@@ -278,6 +279,44 @@ TEST(AboutWindowTest, TextsAndLinks)
             l->objectName().toStdString();
     }
     Grab(w, QStringLiteral("about"));
+}
+
+// The versions shown are those of the tools the parameters name, read when
+// the window is summoned; a tool that is missing is said to be so. Close
+// closes the window.
+TEST(AboutWindowTest, ShowsTheVersionsOfTheToolsFoundAndCloses)
+{
+    Lang().SetEN();
+    const QString ffmpeg = TestMedia::Tool(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    QProcess p;
+    p.start(ffmpeg, {QStringLiteral("-version")});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    // "ffmpeg version 5.1.6-0+deb12u1 Copyright ..."
+    const QStringList words = QString::fromUtf8(p.readAllStandardOutput()).section(u'\n', 0, 0).split(u' ');
+    ASSERT_GE(words.size(), 3);
+    ASSERT_EQ(words.at(1), QStringLiteral("version"));
+
+    TAppParams params;
+    params.ffmpeg = ffmpeg;
+    params.MediaInfoDll = QStringLiteral("/nonexistent/libmediainfo.so.0");
+    TFormAbout w({}, &params);
+    w.Summon();
+    ASSERT_TRUE(WaitFor([&w] { return !w.IsReadingVersions(); }, 15000));
+    EXPECT_EQ(w.Label(QStringLiteral("lblFFmpegVersionInfo2"))->text(), words.at(2));
+    EXPECT_EQ(w.Label(QStringLiteral("lblMediaInfoVersionInfo"))->text(), QStringLiteral("MediaInfo: not found"));
+
+    params.ffmpeg.clear();
+    w.Summon();
+    ASSERT_TRUE(WaitFor([&w] { return !w.IsReadingVersions(); }, 15000));
+    EXPECT_EQ(w.Label(QStringLiteral("lblFFmpegVersionInfo2"))->text(), QStringLiteral("not found"));
+
+    ASSERT_NE(w.CloseButton(), nullptr);
+    EXPECT_EQ(w.CloseButton()->text(), QStringLiteral("Close"));
+    EXPECT_TRUE(w.CloseButton()->isVisible());
+    w.CloseButton()->click();
+    EXPECT_FALSE(w.isVisible());
 }
 
 class DirectoryListWindowTest : public ::testing::Test {

@@ -232,7 +232,7 @@ TEST_F(GridTest, ListCommandsOnSelectedAndCheckedRows)
         EXPECT_TRUE(model.FooterText(col).isEmpty()) << "column " << col;
 
     // The command texts come from the string table.
-    EXPECT_EQ(grid.Action(TFileGrid::lcRemoveChecked)->text(), QStringLiteral("Remove checked files from list"));
+    EXPECT_EQ(grid.Action(TFileGrid::lcRemoveChecked)->text(), QStringLiteral("Remove c&hecked files from list"));
     EXPECT_EQ(grid.Action(TFileGrid::lcCheckAll)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
     EXPECT_EQ(grid.Action(TFileGrid::lcInvertSelection)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
 }

@@ -127,8 +127,8 @@ TEST_F(LookCommandsTest, PreviewsFromTheWindow)
     ASSERT_NE(button->menu(), nullptr);
     const QList<QAction*> entries = button->menu()->actions();
     ASSERT_EQ(entries.size(), 10);
-    EXPECT_EQ(entries[0]->text(), QStringLiteral("Start from 0%"));
-    EXPECT_EQ(entries[7]->text(), QStringLiteral("Start from 70%"));
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("Start from &0%"));
+    EXPECT_EQ(entries[7]->text(), QStringLiteral("Start from &70%"));
     EXPECT_EQ(entries[7]->objectName(), QStringLiteral("miStartE70"));
 
     // F5 with no row selected takes the first.

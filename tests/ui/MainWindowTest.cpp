@@ -106,10 +106,10 @@ TEST_F(TMainWindowTest, WindowTitleSizeAndCommandShortcuts)
 
     const QList<QAction*> menus = m_Form->menuBar()->actions();
     ASSERT_GE(menus.size(), 4);
-    EXPECT_EQ(menus.at(0)->text(), QStringLiteral("File"));
-    EXPECT_EQ(menus.at(1)->text(), QStringLiteral("File list"));
-    EXPECT_EQ(menus.at(2)->text(), QStringLiteral("Encoder"));
-    EXPECT_EQ(menus.at(3)->text(), QStringLiteral("Help"));
+    EXPECT_EQ(menus.at(0)->text(), QStringLiteral("&File"));
+    EXPECT_EQ(menus.at(1)->text(), QStringLiteral("File &list"));
+    EXPECT_EQ(menus.at(2)->text(), QStringLiteral("&Encoder"));
+    EXPECT_EQ(menus.at(3)->text(), QStringLiteral("&Help"));
 
     m_Form->Action(TMainAction::StayOnTop)->trigger();
     EXPECT_TRUE(m_Form->IsStayOnTop());
@@ -179,7 +179,7 @@ TEST_F(TMainWindowTest, LanguageFileChangesMenusPanelsAndListEntries)
 
     // Back to English through the same path.
     m_Core->SetLanguage(QString());
-    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), QStringLiteral("Convert"));
+    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), QStringLiteral("&Convert"));
     EXPECT_EQ(m_Form->ProgressWindow()->windowTitle(), QStringLiteral("Conversion"));
 }
 
@@ -370,13 +370,13 @@ TEST_F(TMainWindowTest, ShowHideMainWindowTogglesTheWindowAndItsCaption)
 {
     ShowAndActivate();
     QAction* toggle = m_Form->Action(TMainAction::ShowHideMainWindow);
-    EXPECT_EQ(toggle->text(), QStringLiteral("Minimize to tray"));
+    EXPECT_EQ(toggle->text(), QStringLiteral("&Minimize to tray"));
     toggle->trigger();
     EXPECT_FALSE(m_Form->isVisible());
-    EXPECT_EQ(toggle->text(), QStringLiteral("Show main window"));
+    EXPECT_EQ(toggle->text(), QStringLiteral("&Show main window"));
     toggle->trigger();
     EXPECT_TRUE(m_Form->isVisible());
-    EXPECT_EQ(toggle->text(), QStringLiteral("Minimize to tray"));
+    EXPECT_EQ(toggle->text(), QStringLiteral("&Minimize to tray"));
 }
 
 TEST_F(TMainWindowTest, OptionsAppliedThroughTheCoreReachTheListAndTheWindow)

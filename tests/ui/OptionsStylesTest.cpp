@@ -333,9 +333,11 @@ TEST_F(OptionsStylesTest, LanguageAndStyleListsComeFromTheFolders)
     QStringList styleNames;
     for (int i = 0; i < styles->count(); ++i)
         styleNames << styles->itemText(i);
+    // The platform's own look ("Windows" in the settings) is shown as "System", first.
     EXPECT_EQ(styleNames,
         QStringList(
-            {"Auric", "Carbon", "Charcoal", "Cobalt", "Iceberg", "Luna", "Silver", "Slate", "TabletDark", "Windows"}));
+            {"System", "Auric", "Carbon", "Charcoal", "Cobalt", "Iceberg", "Luna", "Silver", "Slate", "TabletDark"}));
+    EXPECT_EQ(styles->itemData(0).toString(), "Windows");
     EXPECT_EQ(styles->currentText(), "Luna");
     EXPECT_FALSE(qApp->styleSheet().isEmpty());
 }
@@ -439,13 +441,13 @@ TEST_F(OptionsStylesTest, PolishSwitchReTextsEveryWindowIncludingHiddenOnesAndBa
         Options()->grab().save(QDir(grabDir).filePath("FormOptions-Polish.png"));
         m_Form->grab().save(QDir(grabDir).filePath("FormMain-Polish.png"));
     }
-    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), "Konwertuj");
+    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), "&Konwertuj");
 
     // Back to English: the same walk finds the English texts again.
     Choose(O<QComboBox>("cbLanguage"), "English");
     EXPECT_EQ(Lang().Main.Done, "Done");
     EXPECT_EQ(Options()->windowTitle(), "Options");
-    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), "Convert");
+    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), "&Convert");
 }
 
 // ---- Styles ------------------------------------------------------------------------------------------
@@ -606,19 +608,19 @@ TEST_F(OptionsStylesTest, StyleChosenInOptionsRecoloursEveryWindowLive)
         EXPECT_LT(MeanGray(image), 110.0) << w->objectName().toStdString();
     }
     EXPECT_EQ(Grid()->Colors().FooterBackground, QColor(0x3C, 0x3C, 0x3C));
-    Choose(O<QComboBox>("cbVisualStyles"), "Windows");
+    Choose(O<QComboBox>("cbVisualStyles"), "System");
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     // Pictures of every window in a light and a dark style for a person to look at.
     const QString grabDir = qEnvironmentVariable("VEXLOR_GRAB_DIR");
     if (!grabDir.isEmpty()) {
-        for (const char* style : {"Windows", "Luna", "Carbon", "TabletDark"}) {
+        for (const char* style : {"System", "Luna", "Carbon", "TabletDark"}) {
             Choose(O<QComboBox>("cbVisualStyles"), QString::fromLatin1(style));
             QList<QWidget*> windows {m_Form.get()};
             windows += m_Form->Windows().All();
             for (QWidget* w : windows)
                 w->grab().save(QDir(grabDir).filePath(QStringLiteral("%1-%2.png").arg(w->objectName(), style)));
         }
-        Choose(O<QComboBox>("cbVisualStyles"), "Windows");
+        Choose(O<QComboBox>("cbVisualStyles"), "System");
     }
     // (The progress window's encoder output is a dark console area in every style.)
     for (QWidget* w : m_Form->Windows().All())
@@ -678,7 +680,7 @@ TEST_F(OptionsStylesTest, DamagedLanguageFileLeavesTheWindowsInEnglishWithOneLin
     StartCore();
     const QString err = capture.Stop();
     EXPECT_EQ(LinesWith(err, "Damaged.ini"), 1) << err.toStdString();
-    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), "Convert");
+    EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), "&Convert");
     EXPECT_EQ(Lang().LanguageName, "English");
 }
 

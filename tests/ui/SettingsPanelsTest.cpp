@@ -18,8 +18,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QWheelEvent>
 
 namespace {
 
@@ -297,4 +300,44 @@ TEST(ProfileItemColorsTest, StyleMarkersProfileColoursAndSelection)
         EXPECT_EQ(got.bBold, c.Bold);
         EXPECT_EQ(got.Caption, QString::fromLatin1(c.Entry).section(QLatin1Char('['), 0, 0));
     }
+}
+
+// The wheel over a box without the focus scrolls the settings panel and
+// leaves the box as it was; once the box has the focus the wheel is its own.
+TEST_F(TMainWindowTest, WheelOverAnUnfocusedBoxScrollsThePanelInstead)
+{
+    ShowAndActivate();
+    m_Form->Action(TMainAction::PanelsExpand)->trigger();
+    QCoreApplication::processEvents();
+    auto* scroll = W<QScrollArea>("sbPanels");
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the expanded panels fit: nothing to scroll";
+    auto wheelDown = [](QWidget* w) {
+        const QPointF at = QRectF(w->rect()).center();
+        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &wheel);
+        QCoreApplication::processEvents();
+    };
+    auto* combo = W<QComboBox>("cbOutputExists");
+    auto* spin = W<QSpinBox>("udCropTop");
+    EXPECT_EQ(combo->focusPolicy(), Qt::StrongFocus);  // the wheel gives no focus
+    W<QWidget>("ngView")->setFocus();
+    const int index = combo->currentIndex();
+    const int value = spin->value();
+    for (QWidget* box : {static_cast<QWidget*>(combo), static_cast<QWidget*>(spin)}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        bar->setValue(0);
+        wheelDown(box);
+        EXPECT_GT(bar->value(), 0);
+    }
+    EXPECT_EQ(combo->currentIndex(), index);
+    EXPECT_EQ(spin->value(), value);
+
+    combo->setFocus();
+    ASSERT_TRUE(combo->hasFocus());
+    bar->setValue(0);
+    wheelDown(combo);
+    EXPECT_NE(combo->currentIndex(), index);
+    EXPECT_EQ(bar->value(), 0);
 }

@@ -5,8 +5,10 @@
 #include "filelist/ListFiles.h"
 #include "filelist/MediaFiles.h"
 #include "lang/AppStrings.h"
+#include "lang/LangText.h"
 #include "support/Desktop.h"
 #include "ui/app/FormMain.h"
+#include "ui/controls/MnemonicText.h"
 #include "ui/encoding/SettingsPane.h"
 #include "ui/filelist/FileGrid.h"
 
@@ -79,10 +81,11 @@ void TFileCommands::AddFiles()
 {
     const QString filter = DialogFilterFromPipe(
         OpenFilesDialogFilter(Lang().Main.dlgOpen_Filter1, m_Owner.Core().Params().AcceptAllMediaFiles));
-    const QStringList files = QFileDialog::getOpenFileNames(&m_Owner, Lang().Main.actAddFiles, m_LastDir, filter);
+    const QStringList files = QFileDialog::getOpenFileNames(&m_Owner, WithoutMnemonic(Lang().Main.actAddFiles), m_LastDir, filter);
     if (files.isEmpty())
         return;
     m_LastDir = QFileInfo(files.first()).absolutePath();
+    ReportListedFiles(files);
     m_bStopped = false;
     TFileListAddHooks hooks;
     hooks.Stopped = [this]() { return m_bStopped; };
@@ -93,7 +96,7 @@ void TFileCommands::AddFiles()
 
 void TFileCommands::AddFolder()
 {
-    const QString dir = QFileDialog::getExistingDirectory(&m_Owner, Lang().Main.actAddFolder, m_LastDir);
+    const QString dir = QFileDialog::getExistingDirectory(&m_Owner, WithoutMnemonic(Lang().Main.actAddFolder), m_LastDir);
     if (dir.isEmpty())
         return;
     m_LastDir = dir;
@@ -126,9 +129,30 @@ void TFileCommands::AddDroppedPaths(const QStringList& paths)
         if (p.endsWith(QLatin1String(".lst"), Qt::CaseInsensitive) && !ReadListFileLines(p, lines, &error))
             ShowWarning(error, AppCaption(), &m_Owner);
     }
+    ReportListedFiles(paths);
     m_Owner.Core().Model().AddDroppedPaths(paths, hooks);
     m_Owner.Grid()->ScrollToLastRow();
     m_Owner.AfterListChange();
+}
+
+void TFileCommands::ReportListedFiles(const QStringList& paths)
+{
+    constexpr int kNamesShown = 3;
+    const TFileListModel& model = m_Owner.Core().Model();
+    QStringList names;
+    int listed = 0;
+    for (const QString& p : paths) {
+        const QFileInfo fi(p);
+        if (!fi.isFile() || !model.IsFileOnList(QDir::cleanPath(fi.absoluteFilePath())))
+            continue;
+        if (++listed <= kNamesShown)
+            names << fi.fileName();
+    }
+    if (listed == 0)
+        return;
+    if (listed > kNamesShown)
+        names << QStringLiteral("(+%1)").arg(listed - kNamesShown);
+    m_Owner.ShowStatus(ExpandLangText(Lang().Main.AlreadyOnList, names.join(QStringLiteral(", "))));
 }
 
 bool TFileCommands::SaveBatFile(const QString& fileName)
@@ -154,7 +178,7 @@ void TFileCommands::SaveScript()
     const QString filters = shFilter + QStringLiteral(";;") + batFilter + QStringLiteral(";;") + jobFilter;
     QString selected = shFilter;
 #endif
-    const QString file = QFileDialog::getSaveFileName(&m_Owner, Lang().Main.actSaveBAT, m_LastDir, filters, &selected);
+    const QString file = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveBAT), m_LastDir, filters, &selected);
     if (file.isEmpty())
         return;
     SaveBatFile(WithSuffix(file,
@@ -166,7 +190,7 @@ void TFileCommands::SaveScript()
 void TFileCommands::LoadFileList()
 {
     const QString filter = DialogFilter(Lang().Main.dlgOpenFileList_Filter, QStringLiteral("*.lst"));
-    const QString file = QFileDialog::getOpenFileName(&m_Owner, Lang().Main.actLoadFileList, m_LastDir, filter);
+    const QString file = QFileDialog::getOpenFileName(&m_Owner, WithoutMnemonic(Lang().Main.actLoadFileList), m_LastDir, filter);
     if (file.isEmpty())
         return;
     m_LastDir = QFileInfo(file).absolutePath();
@@ -188,7 +212,7 @@ bool TFileCommands::LoadFileListFile(const QString& fileName)
 void TFileCommands::SaveFileList()
 {
     const QString filter = DialogFilter(Lang().Main.dlgSaveFileList_Filter, QStringLiteral("*.lst"));
-    const QString file = QFileDialog::getSaveFileName(&m_Owner, Lang().Main.actSaveFileList, m_LastDir, filter);
+    const QString file = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveFileList), m_LastDir, filter);
     if (!file.isEmpty())
         SaveFileListFile(WithSuffix(file, QStringLiteral(".lst")));
 }
@@ -205,7 +229,7 @@ void TFileCommands::LoadProfile()
 {
     const QString filter = DialogFilter(Lang().Main.dlgOpenProfile_Filter, QStringLiteral("*.ini"));
     const QString dir = m_Owner.Core().Params().ProfilesDir;
-    const QString file = QFileDialog::getOpenFileName(&m_Owner, Lang().Main.actLoadProfile, dir, filter);
+    const QString file = QFileDialog::getOpenFileName(&m_Owner, WithoutMnemonic(Lang().Main.actLoadProfile), dir, filter);
     if (!file.isEmpty())
         m_Owner.Pane().LoadProfileFile(file);
 }
@@ -214,7 +238,7 @@ void TFileCommands::SaveProfile()
 {
     const QString filter = DialogFilter(Lang().Main.dlgSaveProfile_Filter, QStringLiteral("*.ini"));
     const QString dir = m_Owner.Core().Params().ProfilesDir;
-    const QString file = QFileDialog::getSaveFileName(&m_Owner, Lang().Main.actSaveProfile, dir, filter);
+    const QString file = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveProfile), dir, filter);
     if (!file.isEmpty())
         m_Owner.Pane().SaveProfileFile(WithSuffix(file, QStringLiteral(".ini")));
 }

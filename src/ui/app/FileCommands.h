@@ -34,6 +34,9 @@ public:
     void StopAdding() { m_bStopped = true; }
 
 private:
+    // Says in the status bar which of paths (files, not folders or lists)
+    // are on the list already: adding skips them. Called before adding.
+    void ReportListedFiles(const QStringList& paths);
     void AddFiles();
     void AddFolder();
     void SaveScript();

@@ -17,6 +17,9 @@
 #include "ui/app/PreviewMenus.h"
 #include "ui/app/RunNotifier.h"
 #include "ui/app/SecondaryWindows.h"
+#include "ui/controls/GlobeIcon.h"
+#include "ui/controls/MnemonicText.h"
+#include "ui/controls/WheelGuard.h"
 #include "ui/dialogs/FormDirectoryList.h"
 #include "ui/encoding/SettingsPane.h"
 #include "ui/filelist/FileGrid.h"
@@ -30,6 +33,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -42,6 +46,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
@@ -80,6 +85,9 @@ TFormMain::TFormMain(TAppCore& core, QWidget* parent)
     m_StyleApplier = std::make_unique<TStyleApplier>();
     m_StyleApplier->Apply(m_Core.Styles());
     connect(&m_Core, &TAppCore::StyleChanged, this, [this] { m_StyleApplier->Apply(m_Core.Styles()); });
+    // Boxes take the wheel only with the focus: the settings panel scrolls
+    // under it instead (in every window of the program).
+    QCoreApplication::instance()->installEventFilter(new TWheelGuard(this));
     setWindowIcon(QIcon(QStringLiteral(":/icons/vexlor.png")));
     setMinimumSize(600, 400);
     resize(1045, 676);
@@ -95,6 +103,8 @@ TFormMain::TFormMain(TAppCore& core, QWidget* parent)
     CreatePane();
     m_Files = new TFileCommands(*this);
     CreateTray();
+    statusBar()->setObjectName(QStringLiteral("sbMain"));
+    statusBar()->setSizeGripEnabled(false);
     ConnectCommands();
     ConnectWindowSources();
     ConnectCore();
@@ -176,8 +186,8 @@ void TFormMain::CreateToolBar()
     tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tbMain->setIconSize(QSize(20, 20));
     AddToolBarCommands(tbMain, [this](TMainAction a) { return Action(a); });
-    // The two web-page buttons show icons only.
-    for (TMainAction a : {TMainAction::GoToHomePage, TMainAction::GoToFacebook})
+    // The home page and help buttons show icons only.
+    for (TMainAction a : {TMainAction::GoToHomePage, TMainAction::Help})
         if (QToolButton* b = ToolButton(tbMain, Action(a)))
             b->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
@@ -411,7 +421,7 @@ TListState TFormMain::ListState() const
     const int row = CurrentRow();
     list.RowSelected = row >= 0;
     if (row >= 0)
-        list.SelectedFolder = QDir::toNativeSeparators(m_Core.Model().RowDirectory(row));
+        list.SelectedFolder = EscapedForMnemonic(QDir::toNativeSeparators(m_Core.Model().RowDirectory(row)));
     list.MainWindowVisible = isVisible();
     return list;
 }
@@ -460,6 +470,9 @@ void TFormMain::ApplyControlStates(const TControlStates& states)
         Action(TMainAction::Esc)->setEnabled(m_Core.Settings().Main.EscExit);
         Action(TMainAction::ShowProgressWindow)->setEnabled(true);
         Action(TMainAction::ShowHideFormErrors)->setEnabled(true);
+        // The removals of the list follow the selection and the model's last removal.
+        Action(TMainAction::RemoveSelected)->setEnabled(!m_Grid->SelectedRows().isEmpty());
+        Action(TMainAction::UndoRemove)->setEnabled(m_Core.Model().CanUndoRemove());
     }
 }
 
@@ -481,7 +494,7 @@ void TFormMain::SetLang()
     auto text = [this](TMainAction action, const QString& caption) {
         QAction* a = Action(action);
         a->setText(caption);
-        a->setToolTip(caption);
+        a->setToolTip(WithoutMnemonic(caption));
     };
     for (int i = 0; i < m_Menus.size(); ++i)
         m_Menus.at(i)->setTitle(s.*(MainMenus().at(i).Caption));
@@ -498,10 +511,8 @@ void TFormMain::SetLang()
     // Captions that depend on the state or have no text of their own.
     text(TMainAction::ExploreDirectory, ExpandLangText(s.actExploreDirectory, QString()));
     text(TMainAction::ShowHideMainWindow, isVisible() ? s.actMinimizeToTray : s.actShowMainWindow);
-    text(TMainAction::GoToDonation, QStringLiteral("Donation"));
-    text(TMainAction::GoToFacebook, QStringLiteral("Facebook"));
-    text(TMainAction::GoToTwitter, QStringLiteral("Twitter"));
-    Action(TMainAction::StayOnTop)->setIconText(s.btnStayOnTop.isEmpty() ? s.actStayOnTop : s.btnStayOnTop);
+    Action(TMainAction::StayOnTop)
+        ->setIconText(WithoutMnemonic(s.btnStayOnTop.isEmpty() ? s.actStayOnTop : s.btnStayOnTop));
     if (QToolButton* b = ToolButton(tbMain, Action(TMainAction::StayOnTop)))
         b->setToolButtonStyle(s.btnStayOnTop.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
 
@@ -522,6 +533,9 @@ void TFormMain::SetStyleColors(const QString& styleName)
     const QIcon shade = style()->standardIcon(QStyle::SP_TitleBarShadeButton);
     const QColor text = ToQColor(GetStyleLook(m_StyleName).MenuText);
     Action(TMainAction::StayOnTop)->setIcon(IsPlatformLookStyle(m_StyleName) ? shade : TintedIcon(shade, text));
+    // The home page is a web page: a globe in the tool bar's text colour.
+    const QColor globe = IsPlatformLookStyle(m_StyleName) ? palette().color(QPalette::ButtonText) : text;
+    Action(TMainAction::GoToHomePage)->setIcon(GlobeIcon(globe));
 }
 
 // ---------------------------------------------------------------------------
@@ -621,6 +635,12 @@ void TFormMain::actConvertExecute()
         m_bConverting = false;
         EnableAll();
     }
+}
+
+void TFormMain::ShowStatus(const QString& text)
+{
+    constexpr int kStatusMs = 10000;
+    statusBar()->showMessage(text, kStatusMs);
 }
 
 void TFormMain::AfterListChange()

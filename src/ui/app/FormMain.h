@@ -45,6 +45,9 @@ public:
     void InitControls();
     // The list changed (rows added, removed, loaded): footer and states follow.
     void AfterListChange();
+    // A passing note in the status bar (a few seconds), such as files that
+    // were on the list already.
+    void ShowStatus(const QString& text);
 
     // Every caption, hint and list entry from the string table.
     void SetLang();

@@ -29,8 +29,9 @@ void AddPreviewStartMenus(QToolBar* bar, QAction* filters, QAction* encoding, TA
         button->setPopupMode(QToolButton::MenuButtonPopup);
         const auto captions = [menu]() {
             for (QAction* item : menu->actions())
-                item->setText(ExpandLangText(
-                    Lang().Main.StartFrom_Percent, QString::number(item->data().toInt()) + QLatin1Char('%')));
+                // The first digit is the item's key: 0%, 10% ... 90% start with ten different ones.
+                item->setText(ExpandLangText(Lang().Main.StartFrom_Percent,
+                    QLatin1Char('&') + QString::number(item->data().toInt()) + QLatin1Char('%')));
         };
         captions();
         QObject::connect(&core, &TAppCore::LanguageChanged, menu, captions);

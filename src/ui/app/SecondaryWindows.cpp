@@ -38,7 +38,7 @@ void TSecondaryWindows::Create()
     Add(new TFormFileInfo(params, m_Owner), TMainAction::ShowHideFileInfo);
     Add(new TFormErrors(m_Core.ErrorLog(), &params, m_Owner), TMainAction::ShowHideFormErrors);
     Add(new TFormCmdLine(&params, m_Owner), TMainAction::ShowCmdLine);
-    Add(new TFormAbout(web, m_Owner), TMainAction::About);
+    Add(new TFormAbout(web, &params, m_Owner), TMainAction::About);
     Add(new TFormToolsInfo(&params, m_Owner), TMainAction::ToolsInfo);
     Add(new TFormDirectoryList(m_Owner), TMainAction::Count);  // run by the output folder commands
     Add(new TFormCheckUpdate(web, &params, m_Owner), TMainAction::CheckUpdate);

@@ -1,18 +1,32 @@
 #include "ui/dialogs/FormAbout.h"
 
+#include "config/AppParams.h"
+#include "dialogs/ToolsInfoReport.h"
 #include "lang/AppStrings.h"
+#include "lang/LangText.h"
 
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
 constexpr int kClientWidth = 435;
-constexpr int kClientHeight = 345;
+constexpr int kClientHeight = 390;
+
+// What one reading of the tools found.
+struct TToolVersions {
+    QString FFmpeg;
+    QString MediaInfo;
+};
 
 QString HtmlEscaped(const QString& s)
 {
@@ -21,8 +35,8 @@ QString HtmlEscaped(const QString& s)
 
 }  // namespace
 
-TFormAbout::TFormAbout(const TWebAddresses& web, QWidget* parent)
-    : TAuxDialog("FormAbout", nullptr, parent)
+TFormAbout::TFormAbout(const TWebAddresses& web, const TAppParams* params, QWidget* parent)
+    : TAuxDialog("FormAbout", params, parent)
     , m_web(web)
 {
     setFixedSize(kClientWidth, kClientHeight);
@@ -71,9 +85,12 @@ TFormAbout::TFormAbout(const TWebAddresses& web, QWidget* parent)
     col->addWidget(lblWwwMediaInfo);
     col->addStretch(1);
 
+    AddCloseButton();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(pnMain);
+    layout->setSpacing(0);
+    layout->addWidget(pnMain, 1);
+    layout->addWidget(ButtonBar());
 
     SetLang();
 }
@@ -143,16 +160,63 @@ void TFormAbout::ApplyLinkTexts()
 
 void TFormAbout::SetLang()
 {
-    setWindowTitle(Lang().About.Caption);
+    const auto& s = Lang().About;
+    setWindowTitle(s.Caption);
     lblName->setText(QStringLiteral("Vexlor"));
-    lblVersion->setText(QStringLiteral("Version ") + QStringLiteral(VEXLOR_VERSION));
+    lblVersion->setText(ExpandLangText(s.lblVersion, QStringLiteral(VEXLOR_VERSION)));
     lblDate->setText(QStringLiteral("2018.07.17"));
     lblProducer->setText(QStringLiteral("The Vexlor developers"));
     lblFFmpegVersionInfo1->setText(QStringLiteral("FFmpeg"));
-    lblFFmpegVersionInfo2->setText(QStringLiteral("N-90707-g01170e9db0"));
-    lblMediaInfoVersionInfo->setText(QStringLiteral("MediaInfo 18.05.0.0"));
+    SetCloseText(s.actClose);
+    ApplyToolVersions();
     ApplyLinkTexts();
     SetStyleColors(QString());
+}
+
+void TFormAbout::Summon()
+{
+    ReadToolVersions();
+    TAuxDialog::Summon();
+}
+
+void TFormAbout::ReadToolVersions()
+{
+    if (m_bReading)
+        return;
+    m_bReading = true;
+    const QString ffmpeg = Params().ffmpeg;
+    const QString mediaInfo = Params().MediaInfoDll;
+    // The tools run (or load) off the window's thread: a tool that hangs
+    // cannot freeze the window. The thread deletes itself when done.
+    auto found = std::make_shared<TToolVersions>();
+    QThread* reading = QThread::create([found, ffmpeg, mediaInfo] {
+        found->FFmpeg = ToolVersionNumber(ToolVersionLine(ffmpeg));
+        const QString library = ResolveLibraryFile(mediaInfo);
+        if (!library.isEmpty())
+            found->MediaInfo = MediaInfoLibraryVersion(library);
+    });
+    QPointer<TFormAbout> self(this);
+    connect(reading, &QThread::finished, this, [self, found] {
+        if (!self)
+            return;
+        self->m_FFmpegVersion = found->FFmpeg;
+        self->m_MediaInfoVersion = found->MediaInfo;
+        self->m_bRead = true;
+        self->m_bReading = false;
+        self->ApplyToolVersions();
+    });
+    connect(reading, &QThread::finished, reading, &QObject::deleteLater);
+    reading->start();
+}
+
+void TFormAbout::ApplyToolVersions()
+{
+    const auto& s = Lang().About;
+    const QString unknown = m_bRead ? s.ToolNotFound : QStringLiteral("\u2026");
+    lblFFmpegVersionInfo2->setText(m_FFmpegVersion.isEmpty() ? unknown : m_FFmpegVersion);
+    // The library names itself ("MediaInfoLib - v23.04").
+    lblMediaInfoVersionInfo->setText(
+        m_MediaInfoVersion.isEmpty() ? QStringLiteral("MediaInfo: ") + unknown : m_MediaInfoVersion);
 }
 
 void TFormAbout::SetStyleColors(const QString& styleName)

@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/AppCore.h"
 #include "config/AppParams.h"
 #include "app/SettingsFile.h"
@@ -25,11 +27,19 @@
 #include "style/ColorContrast.h"
 #include "style/StyleColorSet.h"
 #include "style/StyleLook.h"
+#include "style/StyleName.h"
 #include "style/VisualStyles.h"
 #include "support/DesktopLauncher.h"
 #include "ui/style/StyleColors.h"
 
 namespace {
+
+// A style's caption in the list: the platform's own look ("Windows" in the
+// settings) is called "System"; the others by their names.
+QString StyleCaption(const QString& name)
+{
+    return IsPlatformLookStyle(name) ? Lang().Options.StyleSystem : name;
+}
 
 // Raises the updating-controls flag for a scope and restores it after, also
 // when the scope is left early.
@@ -259,6 +269,8 @@ void TFormOptions::SetLang()
     lblVisualStyle->setText(o.lblVisualStyle);
     lblSimultaneous->setText(o.lblSimultaneous);
     cbSimultaneous->setItemText(0, Lang().Main.Auto);
+    for (int i = 0; i < cbVisualStyles->count(); ++i)
+        cbVisualStyles->setItemText(i, StyleCaption(cbVisualStyles->itemData(i).toString()));
     btnCreateShortcutOnDesktop->setText(o.btnCreateShortcutOnDesktop);
     btnOK->setText(Lang().Main.Close);
     SetCloseText(Lang().Main.Close);
@@ -326,8 +338,15 @@ void TFormOptions::InitCbVisualStyles()
     if (!QDir(styles.Directory()).exists())
         return;
     QStringList names = styles.Names();
-    names.sort(Qt::CaseInsensitive);
-    cbVisualStyles->addItems(names);
+    // The platform's look first, then the named styles in alphabetical order;
+    // the entries show their captions and keep the stored names.
+    std::sort(names.begin(), names.end(), [](const QString& x, const QString& y) {
+        if (IsPlatformLookStyle(x) != IsPlatformLookStyle(y))
+            return IsPlatformLookStyle(x);
+        return x.compare(y, Qt::CaseInsensitive) < 0;
+    });
+    for (const QString& name : std::as_const(names))
+        cbVisualStyles->addItem(StyleCaption(name), name);
     const QString active = styles.ActiveStyle().Name;
     for (int i = 0; i < names.size(); ++i) {
         if (names.at(i).compare(active, Qt::CaseInsensitive) == 0) {
@@ -367,7 +386,7 @@ void TFormOptions::cbVisualStylesChange()
 {
     if (m_bUpdatingControls || cbVisualStyles->currentIndex() < 0)
         return;
-    m_Core.SetStyle(cbVisualStyles->currentText());
+    m_Core.SetStyle(cbVisualStyles->currentData().toString());
 }
 
 void TFormOptions::cbFileListFontSelect()

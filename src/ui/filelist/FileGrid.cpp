@@ -100,6 +100,8 @@ TFileGrid::TFileGrid(TFileListModel& model, QWidget* parent)
     m_view->setItemDelegate(m_delegate);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Tab leaves the grid for the next control (the arrow keys walk the cells).
+    m_view->setTabKeyNavigation(false);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setWordWrap(false);
     m_view->setTextElideMode(Qt::ElideRight);
@@ -234,6 +236,19 @@ void TFileGrid::ApplyDefaultColumns()
             m_view->setColumnWidth(col, info.DefaultWidth);
         m_view->setColumnHidden(col, !info.Visible);
     }
+    // The layout of a first start: what a conversion needs to be watched
+    // (status, duration, video, audio) fits beside the settings panel at the
+    // window's first size; size and folder follow. A stored layout replaces it.
+    const struct {
+        int Column;
+        int Width;
+    } first[] = {{colNo, 34}, {colActive, 24}, {colIcon, 24}, {colFileName, 170}, {colStatus, 90},
+        {colDuration, 64}, {colVideo, 120}, {colAudio, 110}, {colSize, 74}, {colDirectory, 200}};
+    QHeaderView* header = m_view->horizontalHeader();
+    for (int i = 0; i < int(std::size(first)); ++i) {
+        m_view->setColumnWidth(first[i].Column, first[i].Width);
+        header->moveSection(header->visualIndex(first[i].Column), i);
+    }
 }
 
 void TFileGrid::CreateColumnsMenu()
@@ -264,8 +279,10 @@ void TFileGrid::CreateColumnsMenu()
     for (TListCommand c : {lcCheckAll, lcUncheckAll, lcInvertSelection, lcCheckSelected, lcUncheckSelected})
         m_contextMenu->addAction(m_actions[c]);
     m_contextMenu->addSeparator();
+    m_contextMenu->addAction(m_actions[lcRemoveSelected]);
     m_contextMenu->addAction(m_actions[lcRemoveChecked]);
     m_contextMenu->addAction(m_actions[lcClearFileList]);
+    m_contextMenu->addAction(m_actions[lcUndoRemove]);
     m_contextMenu->addSeparator();
     m_contextMenu->addMenu(m_columnsMenu);
 }
@@ -401,7 +418,9 @@ void TFileGrid::CreateActions()
         {lcCheckSelected, "actCheckSelected", {}, &TFileGrid::CheckSelected},
         {lcUncheckSelected, "actUncheckSelected", {}, &TFileGrid::UncheckSelected},
         {lcRemoveChecked, "actRemoveChecked", {}, &TFileGrid::RemoveChecked},
+        {lcRemoveSelected, "actRemoveSelected", QKeySequence(Qt::Key_Delete), &TFileGrid::RemoveSelected},
         {lcClearFileList, "actClearFileList", {}, &TFileGrid::ClearList},
+        {lcUndoRemove, "actUndoRemove", QKeySequence(Qt::CTRL | Qt::Key_Z), &TFileGrid::UndoRemove},
         {lcMoveUp, "actMoveUp", QKeySequence(Qt::CTRL | Qt::Key_Up), &TFileGrid::MoveSelectedUp},
         {lcMoveDown, "actMoveDown", QKeySequence(Qt::CTRL | Qt::Key_Down), &TFileGrid::MoveSelectedDown},
     };
@@ -414,9 +433,11 @@ void TFileGrid::CreateActions()
         m_actions[d.Command] = a;
         addAction(a);
     }
-    // The move shortcuts act on the grid only (elsewhere Ctrl+Up belongs to other controls).
-    m_actions[lcMoveUp]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    m_actions[lcMoveDown]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    // The move and delete shortcuts act on the grid only (elsewhere Ctrl+Up
+    // and Delete belong to other controls). Ctrl+Z acts in the whole window:
+    // a focused text field takes its own undo first.
+    for (TListCommand c : {lcMoveUp, lcMoveDown, lcRemoveSelected})
+        m_actions[c]->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 }
 
 void TFileGrid::AfterListCommand()
@@ -463,9 +484,33 @@ void TFileGrid::RemoveChecked()
     AfterListCommand();
 }
 
+void TFileGrid::RemoveSelected()
+{
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty())
+        return;
+    m_model.RemoveRowsAt(rows);
+    // The row that took the first removed row's place becomes current, so
+    // that Delete pressed again goes on down the list.
+    const int next = qMin(rows.first(), m_model.RowCount() - 1);
+    if (next >= 0)
+        SelectRows({next});
+    AfterListCommand();
+}
+
 void TFileGrid::ClearList()
 {
     m_model.Clear();
+    AfterListCommand();
+}
+
+void TFileGrid::UndoRemove()
+{
+    const QList<int> rows = m_model.UndoRemove();
+    if (rows.isEmpty())
+        return;
+    SelectRows(rows);
+    m_view->scrollTo(m_model.index(rows.first(), colFileName));
     AfterListCommand();
 }
 
@@ -699,8 +744,11 @@ void TFileGrid::SetLang()
     m_actions[lcCheckSelected]->setText(m.actCheckSelected);
     m_actions[lcUncheckSelected]->setText(m.actUncheckSelected);
     m_actions[lcRemoveChecked]->setText(m.actRemoveChecked);
+    m_actions[lcRemoveSelected]->setText(m.actRemoveSelected);
     m_actions[lcClearFileList]->setText(m.actClearFileList);
+    m_actions[lcUndoRemove]->setText(m.actUndoRemove);
     m_columnsMenu->setTitle(m.mnuColumns);
+    m_emptyHint = m.EmptyListHint;
     m_analysisStop->setText(m.StopAnalysis);
     m_analysisLabel->setText(AnalysisText());
     for (int col = 0; col < m_columnActions.size(); ++col)

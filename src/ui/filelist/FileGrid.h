@@ -50,7 +50,9 @@ public:
         lcCheckSelected,
         lcUncheckSelected,
         lcRemoveChecked,
+        lcRemoveSelected,  // Delete while the grid has the focus
         lcClearFileList,
+        lcUndoRemove,      // Ctrl+Z: the rows of the last removal come back
         lcMoveUp,    // Ctrl+Up while the grid has the focus: selected rows one up
         lcMoveDown,  // Ctrl+Down while the grid has the focus: selected rows one down
         lcCommandCount
@@ -73,6 +75,8 @@ public:
     void ScrollToLastRow();
     // The look of a cell as it is painted when not selected.
     TGridCellLook CellLook(int row, int column) const;
+    // The hint painted in the empty list (in the current language).
+    const QString& EmptyListHint() const { return m_emptyHint; }
 
     // ---- List commands ----------------------------------------------------------
     QAction* Action(TListCommand command) const { return m_actions[command]; }
@@ -81,8 +85,12 @@ public:
     void InvertChecks();
     void CheckSelected();
     void UncheckSelected();
+    // The three removals can be undone (the model keeps the last one).
     void RemoveChecked();
+    void RemoveSelected();
     void ClearList();
+    // Puts the rows of the last removal back and selects them.
+    void UndoRemove();
     // Moves the selected rows one row up / down (they stay selected).
     void MoveSelectedUp();
     void MoveSelectedDown();
@@ -204,4 +212,5 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::function<bool(const QString&)> m_opener;
+    QString m_emptyHint;
 };

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 
 namespace {
@@ -100,6 +101,20 @@ void TFileGridView::contextMenuEvent(QContextMenuEvent* e)
 {
     if (m_grid->ContextMenu())
         m_grid->ContextMenu()->popup(e->globalPos());
+}
+
+void TFileGridView::paintEvent(QPaintEvent* e)
+{
+    QTableView::paintEvent(e);
+    if (model()->rowCount() > 0 || m_grid->EmptyListHint().isEmpty())
+        return;
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::PlaceholderText));
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 1.25);
+    p.setFont(f);
+    p.drawText(viewport()->rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+        m_grid->EmptyListHint());
 }
 
 bool TFileGridView::IsInternalMove(const QDropEvent* e) const

@@ -15,6 +15,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    // The empty list shows a hint in its middle.
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     bool IsInternalMove(const QDropEvent* e) const;
