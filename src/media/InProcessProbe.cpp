@@ -129,10 +129,24 @@ void CaptureLog(void* context, int level, const char* format, va_list args)
     capture->Append(longLine.constData(), qsizetype(std::strlen(longLine.constData())));
 }
 
-void InstallLogCapture()
+// The largest block the libraries may allocate at once. A header that
+// claims a size it does not hold (a WAV tag of 4 GB in a 5 KB file) would
+// otherwise make them allocate that much; the biggest honest blocks of a
+// reading (a frame plane of 8K video, the index of a day-long MP4) stay well
+// below it. A refused block makes the reading fail and the caller falls back
+// to the programs.
+constexpr size_t kMaxLibraryBlock = size_t(128) * 1024 * 1024;
+
+// Process-wide settings of the libraries, made once before the first
+// reading: the log callback and the block limit. Nothing else in the
+// program uses the libraries.
+void SetUpLibraries()
 {
-    static std::once_flag installed;
-    std::call_once(installed, [] { av_log_set_callback(CaptureLog); });
+    static std::once_flag done;
+    std::call_once(done, [] {
+        av_log_set_callback(CaptureLog);
+        av_max_alloc(kMaxLibraryBlock);
+    });
 }
 
 // Points the calling thread's messages at a capture for the life of a probe.
@@ -283,10 +297,10 @@ void ReadFacts(const AVFormatContext* ic, TProbeReading& r)
 {
     r.DurationMs = ic->duration >= 0 ? TimeToMs(ic->duration, AV_TIME_BASE_Q) : -1;
     r.StreamCount = int(qMin<unsigned>(ic->nb_streams, INT_MAX));
-    for (unsigned i = 0; i < ic->nb_streams && i < unsigned(MaxProbeStreams); ++i)
+    for (unsigned i = 0; i < ic->nb_streams && i < unsigned(kMaxProbeStreams); ++i)
         r.Streams << StreamOf(ic->streams[i]);
     r.ChapterCount = int(qMin<unsigned>(ic->nb_chapters, INT_MAX));
-    for (unsigned i = 0; i < ic->nb_chapters && i < unsigned(MaxProbeChapters); ++i)
+    for (unsigned i = 0; i < ic->nb_chapters && i < unsigned(kMaxProbeChapters); ++i)
         r.Chapters << ChapterOf(ic->chapters[i]);
 }
 
@@ -338,13 +352,13 @@ QString ErrorLine(const QByteArray& url, int error, const QByteArray& lastError)
     return line;
 }
 
-// The summary the ffmpeg program prints, with at most MaxProbeChapters
+// The summary the ffmpeg program prints, with at most kMaxProbeChapters
 // chapters listed: a file with a huge chapter list must not push the
 // stream lines (printed after the chapters) out of the bounded text.
 void DumpSummary(AVFormatContext* ic, const QByteArray& url)
 {
     const unsigned chapters = ic->nb_chapters;
-    ic->nb_chapters = qMin<unsigned>(chapters, unsigned(MaxProbeChapters));
+    ic->nb_chapters = qMin<unsigned>(chapters, unsigned(kMaxProbeChapters));
     av_dump_format(ic, 0, url.constData(), 0);
     ic->nb_chapters = chapters;
 }
@@ -375,7 +389,7 @@ bool ReadOpened(AVFormatContext* ic, const QByteArray& url, const TDeadline& dea
 // Url is opened.
 TProbeReading Probe(const QByteArray& url, AVIOContext* pb, int timeoutMs)
 {
-    InstallLogCapture();
+    SetUpLibraries();
     TProbeReading r;
     TLogCapture capture;
     TCaptureScope scope(capture);

@@ -16,10 +16,13 @@
 // on any thread, several at once.
 //
 // Bounds: the caller's time limit is checked between reads and while the
-// stream information is gathered; the summary text is cut at
-// MaxAnalysisOutputBytes; at most MaxProbeStreams streams and
-// MaxProbeChapters chapters are kept (their counters say how many there
-// are), and the summary text lists at most MaxProbeChapters chapters. A file
+// stream information is gathered; no single block the libraries allocate
+// may exceed 128 MB (a header claiming more fails the reading instead of
+// taking the memory; the limit is set for the whole process, which uses the
+// libraries for nothing else); the summary text is cut at
+// MaxAnalysisOutputBytes; at most kMaxProbeStreams streams and
+// kMaxProbeChapters chapters are kept (their counters say how many there
+// are), and the summary text lists at most kMaxProbeChapters chapters. A file
 // can only open files beside it through the "file" protocol (a playlist
 // that points to the network does not open here); a byte buffer opens
 // nothing else at all.

@@ -11,8 +11,8 @@
 // Most streams and chapters kept in one reading. A file may hold more (the
 // counters say how many); the libraries themselves refuse files of more
 // than 1000 streams, as the ffmpeg program does.
-inline constexpr int MaxProbeStreams = 1024;
-inline constexpr int MaxProbeChapters = 256;
+inline constexpr int kMaxProbeStreams = 1024;
+inline constexpr int kMaxProbeChapters = 256;
 
 // One stream as ffprobe lists it.
 struct TProbeStream {
@@ -46,9 +46,9 @@ struct TProbeReading {
     bool bLinesTruncated = false;  // the text reached its size limit; later lines are missing
     qint64 DurationMs = -1;    // the container's duration, -1 when unknown
     int StreamCount = 0;       // every stream of the file
-    QList<TProbeStream> Streams;   // the first MaxProbeStreams, in file order
+    QList<TProbeStream> Streams;   // the first kMaxProbeStreams, in file order
     int ChapterCount = 0;      // every chapter of the file
-    QList<TProbeChapter> Chapters; // the first MaxProbeChapters, in file order
+    QList<TProbeChapter> Chapters; // the first kMaxProbeChapters, in file order
 
     bool operator==(const TProbeReading&) const = default;
 };

@@ -329,7 +329,7 @@ TEST(InProcessProbe, ChaptersEqualFFprobes)
     EXPECT_EQ(info->Chapters[2].EndTimeMs, 2000);
     const TProbeReading many = ProbeMediaFile(MediaFixtures::ManyChapters(300), DefaultAnalysisTimeoutMs);
     EXPECT_EQ(many.ChapterCount, 300);
-    EXPECT_EQ(many.Chapters.size(), MaxProbeChapters);
+    EXPECT_EQ(many.Chapters.size(), kMaxProbeChapters);
 }
 
 // A file that does not open says why; bytes in memory open like the file.
@@ -389,7 +389,7 @@ TEST(InProcessProbe, HugeStreamAndChapterCountsStayBounded)
         ProbeMediaFile(HandMadeMatroska(QStringLiteral("probe_10000_tracks.mkv"), 10000, 10), DefaultAnalysisTimeoutMs);
     EXPECT_FALSE(tooMany.bOpened);
     EXPECT_TRUE(tooMany.ErrorText.contains(QStringLiteral("max_streams"))) << tooMany.ErrorText.toStdString();
-    EXPECT_LE(tooMany.Streams.size(), MaxProbeStreams);
+    EXPECT_LE(tooMany.Streams.size(), kMaxProbeStreams);
 
     // 900 streams and 20,000 chapters open; what is kept is capped.
     const QString big = HandMadeMatroska(QStringLiteral("probe_900_tracks_20000_chapters.mkv"), 900, 20000);
@@ -399,11 +399,11 @@ TEST(InProcessProbe, HugeStreamAndChapterCountsStayBounded)
     EXPECT_EQ(r.StreamCount, 900);
     EXPECT_EQ(r.Streams.size(), 900);
     EXPECT_EQ(r.ChapterCount, 20000);
-    EXPECT_EQ(r.Chapters.size(), MaxProbeChapters);
+    EXPECT_EQ(r.Chapters.size(), kMaxProbeChapters);
     EXPECT_EQ(r.Chapters.last().Title, QStringLiteral("Scene 256"));
     EXPECT_FALSE(r.bLinesTruncated);
     // The summary lists the first chapters only, then every stream.
-    EXPECT_EQ(r.Lines.filter(QStringLiteral("Chapter #0:")).size(), MaxProbeChapters);
+    EXPECT_EQ(r.Lines.filter(QStringLiteral("Chapter #0:")).size(), kMaxProbeChapters);
     EXPECT_EQ(r.Lines.filter(QStringLiteral("Stream #0:")).size(), 900);
 
     auto info = std::make_unique<TVideoFileInfo>();
