@@ -20,6 +20,7 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -352,6 +353,18 @@ TEST(InProcessProbe, ErrorsAndMemoryInput)
         EXPECT_TRUE(r.ErrorText.contains(QLatin1String(c.Error))) << r.ErrorText.toStdString();
         EXPECT_TRUE(r.Streams.isEmpty());
     }
+
+    // At the time limit the reading stops and says so; the callers then do
+    // not start the program (it would take as long again).
+    const TProbeReading late = ProbeMediaFile(ChaptersTwoLanguages(), 0);
+    EXPECT_FALSE(late.bOpened);
+    EXPECT_TRUE(late.bTimedOut) << late.ErrorText.toStdString();
+    TAnalysisCache cache;
+    auto info = std::make_unique<TVideoFileInfo>();
+    cache.FFmpegInfo(ChaptersTwoLanguages(), Ffmpeg(), QString(), *info, 0);
+    EXPECT_EQ(cache.SummaryReads(), 1);
+    EXPECT_EQ(cache.FFmpegRuns(), 0);
+    EXPECT_EQ(info->NumberOfAudioStreams, 0);
 
     QFile f(ChaptersTwoLanguages());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
