@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS=(build-essential cmake ninja-build pkg-config
       qt6-base-dev qt6-base-dev-tools libgl-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      ffmpeg libmediainfo0v5 mkvtoolnix zlib1g-dev
+      ffmpeg libavformat-dev libavcodec-dev libavutil-dev libmediainfo0v5 mkvtoolnix zlib1g-dev
       desktop-file-utils appstream man-db dpkg-dev file dbus-daemon python3 parallel)
 missing=()
 for p in "${PKGS[@]}"; do

@@ -21,7 +21,12 @@ TFileAnalyzer DefaultFileAnalyzer()
             GetFileInfo_FFmpeg(fileName, p.ffmpeg, p.MediaInfoDll, info);
     };
     a.Chapters = [](const QString& fileName, const TFileListAddParams& p, TVideoFileInfo& info) {
-        GetChapters_FFprobe(fileName, p.ffprobe, info);
+        // In process first (the file's kept reading when the analysis made
+        // one), ffprobe only for a file that does not open that way.
+        if (p.Cache)
+            p.Cache->Chapters(fileName, p.ffprobe, info);
+        else
+            GetChapters(fileName, p.ffprobe, info);
     };
     return a;
 }

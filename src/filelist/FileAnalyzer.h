@@ -33,8 +33,8 @@ TFileListAddParams FileListAddParamsFrom(const TAppParams& params);
 struct TFileAnalyzer {
     using TStep = std::function<void(const QString& fileName, const TFileListAddParams& params, TVideoFileInfo& info)>;
     TStep MediaInfo;  // the MediaInfo reading (completes the record)
-    TStep FFmpeg;     // the `ffmpeg -i` analysis (replaces the record)
-    TStep Chapters;   // the chapter reading with ffprobe
+    TStep FFmpeg;     // the `ffmpeg -i` analysis, in process when possible (replaces the record)
+    TStep Chapters;   // the chapter reading, in process when possible, else with ffprobe
 };
 
 // The readers of the media subsystem (through params.Cache when it is set).

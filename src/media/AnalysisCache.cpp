@@ -1,6 +1,10 @@
 #include "media/AnalysisCache.h"
 
+#include "media/FFProbe.h"
+#include "media/InProcessProbe.h"
 #include "support/BackgroundPriority.h"
+
+#include <QFileInfo>
 
 #include <QPromise>
 #include <QThread>
@@ -18,8 +22,35 @@ TAnalysisCache::~TAnalysisCache()
     m_pool.waitForDone();
 }
 
-TAnalysisSources TAnalysisCache::Sources(const QString& FileName, const QString* FFmpegExe,
-                                         const QString* MediaInfoDll, int TimeoutMs)
+bool TAnalysisCache::Lacks(const TAnalysisSources& Entry, const TNeeds& Needs)
+{
+    return (Needs.MediaInfoDll && !Entry.HasMediaInfo(*Needs.MediaInfoDll))
+           || (Needs.FFmpegExe && !Entry.HasFFmpeg(*Needs.FFmpegExe)) || (Needs.bProbe && !Entry.bProbeTried);
+}
+
+// Runs outside the lock: other files go on meanwhile.
+void TAnalysisCache::Read(TAnalysisSources& Entry, const TNeeds& Needs, int TimeoutMs)
+{
+    const bool bProbedBefore = Entry.bProbeTried;
+    if (Needs.bProbe && !Entry.bProbeTried)
+        ReadProbeSource(Entry, TimeoutMs);
+    if (Needs.FFmpegExe && !Entry.HasFFmpeg(*Needs.FFmpegExe)) {
+        ReadFFmpegSource(Entry, *Needs.FFmpegExe, TimeoutMs);
+        if (Entry.bFFmpegRan)
+            ++m_summaryReads;
+        if (Entry.bFFmpegProcess)
+            ++m_ffmpegRuns;
+    }
+    if (!bProbedBefore && Entry.bProbeTried && Entry.Probe.bOpened)
+        ++m_probeOpens;
+    if (Needs.MediaInfoDll && !Entry.HasMediaInfo(*Needs.MediaInfoDll)) {
+        ReadMediaInfoSource(Entry, *Needs.MediaInfoDll);
+        if (Entry.MediaInfo.bRead)
+            ++m_mediaInfoReads;
+    }
+}
+
+TAnalysisSources TAnalysisCache::Sources(const QString& FileName, const TNeeds& Needs, int TimeoutMs)
 {
     const TFileStamp stamp = TFileStamp::Of(FileName);
     TAnalysisSources entry;
@@ -31,23 +62,11 @@ TAnalysisSources TAnalysisCache::Sources(const QString& FileName, const QString*
             entry = *it;
         else
             entry.Stamp = stamp;
-        const bool needMediaInfo = MediaInfoDll && !entry.HasMediaInfo(*MediaInfoDll);
-        const bool needFFmpeg = FFmpegExe && !entry.HasFFmpeg(*FFmpegExe);
-        if (!needMediaInfo && !needFFmpeg)
+        if (!Lacks(entry, Needs))
             return entry;
         m_busy.insert(FileName);
     }
-    // Read outside the lock: other files go on meanwhile.
-    if (FFmpegExe && !entry.HasFFmpeg(*FFmpegExe)) {
-        ReadFFmpegSource(entry, *FFmpegExe, TimeoutMs);
-        if (entry.bFFmpegRan)
-            ++m_ffmpegRuns;
-    }
-    if (MediaInfoDll && !entry.HasMediaInfo(*MediaInfoDll)) {
-        ReadMediaInfoSource(entry, *MediaInfoDll);
-        if (entry.MediaInfo.bRead)
-            ++m_mediaInfoReads;
-    }
+    Read(entry, Needs, TimeoutMs);
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_entries.size() >= MaxEntries && !m_entries.contains(FileName))
@@ -63,18 +82,35 @@ TAnalysisSources TAnalysisCache::Sources(const QString& FileName, const QString*
 void TAnalysisCache::FFmpegInfo(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
                                 TVideoFileInfo& Info, int TimeoutMs)
 {
-    TAnalysisSources s = Sources(FileName, &FFmpegExe, nullptr, TimeoutMs);
-    // The library is read only for a file ffmpeg could be run on, as
+    TAnalysisSources s = Sources(FileName, TNeeds{&FFmpegExe, nullptr, false}, TimeoutMs);
+    // The library is read only for a file whose summary was read, as
     // GetFileInfo_FFmpeg does.
     if (s.bFFmpegRan && !s.HasMediaInfo(MediaInfoDll))
-        s = Sources(FileName, &FFmpegExe, &MediaInfoDll, TimeoutMs);
+        s = Sources(FileName, TNeeds{&FFmpegExe, &MediaInfoDll, false}, TimeoutMs);
     FFmpegInfoFromSources(s, FileName, Info);
 }
 
 void TAnalysisCache::MediaInfo(const QString& FileName, const QString& MediaInfoDll, TVideoFileInfo& Info)
 {
-    const TAnalysisSources s = Sources(FileName, nullptr, &MediaInfoDll, 0);
+    const TAnalysisSources s = Sources(FileName, TNeeds{nullptr, &MediaInfoDll, false}, 0);
     ApplyMediaInfoValues(s.MediaInfo, Info);
+}
+
+void TAnalysisCache::Chapters(const QString& FileName, const QString& FFProbeExe, TVideoFileInfo& Info,
+                              int TimeoutMs)
+{
+    if (FileName.isEmpty() || FFProbeExe.isEmpty() || !QFileInfo(FileName).isFile()
+        || !QFileInfo(FFProbeExe).isFile())
+        return;
+    if (InProcessProbeAvailable()) {
+        const TAnalysisSources s = Sources(FileName, TNeeds{nullptr, nullptr, true}, TimeoutMs);
+        if (s.Probe.bOpened)
+            ApplyChapterList(s.Probe.Chapters, Info);
+        if (s.Probe.bOpened || s.Probe.bTimedOut)
+            return;
+    }
+    ++m_ffprobeRuns;
+    GetChapters_FFprobe(FileName, FFProbeExe, Info, TimeoutMs);
 }
 
 bool TAnalysisCache::TryFFmpegInfo(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
@@ -102,9 +138,9 @@ QFuture<void> TAnalysisCache::Prefetch(const QString& FileName, const QString& F
     promise->start();
     m_pool.start([this, promise, FileName, FFmpegExe, MediaInfoDll, TimeoutMs] {
         LowerThisThreadsPriority();
-        const TAnalysisSources s = Sources(FileName, &FFmpegExe, nullptr, TimeoutMs);
+        const TAnalysisSources s = Sources(FileName, TNeeds{&FFmpegExe, nullptr, false}, TimeoutMs);
         if (s.bFFmpegRan)
-            Sources(FileName, &FFmpegExe, &MediaInfoDll, TimeoutMs);
+            Sources(FileName, TNeeds{&FFmpegExe, &MediaInfoDll, false}, TimeoutMs);
         promise->finish();
     });
     return future;

@@ -1,9 +1,10 @@
 #pragma once
 // The readings of media files, kept per path so that a file is read once:
 // the file list's analysis, the conversion's and the script export's all
-// come from the same `ffmpeg -i` lines and MediaInfo values while the file's
-// path, size and modification time are unchanged (TFileStamp). A changed
-// file is read again. Every member may be called from any thread; two
+// come from the same reading (in process, or `ffmpeg -i` lines when the file
+// does not open in process) and MediaInfo values while the file's path, size
+// and modification time are unchanged (TFileStamp). A changed file is read
+// again. Every member may be called from any thread; two
 // callers asking for the same file at once share one reading (the second
 // waits for the first).
 //
@@ -36,6 +37,12 @@ public:
                     TVideoFileInfo& Info, int TimeoutMs = DefaultAnalysisTimeoutMs);
     // GetFileInfo_MediaInfo through the cache (merges into Info, not cleared).
     void MediaInfo(const QString& FileName, const QString& MediaInfoDll, TVideoFileInfo& Info);
+    // GetChapters through the cache: from the file's in-process reading
+    // (made now when there is none yet), through ffprobe only when the file
+    // does not open in process. Nothing happens when the file or the tool
+    // does not exist.
+    void Chapters(const QString& FileName, const QString& FFProbeExe, TVideoFileInfo& Info,
+                  int TimeoutMs = DefaultAnalysisTimeoutMs);
     // FFmpegInfo only when the file's unchanged reading is kept already:
     // never runs a tool, never waits; false (Info untouched) otherwise.
     bool TryFFmpegInfo(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
@@ -51,22 +58,37 @@ public:
     // Forgets every reading (after the tool paths changed, for instance).
     void Clear();
     int Count() const;
-    // Readings made since the cache was created (tests, benchmarks).
+    // Readings made since the cache was created (tests, benchmarks):
+    // summaries read either way, runs of the ffmpeg program for them,
+    // in-process opens, ffprobe runs for chapters, MediaInfo readings.
+    int SummaryReads() const { return m_summaryReads.load(); }
     int FFmpegRuns() const { return m_ffmpegRuns.load(); }
+    int ProbeOpens() const { return m_probeOpens.load(); }
+    int FFprobeRuns() const { return m_ffprobeRuns.load(); }
     int MediaInfoReads() const { return m_mediaInfoReads.load(); }
 
     // Most files kept; beyond it the cache starts afresh.
     static constexpr int MaxEntries = 20000;
 
 private:
-    TAnalysisSources Sources(const QString& FileName, const QString* FFmpegExe, const QString* MediaInfoDll,
-                             int TimeoutMs);
+    // What a caller needs of a file's reading (null: not that part).
+    struct TNeeds {
+        const QString* FFmpegExe = nullptr;
+        const QString* MediaInfoDll = nullptr;
+        bool bProbe = false;
+    };
+    TAnalysisSources Sources(const QString& FileName, const TNeeds& Needs, int TimeoutMs);
+    static bool Lacks(const TAnalysisSources& Entry, const TNeeds& Needs);
+    void Read(TAnalysisSources& Entry, const TNeeds& Needs, int TimeoutMs);
 
     mutable std::mutex m_lock;
     std::condition_variable m_released;
     QHash<QString, TAnalysisSources> m_entries;
     QSet<QString> m_busy;  // files being read right now
+    std::atomic<int> m_summaryReads{0};
     std::atomic<int> m_ffmpegRuns{0};
+    std::atomic<int> m_probeOpens{0};
+    std::atomic<int> m_ffprobeRuns{0};
     std::atomic<int> m_mediaInfoReads{0};
     QThreadPool m_pool;
 };

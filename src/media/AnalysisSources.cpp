@@ -2,6 +2,7 @@
 
 #include "media/AnalysisRun.h"
 #include "media/FFmpegInfo.h"
+#include "media/InProcessProbe.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -25,20 +26,37 @@ void ReadMediaInfoSource(TAnalysisSources& Sources, const QString& MediaInfoDll)
     ReadMediaInfoValues(Sources.Stamp.Path, MediaInfoDll, Sources.MediaInfo);
 }
 
-void ReadFFmpegSource(TAnalysisSources& Sources, const QString& FFmpegExe, int TimeoutMs)
+void ReadProbeSource(TAnalysisSources& Sources, int TimeoutMs)
+{
+    Sources.bProbeTried = true;
+    Sources.Probe = ProbeMediaFile(Sources.Stamp.Path, TimeoutMs);
+}
+
+void ReadFFmpegSource(TAnalysisSources& Sources, const QString& FFmpegExe, int TimeoutMs, TSummaryRoute Route)
 {
     Sources.bFFmpegTried = true;
     Sources.bFFmpegRan = false;
+    Sources.bFFmpegProcess = false;
     Sources.FFmpegExe = FFmpegExe;
     Sources.FFmpegLines.clear();
     const QString& file = Sources.Stamp.Path;
     if (file.isEmpty() || !QFileInfo(file).isFile() || FFmpegExe.isEmpty() || !QFileInfo(FFmpegExe).isFile())
         return;
+    if (Route == TSummaryRoute::InProcessFirst && InProcessProbeAvailable()) {
+        if (!Sources.bProbeTried)
+            ReadProbeSource(Sources, TimeoutMs);
+        if (Sources.Probe.bOpened || Sources.Probe.bTimedOut) {
+            Sources.bFFmpegRan = true;
+            Sources.FFmpegLines = Sources.Probe.Lines;
+            return;
+        }
+    }
     // The absolute path keeps a name such as "-x.mkv" or "concat:..." from
     // being read as an option or a protocol.
     const TToolOutput out =
         RunAnalysisTool(FFmpegExe, {QStringLiteral("-i"), QFileInfo(file).absoluteFilePath()}, TimeoutMs);
     Sources.bFFmpegRan = true;
+    Sources.bFFmpegProcess = true;
     Sources.FFmpegLines = out.Lines;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// What reading one media file with the tools gave, kept raw: the lines of
-// `ffmpeg -i` and the MediaInfo values. The analysis records are built from
-// them without running anything, so one reading serves the file list, the
-// conversion and the script export as long as the file is unchanged.
+// What reading one media file gave, kept raw: the in-process reading (see
+// InProcessProbe.h), the lines of `ffmpeg -i` and the MediaInfo values. The
+// analysis records are built from them without running anything, so one
+// reading serves the file list, the conversion and the script export as
+// long as the file is unchanged.
 #include "media/MediaInfo.h"
+#include "media/ProbeReading.h"
 #include "media/VideoFileInfo.h"
 
 #include <QString>
@@ -27,10 +29,16 @@ struct TAnalysisSources {
     bool bMediaInfoTried = false;
     QString MediaInfoDll;
     TMediaInfoValues MediaInfo;
+    // The in-process reading (tried once per unchanged file; it needs no tool).
+    bool bProbeTried = false;
+    TProbeReading Probe;
     // The `ffmpeg -i` summary (tried once per ffmpeg path). bFFmpegRan is
-    // false when the file or the tool did not exist.
+    // false when the file or the tool did not exist; bFFmpegProcess says
+    // that the program was run for it (otherwise the lines are the
+    // in-process reading's).
     bool bFFmpegTried = false;
     bool bFFmpegRan = false;
+    bool bFFmpegProcess = false;
     QString FFmpegExe;
     QStringList FFmpegLines;
 
@@ -38,10 +46,25 @@ struct TAnalysisSources {
     bool HasFFmpeg(const QString& Exe) const { return bFFmpegTried && FFmpegExe == Exe; }
 };
 
+// Which way the `ffmpeg -i` summary is read.
+enum class TSummaryRoute {
+    InProcessFirst,  // the in-process reading; the program only when it cannot open the file
+    ProcessOnly,     // always the program (the reference the in-process reading is compared with)
+};
+
 // Reads what is missing for the given tools into Sources (whose Stamp names
 // the file). Safe on any thread.
 void ReadMediaInfoSource(TAnalysisSources& Sources, const QString& MediaInfoDll);
-void ReadFFmpegSource(TAnalysisSources& Sources, const QString& FFmpegExe, int TimeoutMs);
+// The in-process reading of the file (bProbeTried set, Probe filled).
+void ReadProbeSource(TAnalysisSources& Sources, int TimeoutMs);
+// The summary for FFmpegExe. Nothing is read when the file or the tool does
+// not exist (the in-process reading stands in for the tool and is not used
+// without it). In-process first: a reading that opened gives the lines; one
+// that did not open runs the program, except after the time limit (the
+// program would take as long again). The in-process reading is made here
+// when Sources does not hold one yet.
+void ReadFFmpegSource(TAnalysisSources& Sources, const QString& FFmpegExe, int TimeoutMs,
+                      TSummaryRoute Route = TSummaryRoute::InProcessFirst);
 
 // The record GetFileInfo_FFmpeg gives, built from Sources (which must hold
 // the ffmpeg summary and the MediaInfo reading). FileName is stored as given.

@@ -2,6 +2,7 @@
 
 #include "media/AnalysisRun.h"
 #include "media/FFProbeIni.h"
+#include "media/InProcessProbe.h"
 #include "support/NumberText.h"
 
 #include <QFileInfo>
@@ -50,24 +51,43 @@ QStringList FFProbeChapterArgs(const QString& FileName)
             QStringLiteral("-i"), QFileInfo(FileName).absoluteFilePath()};
 }
 
-void ParseChaptersIni(const QString& Output, TVideoFileInfo& Info)
+QList<TProbeChapter> ChapterListFromIni(const TFFProbeIni& Ini)
 {
-    const TFFProbeIni ini(Output);
+    QList<TProbeChapter> list;
+    for (int i = 0; i < MaxChapters; ++i) {
+        const QString section = QStringLiteral("chapters.chapter.") + QString::number(i);
+        if (!Ini.SectionExists(section))
+            break;
+        TProbeChapter c;
+        c.IDStr = Ini.Value(section, QStringLiteral("id"));
+        c.StartTimeStr = Ini.Value(section, QStringLiteral("start_time"));
+        c.EndTimeStr = Ini.Value(section, QStringLiteral("end_time"));
+        const QString tags = section + QStringLiteral(".tags");
+        c.bHasTags = Ini.SectionExists(tags);
+        if (c.bHasTags)
+            c.Title = Ini.Value(tags, QStringLiteral("title"));
+        list << c;
+    }
+    return list;
+}
+
+void ApplyChapterList(const QList<TProbeChapter>& Chapters, TVideoFileInfo& Info)
+{
     // The count describes this reading only (a record read twice must not
     // count its chapters twice).
     Info.ChapterCount = 0;
     for (int i = 0; i < MaxChapters; ++i) {
         TMediaChapter& c = Info.Chapters[i];
         c.Title.clear();
-        const QString section = QStringLiteral("chapters.chapter.") + QString::number(i);
-        if (!ini.SectionExists(section)) {
+        if (i >= Chapters.size()) {
             c.Exists = false;
             return;
         }
-        c.IDStr = ini.Value(section, QStringLiteral("id"));
-        c.StartTimeStr = ini.Value(section, QStringLiteral("start_time"));
+        const TProbeChapter& from = Chapters[i];
+        c.IDStr = from.IDStr;
+        c.StartTimeStr = from.StartTimeStr;
         c.StartTimeMs = SecondsTextToMs(c.StartTimeStr);
-        c.EndTimeStr = ini.Value(section, QStringLiteral("end_time"));
+        c.EndTimeStr = from.EndTimeStr;
         c.EndTimeMs = SecondsTextToMs(c.EndTimeStr);
         if (c.StartTimeMs < 0 || c.EndTimeMs < 0) {
             c.Exists = false;
@@ -76,13 +96,17 @@ void ParseChaptersIni(const QString& Output, TVideoFileInfo& Info)
         c.DurationMs = c.EndTimeMs - c.StartTimeMs;
         c.Exists = true;
         ++Info.ChapterCount;
-        const QString tags = section + QStringLiteral(".tags");
-        if (ini.SectionExists(tags)) {
-            c.Title = ini.Value(tags, QStringLiteral("title"));
+        if (from.bHasTags) {
+            c.Title = from.Title;
             if (c.Title.isEmpty())
                 c.Title = QStringLiteral("Chapter ") + QString::number(Info.ChapterCount);
         }
     }
+}
+
+void ParseChaptersIni(const QString& Output, TVideoFileInfo& Info)
+{
+    ApplyChapterList(ChapterListFromIni(TFFProbeIni(Output)), Info);
 }
 
 void GetChapters_FFprobe(const QString& FileName, const QString& FFProbeExe, TVideoFileInfo& Info, int TimeoutMs)
@@ -91,6 +115,20 @@ void GetChapters_FFprobe(const QString& FileName, const QString& FFProbeExe, TVi
         return;
     const TToolOutput out = RunAnalysisTool(FFProbeExe, FFProbeChapterArgs(FileName), TimeoutMs);
     ParseChaptersIni(out.Lines.join(QStringLiteral("\r\n")), Info);
+}
+
+void GetChapters(const QString& FileName, const QString& FFProbeExe, TVideoFileInfo& Info, int TimeoutMs)
+{
+    if (!FilesExist(FFProbeExe, FileName))
+        return;
+    if (InProcessProbeAvailable()) {
+        const TProbeReading r = ProbeMediaFile(FileName, TimeoutMs);
+        if (r.bOpened)
+            ApplyChapterList(r.Chapters, Info);
+        if (r.bOpened || r.bTimedOut)
+            return;
+    }
+    GetChapters_FFprobe(FileName, FFProbeExe, Info, TimeoutMs);
 }
 
 // ---- TFFProbe -----------------------------------------------------------------

@@ -478,13 +478,29 @@ void DeriveFileInfoValues(TVideoFileInfo& Info)
         a.Bitrate = Info.OverallBitrate;
 }
 
+namespace {
+
+void ReadFileInfo(const QString& fileName, const QString& ffmpegExe, const QString& mediaInfoDll,
+                  TVideoFileInfo& info, int timeoutMs, TSummaryRoute route)
+{
+    TAnalysisSources sources;
+    sources.Stamp = TFileStamp::Of(fileName);
+    ReadFFmpegSource(sources, ffmpegExe, timeoutMs, route);
+    if (sources.bFFmpegRan)
+        ReadMediaInfoSource(sources, mediaInfoDll);
+    FFmpegInfoFromSources(sources, fileName, info);
+}
+
+}  // namespace
+
 void GetFileInfo_FFmpeg(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
                         TVideoFileInfo& Info, int TimeoutMs)
 {
-    TAnalysisSources sources;
-    sources.Stamp = TFileStamp::Of(FileName);
-    ReadFFmpegSource(sources, FFmpegExe, TimeoutMs);
-    if (sources.bFFmpegRan)
-        ReadMediaInfoSource(sources, MediaInfoDll);
-    FFmpegInfoFromSources(sources, FileName, Info);
+    ReadFileInfo(FileName, FFmpegExe, MediaInfoDll, Info, TimeoutMs, TSummaryRoute::InProcessFirst);
+}
+
+void GetFileInfo_FFmpegProcess(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
+                               TVideoFileInfo& Info, int TimeoutMs)
+{
+    ReadFileInfo(FileName, FFmpegExe, MediaInfoDll, Info, TimeoutMs, TSummaryRoute::ProcessOnly);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Analysis of a media file from the summary that `ffmpeg -i FILE` prints,
-// completed by the MediaInfo reading.
+// completed by the MediaInfo reading. The summary comes from the in-process
+// reading (InProcessProbe.h) when the file opens in process, otherwise from
+// running the program; the parsers below read either.
 #include "media/VideoFileInfo.h"
 
 #include <QString>
@@ -10,12 +12,16 @@
 // running then is stopped and what it printed so far is used.
 inline constexpr int DefaultAnalysisTimeoutMs = 30000;
 
-// Runs FFmpegExe with "-i FileName", parses the summary, lets the MediaInfo
+// Reads the summary `FFmpegExe -i FileName` prints (in process when the file
+// opens that way, else by running FFmpegExe), parses it, lets the MediaInfo
 // library at MediaInfoDll (empty: none) complete the record and derives the
 // values neither gave, within the time limit. Info is always reset first; a
 // missing file or tool leaves only FileName and FileSize.
 void GetFileInfo_FFmpeg(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
                         TVideoFileInfo& Info, int TimeoutMs = DefaultAnalysisTimeoutMs);
+// The same, always running FFmpegExe (the reading the in-process one must equal).
+void GetFileInfo_FFmpegProcess(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
+                               TVideoFileInfo& Info, int TimeoutMs = DefaultAnalysisTimeoutMs);
 
 // "hh:mm:ss.ff" -> seconds; 0 for a text without ":".
 double DurationTextToSeconds(const QString& Text);

@@ -1,6 +1,7 @@
 #include "run/OutputCheck.h"
 
 #include "encoding/EncodingParams.h"
+#include "media/InProcessProbe.h"
 #include "media/MediaInfo.h"
 #include "media/VideoFileInfo.h"
 #include "run/ConsoleRunner.h"
@@ -144,8 +145,16 @@ TOutputFound ParseProbeLines(const QStringList& Lines)
     TOutputFound f;
     QString pendingType;
     bool inStream = false;
+    bool inProgram = false;
     for (const QString& raw : Lines) {
         const QString line = raw.trimmed();
+        // A transport stream's programs list their streams again.
+        if (line == QLatin1String("[PROGRAM]") || line == QLatin1String("[/PROGRAM]")) {
+            inProgram = line == QLatin1String("[PROGRAM]");
+            continue;
+        }
+        if (inProgram)
+            continue;
         if (line == QLatin1String("[STREAM]")) {
             inStream = true;
             f.Streams << TFoundStream();
@@ -250,6 +259,49 @@ QString CompareOutput(const TOutputExpectation& Expected, const TOutputFound& Fo
     return problems.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+
+// The in-process reading as ffprobe's lines would give it; bOpened false
+// with the reason when the file does not open that way.
+TOutputFound FoundInProcess(const QString& File, int TimeLimitMs)
+{
+    const TProbeReading r = ProbeMediaFile(File, TimeLimitMs);
+    TOutputFound f;
+    if (!r.bOpened) {
+        f.ErrorText = r.ErrorText;
+        return f;
+    }
+    // Counted as ParseProbeLines counts ffprobe's lines: a cover picture is
+    // neither a video stream nor listed.
+    f.bOpened = true;
+    f.DurationMs = r.DurationMs;
+    for (const TProbeStream& s : r.Streams) {
+        if (s.Type == QLatin1String("video") && s.bAttachedPic)
+            continue;
+        if (s.Type == QLatin1String("video"))
+            ++f.VideoStreams;
+        else if (s.Type == QLatin1String("audio"))
+            ++f.AudioStreams;
+        else if (s.Type == QLatin1String("subtitle"))
+            ++f.SubtitleStreams;
+        f.Streams << TFoundStream{s.Type, s.StartMs, s.DurationMs};
+    }
+    return f;
+}
+
+}  // namespace
+
+bool ProbeOutputInProcess(const QString& File, TOutputFound& Found, int TimeLimitMs)
+{
+    if (!InProcessProbeAvailable())
+        return false;
+    TOutputFound f = FoundInProcess(File, TimeLimitMs);
+    if (!f.bOpened)
+        return false;
+    Found = f;
+    return true;
+}
+
 bool ProbeOutputWithMediaInfo(const QString& MediaInfoDll, const QString& File, TOutputFound& Found)
 {
     if (MediaInfoDll.isEmpty())
@@ -272,6 +324,13 @@ TOutputCheckResult CheckOutput(const TOutputExpectation& Expected, const QString
                                const QString& MediaInfoDll)
 {
     TOutputCheckResult r;
+    const bool bInProcess = InProcessProbeAvailable();
+    const TOutputFound inProcess = bInProcess ? FoundInProcess(File, 60000) : TOutputFound();
+    if (inProcess.bOpened) {
+        r.bChecked = true;
+        r.Problem = CompareOutput(Expected, inProcess);
+        return r;
+    }
     TOutputFound found;
     if (Expected.SubtitleStreams < 0 && Expected.StreamLengthMs < 0
         && ProbeOutputWithMediaInfo(MediaInfoDll, File, found)) {
@@ -286,6 +345,12 @@ TOutputCheckResult CheckOutput(const TOutputExpectation& Expected, const QString
         r.bChecked = true;
         r.bReadable = found.bOpened;
         r.Problem = CompareOutput(Expected, found);
+    }
+    // No tool to ask: the in-process word that it does not open stands.
+    if (!r.bChecked && bInProcess) {
+        r.bChecked = true;
+        r.bReadable = false;
+        r.Problem = CompareOutput(Expected, inProcess);
     }
     return r;
 }

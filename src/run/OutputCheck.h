@@ -1,7 +1,8 @@
 #pragma once
-// The check of a converted file: it is probed with ffprobe and must open,
-// hold the streams the settings asked for and last as long as what was
-// asked (the source, the chapter or the time range) within max(1 s, 2 %).
+// The check of a converted file: it is read (in process, or with ffprobe
+// when it does not open that way) and must open, hold the streams the
+// settings asked for and last as long as what was asked (the source, the
+// chapter or the time range) within max(1 s, 2 %).
 //
 // The expectation is a plain record, so that later settings (kept subtitle
 // tracks, for instance) add a field and a line in ExpectedOutput without
@@ -37,22 +38,22 @@ struct TExpectedLength {
 };
 TExpectedLength ExpectedLength(const TEncodingParams& Ep, const TVideoFileInfo& Source);
 
-// One stream ffprobe found (attached pictures are not listed).
+// One stream the reading found (attached pictures are not listed).
 struct TFoundStream {
     QString Type;              // "video", "audio", "subtitle", "data"
     qint64 StartMs = -1;       // -1 when unknown
     qint64 DurationMs = -1;
 };
 
-// What ffprobe found in the output.
+// What the reading (in process or ffprobe) found in the output.
 struct TOutputFound {
-    bool bOpened = false;      // ffprobe read the file
+    bool bOpened = false;      // the file was read
     int VideoStreams = 0;      // attached pictures (cover art) do not count
     int AudioStreams = 0;
     int SubtitleStreams = 0;
     qint64 DurationMs = -1;    // -1 when unknown
-    QString ErrorText;         // ffprobe's complaint when it could not read it
-    QList<TFoundStream> Streams;  // in file order (ffprobe only)
+    QString ErrorText;         // the complaint when it could not be read
+    QList<TFoundStream> Streams;  // in file order (not from libmediainfo)
 };
 
 // The allowed difference of a duration: max(1 s, 2 % of expected).
@@ -82,7 +83,16 @@ TOutputFound ProbeOutput(const QString& FFprobe, const QString& File, int TimeLi
 // disposition attached_pic and the format duration (the probe's own output).
 // Inside "[STREAM]" ... "[/STREAM]" start_time and duration belong to the
 // stream; outside any section (the "nw=1" form) "duration" is the format's.
+// Everything inside "[PROGRAM]" ... "[/PROGRAM]" (a transport stream's
+// programs, which list their streams a second time) is skipped.
 TOutputFound ParseProbeLines(const QStringList& Lines);
+
+// The same facts as ProbeOutput, read once in process with the libraries
+// ffprobe is built on (InProcessProbe.h): the same counts, per-stream start
+// and length and total length, without starting a process. False when this
+// build lacks the libraries or the file does not open that way (Found is
+// left as it was then).
+bool ProbeOutputInProcess(const QString& File, TOutputFound& Found, int TimeLimitMs = 60000);
 
 // The same facts read in-process through libmediainfo (no process start, a
 // few milliseconds for a short file). False when the library is not
@@ -100,9 +110,13 @@ struct TOutputCheckResult {
     QString Problem;         // CompareOutput's text; empty when the output is right
 };
 
-// Reads File through libmediainfo when it is available and nothing needs
-// ffprobe (subtitle streams, the start and length of each stream); any mismatch found that way, and every file
-// when the library is missing, is probed with ffprobe, whose word counts.
-// Either tool may be empty (not available).
+// Reads File in process first (ProbeOutputInProcess), whose word counts
+// when the file opens that way. Otherwise through libmediainfo when it is
+// available and nothing needs ffprobe (subtitle streams, the start and
+// length of each stream); any mismatch found that way, and every file when
+// the library is missing, is probed with ffprobe, whose word counts. Either
+// tool may be empty (not available); when neither can be asked, a file that
+// did not open in process is not readable (a build without the libraries
+// then checks nothing: bChecked false).
 TOutputCheckResult CheckOutput(const TOutputExpectation& Expected, const QString& File, const QString& FFprobe,
                                const QString& MediaInfoDll);

@@ -5,6 +5,7 @@
 #include "common/TestMedia.h"
 #include "media/AnalysisCache.h"
 #include "media/FFmpegInfo.h"
+#include "media/InProcessProbe.h"
 #include "media/MediaInfo.h"
 
 #include <QDateTime>
@@ -59,8 +60,11 @@ TEST(AnalysisCache, RecordsEqualFreshAnalyses)
         cache.MediaInfo(f, lib, *quick);
         EXPECT_EQ(*quick, *quickFresh);
     }
-    // ffmpeg ran once per existing file; the library read each file it opens once.
-    EXPECT_EQ(cache.FFmpegRuns(), 5);
+    // Each existing file was read once: in process, or by ffmpeg for the two
+    // that do not open in process. The library read each file it opens once.
+    EXPECT_EQ(cache.SummaryReads(), 5);
+    EXPECT_EQ(cache.FFmpegRuns(), InProcessProbeAvailable() ? 2 : 5);
+    EXPECT_EQ(cache.ProbeOpens(), InProcessProbeAvailable() ? 3 : 0);
     EXPECT_GE(readable, 3);
     EXPECT_EQ(cache.MediaInfoReads(), readable);
 }
@@ -78,7 +82,7 @@ TEST(AnalysisCache, ReadOnceUntilTheFileChanges)
     cache.MediaInfo(f, lib, *info);
     cache.FFmpegInfo(f, Ffmpeg(), lib, *info);
     EXPECT_EQ(cache.MediaInfoReads(), 1);
-    EXPECT_EQ(cache.FFmpegRuns(), 1);
+    EXPECT_EQ(cache.SummaryReads(), 1);
     EXPECT_NEAR(info->Duration, 1000.0, 100.0);
 
     // Same size, new modification time: read again.
@@ -87,13 +91,13 @@ TEST(AnalysisCache, ReadOnceUntilTheFileChanges)
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     file.close();
     cache.FFmpegInfo(f, Ffmpeg(), lib, *info);
-    EXPECT_EQ(cache.FFmpegRuns(), 2);
+    EXPECT_EQ(cache.SummaryReads(), 2);
     EXPECT_EQ(cache.MediaInfoReads(), 2);
 
     // Another file under the same name: its own values.
     ASSERT_FALSE(Copy(dir, TestMedia::H264Aac(2.0), QStringLiteral("clip.mkv")).isEmpty());
     cache.FFmpegInfo(f, Ffmpeg(), lib, *info);
-    EXPECT_EQ(cache.FFmpegRuns(), 3);
+    EXPECT_EQ(cache.SummaryReads(), 3);
     EXPECT_NEAR(info->Duration, 2000.0, 100.0);
 
     // Another ffmpeg is another reading.
@@ -122,15 +126,15 @@ TEST(AnalysisCache, ThreadsShareOneReadingAndPrefetchReads)
         t.join();
     for (const auto& r : results)
         EXPECT_EQ(*r, *expected);
-    EXPECT_EQ(cache.FFmpegRuns(), 1);
+    EXPECT_EQ(cache.SummaryReads(), 1);
     EXPECT_EQ(cache.MediaInfoReads(), 1);
 
     cache.Prefetch(b, Ffmpeg(), lib);
     cache.WaitForPrefetches();
-    EXPECT_EQ(cache.FFmpegRuns(), 2);
+    EXPECT_EQ(cache.SummaryReads(), 2);
     auto info = std::make_unique<TVideoFileInfo>();
     cache.FFmpegInfo(b, Ffmpeg(), lib, *info);
-    EXPECT_EQ(cache.FFmpegRuns(), 2);
+    EXPECT_EQ(cache.SummaryReads(), 2);
     EXPECT_EQ(info->NumberOfAudioStreams, 2);
     EXPECT_EQ(cache.Count(), 2);
     cache.Clear();

@@ -148,6 +148,8 @@ TEST(FullAnalysis, BadInputGivesAnEmptyOrPartialRecord)
     EXPECT_LE(StoredAudioStreams(cut), 1);
 }
 
+// The program route (the fallback of the in-process reading) with tools
+// that hang or print rubbish.
 TEST(FullAnalysis, BrokenToolsAreBoundedInTime)
 {
     const QString media = TestMedia::H264Aac();
@@ -156,13 +158,13 @@ TEST(FullAnalysis, BrokenToolsAreBoundedInTime)
     QElapsedTimer t;
     t.start();
     TVideoFileInfo hang;
-    GetFileInfo_FFmpeg(media, MediaFixtures::ToolThatHangs(), none, hang, 1500);
+    GetFileInfo_FFmpegProcess(media, MediaFixtures::ToolThatHangs(), none, hang, 1500);
     EXPECT_LT(t.elapsed(), 15000);  // generous: only shows that the limit applies
     EXPECT_EQ(hang.FileName, media);
     EXPECT_EQ(hang.NumberOfVideoStreams, 0);
 
     TVideoFileInfo garbage;
-    GetFileInfo_FFmpeg(media, MediaFixtures::ToolThatPrintsGarbage(), none, garbage, 10000);
+    GetFileInfo_FFmpegProcess(media, MediaFixtures::ToolThatPrintsGarbage(), none, garbage, 10000);
     EXPECT_EQ(garbage.FileName, media);
     EXPECT_EQ(garbage.DurationStr, QStringLiteral("99:99"));
     EXPECT_EQ(garbage.NumberOfVideoStreams, 1);

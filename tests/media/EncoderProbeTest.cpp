@@ -1,9 +1,11 @@
 // Which encoders an ffmpeg offers: the parser over captured output, the real
-// probe, and the cache keyed by path, size and modification time.
+// probe, and the caches (in memory and in the cache file between runs)
+// keyed by path, size and modification time.
 #include "common/TestMedia.h"
 #include "media/AnalysisRun.h"
 #include "media/EncoderProbe.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -88,4 +90,73 @@ TEST(EncoderProbe, RealFfmpegAndCache)
     probe.ClearCache();
     probe.Encoders(broken);
     EXPECT_EQ(CountLines(log), 4);
+}
+
+// A second run of the program (a new probe over the same cache file) asks
+// an unchanged ffmpeg nothing; a changed binary is asked again; a damaged
+// cache file is ignored and rewritten; an unknown answer is not kept.
+TEST(EncoderProbe, CacheFileBetweenRuns)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString cache = dir.path() + QStringLiteral("/cache/encoders.json");
+    const QString log = dir.path() + QStringLiteral("/runs.log");
+    const QString table = QStringLiteral("echo run >> '%1'\necho ' ------'\necho ' A..... fakeaac   Fake AAC'\n").arg(log);
+    const QString tool = WriteScript(dir.path(), QStringLiteral("ffmpeg"), table);
+    ASSERT_FALSE(tool.isEmpty());
+
+    EXPECT_TRUE(TEncoderProbe(cache).Encoders(tool).Has(QStringLiteral("fakeaac")));
+    EXPECT_EQ(CountLines(log), 1);
+    ASSERT_TRUE(QFileInfo::exists(cache));
+    {
+        TEncoderProbe nextRun(cache);
+        EXPECT_TRUE(nextRun.Encoders(tool).Has(QStringLiteral("fakeaac")));
+        EXPECT_EQ(nextRun.ToolRuns(), 0);
+        EXPECT_EQ(CountLines(log), 1);
+    }
+
+    // Same size, another modification time: asked again.
+    QFile f(tool);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    f.close();
+    EXPECT_TRUE(TEncoderProbe(cache).Encoders(tool).Known);
+    EXPECT_EQ(CountLines(log), 2);
+    // Replaced by a larger binary: asked again, the new answer kept.
+    WriteScript(dir.path(), QStringLiteral("ffmpeg"), table + QStringLiteral("echo ' V..... fakevideo Fake video'\n"));
+    EXPECT_TRUE(TEncoderProbe(cache).Encoders(tool).Has(QStringLiteral("fakevideo")));
+    EXPECT_EQ(CountLines(log), 3);
+    EXPECT_TRUE(TEncoderProbe(cache).Encoders(tool).Has(QStringLiteral("fakevideo")));
+    EXPECT_EQ(CountLines(log), 3);
+
+    // A second binary shares the file; a failing one is never kept there.
+    const QString other = WriteScript(dir.path(), QStringLiteral("ffmpeg2"), table);
+    const QString broken = WriteScript(dir.path(), QStringLiteral("broken"),
+                                       QStringLiteral("echo run >> '%1'\nexit 1\n").arg(log));
+    EXPECT_TRUE(TEncoderProbe(cache).Encoders(other).Known);
+    EXPECT_FALSE(TEncoderProbe(cache).Encoders(broken).Known);
+    EXPECT_FALSE(TEncoderProbe(cache).Encoders(broken).Known);
+    EXPECT_EQ(CountLines(log), 6);
+    TEncoderProbe both(cache);
+    EXPECT_TRUE(both.Encoders(tool).Has(QStringLiteral("fakevideo")));
+    EXPECT_TRUE(both.Encoders(other).Has(QStringLiteral("fakeaac")));
+    EXPECT_EQ(both.ToolRuns(), 0);
+
+    // Damaged in several ways: ignored, asked again, rewritten whole.
+    for (const QByteArray& damage : {QByteArray("{\"format\": \"vexlor-encoder-lists\", \"vers"),
+                                     QByteArray("\x00\xff garbage"), QByteArray("[1, 2, 3]"),
+                                     QByteArray("{\"format\":\"vexlor-encoder-lists\",\"version\":1,\"tools\":"
+                                                "[{\"path\":7,\"encoders\":[\"\"]}]}")}) {
+        SCOPED_TRACE(damage.toStdString());
+        QFile c(cache);
+        ASSERT_TRUE(c.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        c.write(damage);
+        c.close();
+        const int before = CountLines(log);
+        EXPECT_TRUE(TEncoderProbe(cache).Encoders(tool).Has(QStringLiteral("fakevideo")));
+        EXPECT_EQ(CountLines(log), before + 1);
+        TEncoderProbe after(cache);
+        EXPECT_TRUE(after.Encoders(tool).Has(QStringLiteral("fakevideo")));
+        EXPECT_EQ(after.ToolRuns(), 0);
+    }
 }

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -473,17 +477,31 @@ TEST_F(ConversionJobTest, RunWaitingForAnAnalysisEndsOnAbortOrStop)
         SCOPED_TRACE(bAbort ? "abort" : "stop");
         TJobRig rig;
         rig.Model.SetPooledAnalysis(true, 1);
+        // The analyses are held until the run has reached the first row (a
+        // file is read in a few milliseconds, sooner than the walk gets there).
+        auto gate = std::make_shared<std::promise<void>>();
+        const std::shared_future<void> opened = gate->get_future().share();
+        TFileAnalyzer held = DefaultFileAnalyzer();
+        const TFileAnalyzer::TStep reading = held.MediaInfo;
+        held.MediaInfo = [reading, opened](const QString& f, const TFileListAddParams& p, TVideoFileInfo& info) {
+            opened.wait_for(std::chrono::seconds(20));
+            reading(f, p, info);
+        };
+        rig.Model.SetAnalyzer(held);
         rig.SetRemux();
         for (int i = 0; i < 3; ++i)
             rig.AddAnalysed(rig.CopyIn(plain, QStringLiteral("f%1.mkv").arg(i)));
         ASSERT_TRUE(rig.Job->Start(&rig.Reporter));
         QCoreApplication::processEvents();  // the walk reaches the first row
-        ASSERT_TRUE(rig.Model.IsAwaitingAnalysis(0));
-        ASSERT_TRUE(rig.Job->IsRunning());
+        const bool bAwaiting = rig.Model.IsAwaitingAnalysis(0);
+        const bool bRunning = rig.Job->IsRunning();
         if (bAbort)
             EXPECT_TRUE(rig.Job->Abort());
         else
             rig.Model.StopAnalysis();
+        gate->set_value();
+        ASSERT_TRUE(bAwaiting);
+        ASSERT_TRUE(bRunning);
         QElapsedTimer clock;
         clock.start();
         while (rig.Job->IsRunning() && clock.elapsed() < 20000)

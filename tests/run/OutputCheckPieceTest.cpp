@@ -37,6 +37,21 @@ int DecodedVideoFrames(const QString& file)
     return p.readAllStandardOutput().trimmed().toInt();
 }
 
+// The in-process reading sees the piece's stream times as ffprobe does.
+void ExpectSameInProcess(const QString& file, const TOutputFound& byTool)
+{
+    TOutputFound inProcess;
+    if (!ProbeOutputInProcess(file, inProcess))
+        return;  // a build without the libraries reads with ffprobe only
+    EXPECT_EQ(inProcess.DurationMs, byTool.DurationMs);
+    ASSERT_EQ(inProcess.Streams.size(), byTool.Streams.size());
+    for (qsizetype i = 0; i < byTool.Streams.size(); ++i) {
+        EXPECT_EQ(inProcess.Streams[i].Type, byTool.Streams[i].Type) << i;
+        EXPECT_EQ(inProcess.Streams[i].StartMs, byTool.Streams[i].StartMs) << i;
+        EXPECT_EQ(inProcess.Streams[i].DurationMs, byTool.Streams[i].DurationMs) << i;
+    }
+}
+
 }  // namespace
 
 TEST(OutputCheckPiece, CopiedChapterBetweenKeyFramesHasPictureFromItsStart)
@@ -64,6 +79,7 @@ TEST(OutputCheckPiece, CopiedChapterBetweenKeyFramesHasPictureFromItsStart)
     const TOutputExpectation expected = ExpectedOutput(ep, info, length.Ms, length.AltMs);
     EXPECT_EQ(expected.StreamLengthMs, 4400);
     const TOutputFound found = ProbeOutput(ffprobe, out);
+    ExpectSameInProcess(out, found);
     // Video, audio and the chapter track that MP4 stores as a data stream.
     ASSERT_GE(found.Streams.size(), 2);
     ASSERT_EQ(found.Streams[0].Type, "video");
@@ -79,6 +95,7 @@ TEST(OutputCheckPiece, CopiedChapterBetweenKeyFramesHasPictureFromItsStart)
     ASSERT_TRUE(RunFFmpeg({"-y", "-i", source, "-ss", "3.300", "-c", "copy", "-map", "0", "-t", "4.400", "-f", "mp4",
                            late}));
     const TOutputFound lateFound = ProbeOutput(ffprobe, late);
+    ExpectSameInProcess(late, lateFound);
     const QString problem = CompareOutput(expected, lateFound);
     EXPECT_TRUE(problem.contains("Expected video stream #0 to start at 0.0 s, found: 1.7 s")) << problem.toStdString();
     EXPECT_FALSE(problem.contains("Expected duration")) << problem.toStdString();
@@ -86,7 +103,8 @@ TEST(OutputCheckPiece, CopiedChapterBetweenKeyFramesHasPictureFromItsStart)
 
 TEST(OutputCheckPiece, StreamTimesAreReadFromTheStreamSections)
 {
-    const TOutputFound f = ParseProbeLines({"[STREAM]", "codec_type=video", "start_time=1.700000", "duration=2.760000",
+    const TOutputFound f = ParseProbeLines({"[PROGRAM]", "[STREAM]", "codec_type=video", "start_time=9.000000",
+                                            "[/STREAM]", "[/PROGRAM]", "[STREAM]", "codec_type=video", "start_time=1.700000", "duration=2.760000",
                                             "DISPOSITION:attached_pic=0", "[/STREAM]", "[STREAM]",
                                             "codec_type=video", "start_time=0.000000", "duration=N/A",
                                             "DISPOSITION:attached_pic=1", "[/STREAM]", "[STREAM]",

@@ -1,13 +1,31 @@
 // The check of a converted file: what is expected, what ffprobe's lines say,
-// and how the two compare.
+// what the in-process reading says, and how they compare.
 #include "common/MediaFixtures.h"
 #include "common/TestMedia.h"
 
 #include "encoding/EncodingParams.h"
 #include "media/VideoFileInfo.h"
+#include "media/InProcessProbe.h"
 #include "run/OutputCheck.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+
+QString FoundText(const TOutputFound& f)
+{
+    QString t = QStringLiteral("opened=%1 v=%2 a=%3 s=%4 duration=%5")
+                    .arg(f.bOpened)
+                    .arg(f.VideoStreams)
+                    .arg(f.AudioStreams)
+                    .arg(f.SubtitleStreams)
+                    .arg(f.DurationMs);
+    for (const TFoundStream& s : f.Streams)
+        t += QStringLiteral(" [%1 %2 %3]").arg(s.Type).arg(s.StartMs).arg(s.DurationMs);
+    return t;
+}
+
+}  // namespace
 
 TEST(OutputCheck, DurationOptionsInTheAdditionalParameters)
 {
@@ -176,5 +194,65 @@ TEST(OutputCheck, ExpectedLengthWithAndWithoutAStartOffset)
     for (const qint64 found : {15000LL, 5200LL, 10000LL}) {
         f.DurationMs = found;
         EXPECT_EQ(CompareOutput(e, f).isEmpty(), found != 10000) << found;
+    }
+}
+
+// The in-process reading finds exactly what ffprobe finds (counts, each
+// stream's start and length, the total length), cover pictures, subtitle
+// streams and a start offset included; what it cannot open it leaves to
+// the tools, and the check still calls it unreadable.
+TEST(OutputCheck, InProcessReadingEqualsFFprobes)
+{
+    const QString ffprobe = TestMedia::Tool(QStringLiteral("ffprobe"));
+    if (!InProcessProbeAvailable() || ffprobe.isEmpty())
+        GTEST_SKIP() << "built without libavformat, or no ffprobe";
+    const QString withCover = TestMedia::Generate(
+        QStringLiteral("check_cover.mp3"),
+        {"-f", "lavfi", "-i", "sine=duration=2", "-f", "lavfi", "-i", "testsrc=size=64x64:duration=0.04", "-map", "0",
+         "-map", "1", "-c:a", "libmp3lame", "-c:v", "png", "-frames:v", "1", "-disposition:v", "attached_pic"});
+    const QString offset = TestMedia::Generate(
+        QStringLiteral("check_offset.ts"), {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2", "-f",
+                                            "lavfi", "-i", "sine=duration=2", "-c:v", "mpeg2video", "-c:a", "mp2",
+                                            "-output_ts_offset", "5"});
+    const QString mp4 = TestMedia::Generate(
+        QStringLiteral("check_av.mp4"),
+        {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=3", "-f", "lavfi", "-i",
+         "sine=frequency=440:duration=3", "-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac", "-shortest"});
+    for (const QString& file : {mp4, withCover, offset, TestMedia::WithChapters(3), TestMedia::WithSubtitles(),
+                                MediaFixtures::AudioOnlyMp3()}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_FALSE(file.isEmpty());
+        TOutputFound inProcess;
+        ASSERT_TRUE(ProbeOutputInProcess(file, inProcess));
+        const TOutputFound byTool = ProbeOutput(ffprobe, file);
+        EXPECT_EQ(FoundText(inProcess).toStdString(), FoundText(byTool).toStdString());
+    }
+    TOutputFound cover;
+    ASSERT_TRUE(ProbeOutputInProcess(withCover, cover));
+    EXPECT_EQ(cover.VideoStreams, 0);
+    EXPECT_EQ(cover.AudioStreams, 1);
+    TOutputFound subtitles;
+    ASSERT_TRUE(ProbeOutputInProcess(TestMedia::WithSubtitles(), subtitles));
+    EXPECT_EQ(subtitles.SubtitleStreams, 3);
+    TOutputFound late;
+    ASSERT_TRUE(ProbeOutputInProcess(offset, late));
+    ASSERT_FALSE(late.Streams.isEmpty());
+    EXPECT_GT(late.Streams[0].StartMs, 5000);
+
+    for (const QString& file : {MediaFixtures::TextFileNamedMkv(), MediaFixtures::EmptyMkv()}) {
+        SCOPED_TRACE(file.toStdString());
+        TOutputFound untouched;
+        untouched.VideoStreams = 7;
+        EXPECT_FALSE(ProbeOutputInProcess(file, untouched));
+        EXPECT_EQ(untouched.VideoStreams, 7);
+        TOutputExpectation e;
+        e.VideoStreams = 1;
+        // With ffprobe or with no tool at all: unreadable, and said so.
+        for (const QString& tool : {ffprobe, QString()}) {
+            const TOutputCheckResult r = CheckOutput(e, file, tool, QString());
+            EXPECT_TRUE(r.bChecked);
+            EXPECT_FALSE(r.bReadable);
+            EXPECT_TRUE(r.Problem.startsWith(QStringLiteral("The output cannot be read: "))) << r.Problem.toStdString();
+        }
     }
 }

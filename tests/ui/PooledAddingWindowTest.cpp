@@ -188,5 +188,5 @@ TEST_F(TPooledAddingTest, AutomaticRunWaitsForTheAnalyses)
     for (const QString& file : files)
         EXPECT_TRUE(text.contains(QFileInfo(file).fileName())) << file.toStdString();
     // Every input was read by the list's analysis only.
-    EXPECT_EQ(m_Core->Model().AnalysisCache().FFmpegRuns(), 8);
+    EXPECT_EQ(m_Core->Model().AnalysisCache().SummaryReads(), 8);
 }
