@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #ifdef VEXLOR_TESTS_WITH_WIDGETS
 #include <QApplication>
 #endif
@@ -10,6 +12,11 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // What the program keeps in the user's cache folder (the encoder lists)
+    // goes to a folder of this run, not into the home folder.
+    QTemporaryDir cache;
+    if (cache.isValid())
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
 #ifdef VEXLOR_TESTS_WITH_WIDGETS
     // Window tests always run on the offscreen platform, also when CTest
     // lists them without the test environment.
