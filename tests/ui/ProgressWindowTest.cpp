@@ -274,7 +274,7 @@ TEST_F(ProgressWindowTest, BatchedOutputMatchesTheLines)
 // state); the auto-scroll flag goes to the parameters; the window's state
 // comes back for saving.
 // Two files converting at once get a line each; the end of the run says how
-// the batch went, with both bars full.
+// the batch went, with the batch's bar full.
 TEST_F(ProgressWindowTest, SeveralRunningFilesAndTheEndOfTheBatch)
 {
     TFormProgress w;
@@ -320,7 +320,6 @@ TEST_F(ProgressWindowTest, SeveralRunningFilesAndTheEndOfTheBatch)
     summary.Skipped = 1;
     w.RunFinished(summary);
     EXPECT_EQ(w.FileCountLabel()->text(), QStringLiteral("Conversion finished: 3 done, 1 skipped, 1 failed"));
-    EXPECT_EQ(w.ProgressBar()->Position(), 100);
     EXPECT_EQ(w.BatchBar()->value(), 100);
     EXPECT_FALSE(w.PauseButton()->isEnabled());
 }

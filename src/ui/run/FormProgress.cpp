@@ -759,10 +759,10 @@ void TFormProgress::RunFinished(const TRunSummary& Summary)
     SetAbortCaption();
     SetPauseCaption();
     if (wasRunning) {
-        // The end says how the whole batch went; both bars are full.
+        // The end says how the whole batch went and fills the batch's bar;
+        // the file's bar keeps where the last file ended.
         const TRunNotice notice = RunEndNotice(Summary, TRunNoticeContext(), Lang().Progress);
         SetValueLabel(lblFileCount, notice.Title + QStringLiteral(": ") + notice.Text);
-        pbFile->SetPosition(100);
         pbBatch->setValue(100);
         m_runningFiles.Clear();
         ShowRunningFiles();
