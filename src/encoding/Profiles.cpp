@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "encoding/ControlLists.h"
 #include "encoding/EncoderControls.h"
 #include "lang/AppStrings.h"
 #include "support/FileUtils.h"
@@ -442,6 +443,9 @@ void ApplyProfile(const TIniFile& ini, TEncoderControls& c)
     }
     ReadBoolKey(ini, a, QStringLiteral("AllTracks"), c.bAllAudioTracks);
     ReadBoolKey(ini, a, QStringLiteral("CopySameCodec"), c.bCopySameAudioCodec);
+    // The track box shows the mode: "All tracks" selected, or the track
+    // chosen before (a profile stores no track number).
+    SyncAudioTrackBox(c);
 
     const QString& d = SecAdditional;
     if (ReadKey(ini, d, QStringLiteral("AdditionalParams"), text)) {

@@ -72,6 +72,7 @@ TEncoderControls UnusualControls()
     Select(c.cbAudioChannels, 2);
     c.tbAudioVolume = 175;
     c.bAllAudioTracks = true;
+    SyncAudioTrackBox(c);  // the box shows "All tracks", as the panel would
     c.bCopySameAudioCodec = true;
     Select(c.cbSubtitles, smKeepText);
     c.meParams = QStringList{"-metadata title=\"My film\" -movflags +faststart"};
@@ -525,9 +526,23 @@ TEST(ProfileLoad, AudioTrackModeKeys)
     TEncoderControls c = DefaultControls();
     c.bAllAudioTracks = true;
     c.bCopySameAudioCodec = true;
+    SyncAudioTrackBox(c);
     ASSERT_TRUE(LoadProfile(file, c));
     EXPECT_FALSE(c.bAllAudioTracks);
     EXPECT_FALSE(c.bCopySameAudioCodec);
+    EXPECT_EQ(c.cbAudioTrackNo.ItemIndex, 0) << "away from All tracks";
+    // A chosen track stays chosen: the profile stores no track number.
+    SetAudioTrackItems(c, {AudioTrackAutoItem(), "1: AAC", "2: AC-3"});
+    Select(c.cbAudioTrackNo, 2);
+    ASSERT_TRUE(LoadProfile(file, c));
+    EXPECT_EQ(c.cbAudioTrackNo.ItemIndex, 2);
+    EXPECT_EQ(c.cbAudioTrackNo.Text, "2: AC-3");
+    // AllTracks=1 selects the "All tracks" item after the tracks.
+    WriteFile(file, "[MAIN]\nAppName=Vexlor\nAppVer=1.2\n[AUDIO]\nAudioCodec=3\nAllTracks=1\n");
+    ASSERT_TRUE(LoadProfile(file, c));
+    EXPECT_TRUE(c.bAllAudioTracks);
+    EXPECT_EQ(c.cbAudioTrackNo.ItemIndex, 3);
+    EXPECT_EQ(c.cbAudioTrackNo.Text, "All tracks");
     // Written only when on, so a one-track profile stays as it was.
     ASSERT_TRUE(SaveProfile(DefaultControls(), file, "user", ""));
     EXPECT_FALSE(TIniFile(file).ValueExists("AUDIO", "AllTracks"));

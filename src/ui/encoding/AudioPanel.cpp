@@ -1,6 +1,7 @@
 #include "ui/encoding/AudioPanel.h"
 
 #include "encoding/AudioParams.h"
+#include "encoding/ControlLists.h"
 #include "encoding/EncoderControls.h"
 #include "lang/AppStrings.h"
 #include "ui/encoding/ComboBoxState.h"
@@ -91,6 +92,7 @@ void TAudioPanel::CollectControls(TEncoderControls& c) const
     CollectComboState(cbAudioSampling, c.cbAudioSampling);
     CollectComboState(cbAudioChannels, c.cbAudioChannels);
     CollectComboState(cbAudioTrackNo, c.cbAudioTrackNo);
+    ReadAudioTrackMode(c);
     CollectComboState(cbSubtitles, c.cbSubtitles);
     c.tbAudioVolume = tbAudioVolume->value();
 }

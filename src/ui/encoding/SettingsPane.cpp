@@ -211,7 +211,6 @@ void TSettingsPane::UpdateAudioTracks()
         return;
     TEncoderControls& c = m_Core.Controls();
     CollectControls(c);
-    const int before = c.cbAudioTrackNo.ItemIndex;
     // The row's analysis when it is kept; otherwise it is read on a worker
     // thread and the list is refreshed when it is in (the window never waits
     // for ffmpeg).
@@ -231,9 +230,7 @@ void TSettingsPane::UpdateAudioTracks()
         m_AudioTrackReading->setFuture(cache.Prefetch(path, params.ffmpeg, params.MediaInfoDll));
         return;
     }
-    c.cbAudioTrackNo.Items = AudioTrackItems(info);
-    c.cbAudioTrackNo.ItemIndex = (before >= 0 && before < c.cbAudioTrackNo.Items.size()) ? before : 0;
-    c.cbAudioTrackNo.Text = c.cbAudioTrackNo.Items.value(c.cbAudioTrackNo.ItemIndex);
+    SetAudioTrackItems(c, AudioTrackItems(info));
     ApplyControls(c);
     emit StatesOutdated();
 }
@@ -284,6 +281,7 @@ void TSettingsPane::SetDefaultEncoderSettings()
     TEncoderControls& c = m_Core.Controls();
     CollectControls(c);
     SetDefaultParams(c);
+    ReadAudioTrackMode(c);  // the defaults select item 0: one track
     ApplyControls(c);
     m_ProfilePanel->SelectSilently(1);
     emit StatesOutdated();
