@@ -29,6 +29,23 @@ QString CodecText(const TStreamDecision& d)
     return d.Codec.isEmpty() ? QStringLiteral("?") : d.Codec;
 }
 
+// The codec as the summary names it: ffmpeg's name, except the subtitle
+// formats whose names are long and better known by a short one.
+QString SummaryCodecText(const TStreamDecision& d)
+{
+    static const QList<QPair<QLatin1String, QLatin1String>> shortNames = {
+        {QLatin1String("subrip"), QLatin1String("srt")},
+        {QLatin1String("hdmv_pgs_subtitle"), QLatin1String("pgs")},
+        {QLatin1String("dvd_subtitle"), QLatin1String("vobsub")},
+        {QLatin1String("dvb_subtitle"), QLatin1String("dvb")},
+    };
+    if (d.Kind == TStreamKind::Subtitle)
+        for (const auto& n : shortNames)
+            if (d.Codec == n.first)
+                return n.second;
+    return CodecText(d);
+}
+
 // Shown in the summary: what the settings take, and what they wanted but
 // cannot have.
 bool InSummary(const TStreamDecision& d)
@@ -47,7 +64,7 @@ QString SummaryItem(const TStreamDecision& d, int number)
         item = m.PlanVideoLetter;
     else
         item = (d.Kind == TStreamKind::Audio ? m.PlanAudioLetter : m.PlanSubtitleLetter) + QString::number(number);
-    item += QLatin1Char(' ') + CodecText(d);
+    item += QLatin1Char(' ') + SummaryCodecText(d);
     if (!d.Language.isEmpty() && d.Kind != TStreamKind::Video)
         item += QLatin1Char(' ') + d.Language;
     const QString what = StreamDecisionText(d);

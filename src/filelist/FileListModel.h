@@ -25,6 +25,8 @@
 class TAnalysisCache;
 class TAnalysisPool;
 class TAppStrings;
+struct TEncoderControls;
+struct TEncoderList;
 struct TVideoFileInfo;
 
 // Row, checked and selected counts of the list.
@@ -220,6 +222,19 @@ public:
     // stands at destination (row count: to the end). False for invalid input.
     bool MoveRowsTo(const QList<int>& rows, int destination);
 
+    // ---- Stream plan -------------------------------------------------------------------
+    // The settings the "Plan" column and the rows' tooltips are made with.
+    // A row shows StreamPlanSummary of its file's analysis as the cache
+    // keeps it (the ffmpeg reading; nothing is read or run for it) under
+    // these settings; a file without a kept reading shows nothing until one
+    // is there. Summaries are made when the view asks for them and kept per
+    // file until the next call, which counts as a change of settings
+    // (dataChanged on the column).
+    void SetPlanSettings(const TEncoderControls& controls, const TEncoderList& encoders);
+    // The summary of a row (chapter rows: their file's); empty for an
+    // invalid row, before SetPlanSettings, or without a kept reading.
+    QString PlanSummary(int rowIndex) const;
+
     // ---- Footer ------------------------------------------------------------------------
     const TFileListFooter& Footer() const { return m_footer; }
     QString FooterText(int col) const;
@@ -260,4 +275,6 @@ private:
     int m_analysisTotal = 0;
     TFileIcons m_icons;
     TFileListFooter m_footer;
+    struct TPlanColumn;
+    std::unique_ptr<TPlanColumn> m_plan;
 };

@@ -6,6 +6,7 @@
 #include "encoding/StreamPlan.h"
 #include "encoding/StreamPlanParams.h"
 #include "encoding/StreamPlanText.h"
+#include "lang/AppStrings.h"
 #include "media/FFmpegInfo.h"
 
 #include <gtest/gtest.h>
@@ -322,7 +323,7 @@ TEST(StreamPlanText, SummaryLinesAndNote)
     EXPECT_EQ(StreamPlanSummary(plan).toStdString(),
               "V hevc copy→hvc1 · A1 eac3 eng copy · A2 flac ger copy · A3 vorbis pol→aac 128k · "
               "A4 dts fre copy · A5 pcm_s16le→aac 128k · A6 none dropped · A7 wondercodec→aac 128k · "
-              "S1 subrip eng→mov_text · S2 ass ger→mov_text · S3 hdmv_pgs_subtitle ger dropped");
+              "S1 srt eng→mov_text · S2 ass ger→mov_text · S3 pgs ger dropped");
     const QStringList lines = StreamPlanLines(plan);
     ASSERT_EQ(lines.size(), 13 + 3);
     EXPECT_EQ(lines[2].toStdString(), "#0:2 Audio eac3 eng \"Surround mix\" → copy — as the settings ask");
@@ -338,6 +339,62 @@ TEST(StreamPlanText, SummaryLinesAndNote)
     // One track, subtitles off: the other tracks are simply not listed.
     const TStreamPlan one = MakeStreamPlan(DefaultControls(), Parsed(kRich), EncodersWithoutFdk());
     EXPECT_EQ(StreamPlanSummary(one).toStdString(), "V hevc→libx264 · A1 eac3 eng→aac 500k");
+}
+
+// The one-line summary of the file list: one item per stream the settings
+// take or wanted and cannot have, short subtitle names, words from the
+// string table.
+TEST(StreamPlanText, SummaryTable)
+{
+    TEncoderControls x265Mp3 = DefaultControls();
+    Select(x265Mp3.cbVideoCodec, vciH265);
+    Select(x265Mp3.cbAudioCodec, aciMP3);
+    TEncoderControls dropSubtitles = Remux();
+    Select(dropSubtitles.cbSubtitles, smDrop);
+    struct TCase {
+        const char* Name;
+        TEncoderControls Controls;
+        QStringList Lines;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"remux of a typical Matroska file", Remux(),
+         {"  Stream #0:0: Video: hevc (Main), yuv420p(tv), 1920x1080, 23.98 fps",
+          "  Stream #0:1(eng): Audio: eac3, 48000 Hz, 5.1(side), fltp, 640 kb/s",
+          "  Stream #0:2(ger): Audio: vorbis, 48000 Hz, stereo, fltp, 160 kb/s",
+          "  Stream #0:3(eng): Subtitle: subrip", "  Stream #0:4: Subtitle: hdmv_pgs_subtitle, 1920x1080"},
+         "V hevc copy→hvc1 · A1 eac3 eng copy · A2 vorbis ger→aac 160k · S1 srt eng→mov_text · S2 pgs dropped"},
+        {"encoded with x265 and MP3, one track",
+         x265Mp3,
+         {"  Stream #0:0: Video: h264 (High), yuv420p(tv), 320x240, 25 fps",
+          "  Stream #0:1: Audio: ac3, 48000 Hz, 5.1(side), fltp, 448 kb/s",
+          "  Stream #0:2: Audio: aac (LC), 48000 Hz, stereo, fltp, 128 kb/s"},
+         "V h264→libx265→hvc1 · A1 ac3→libmp3lame 320k 2 ch"},
+        {"DVD and DVB pictures, an unknown and an unreadable stream", Remux(),
+         {"  Stream #0:0: Video: mpeg2video (Main), yuv420p(tv), 720x576, 25 fps",
+          "  Stream #0:1: Audio: none, 0 channels", "  Stream #0:2(fre): Subtitle: dvd_subtitle",
+          "  Stream #0:3: Subtitle: dvb_subtitle", "  Stream #0:4: Subtitle: wondersub"},
+         "V mpeg2video copy · A1 none dropped · S1 vobsub fre dropped · S2 dvb dropped · S3 wondersub dropped"},
+        {"subtitles switched off are not listed", dropSubtitles,
+         {"  Stream #0:0: Video: h264 (High), yuv420p(tv), 320x240, 25 fps",
+          "  Stream #0:1: Subtitle: subrip"},
+         "V h264 copy"},
+        {"audio only", Remux(), {"  Stream #0:0: Audio: flac, 44100 Hz, stereo, s16"}, "A1 flac copy"},
+        {"nothing read", Remux(), {}, ""},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        const TStreamPlan plan = MakeStreamPlan(t.Controls, Parsed(t.Lines), EncodersWithoutFdk());
+        EXPECT_EQ(StreamPlanSummary(plan).toStdString(), t.Expected);
+    }
+    // The words follow the language.
+    Lang().Main.PlanCopy = QStringLiteral("kopia");
+    Lang().Main.PlanDropped = QStringLiteral("pominięty");
+    const TStreamPlan plan = MakeStreamPlan(Remux(), Parsed(cases[2].Lines), EncodersWithoutFdk());
+    const QString polish = StreamPlanSummary(plan);
+    Lang().SetEN();
+    EXPECT_EQ(polish, QStringLiteral("V mpeg2video kopia · A1 none pominięty · S1 vobsub fre pominięty · "
+                                     "S2 dvb pominięty · S3 wondersub pominięty"));
 }
 
 TEST(StreamPlan, AacProfileConvertsOnlyWhatIsNotAacYet)

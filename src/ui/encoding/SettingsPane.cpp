@@ -12,6 +12,7 @@
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
 #include "media/AnalysisCache.h"
+#include "media/EncoderProbe.h"
 #include "media/FFmpegHelp.h"
 #include "style/StyleLook.h"
 #include "style/StyleName.h"
@@ -191,6 +192,7 @@ void TSettingsPane::ApplyControls(const TEncoderControls& c)
     for (TEncoderPanel* p : std::as_const(m_EncoderPanels))
         p->ApplyControls(c);
     m_bApplying = wasApplying;
+    ShowPlansFor(c);
 }
 
 void TSettingsPane::CollectControls(TEncoderControls& c) const
@@ -201,7 +203,19 @@ void TSettingsPane::CollectControls(TEncoderControls& c) const
 
 void TSettingsPane::OnPanelChanged()
 {
+    if (!m_bApplying) {
+        TEncoderControls c = m_Core.Controls();
+        CollectControls(c);
+        ShowPlansFor(c);
+    }
     emit ValuesChanged();
+}
+
+void TSettingsPane::ShowPlansFor(const TEncoderControls& c)
+{
+    // The summaries name AAC the same whichever AAC encoder the ffmpeg has,
+    // so the encoder probe (a child process) is not asked on this thread.
+    m_Core.Model().SetPlanSettings(c, TEncoderList());
 }
 
 void TSettingsPane::UpdateAudioTracks()
