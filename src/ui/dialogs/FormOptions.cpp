@@ -137,6 +137,7 @@ void TFormOptions::CreateControls()
     cbFileListFileAnalysis->setObjectName(QStringLiteral("cbFileListFileAnalysis"));
     cbFileListFileAnalysis->addItems({QString(), QString(), QString()});
     chSplitChapters = MakeCheck(pnFileList, "chSplitChapters");
+    chAcceptAllMediaFiles = MakeCheck(pnFileList, "chAcceptAllMediaFiles");
 
     auto* sizes = new QGridLayout;
     sizes->addWidget(lblFileListFontSize, 0, 0);
@@ -157,6 +158,7 @@ void TFormOptions::CreateControls()
     body->addWidget(lblFileAnalysis);
     body->addWidget(cbFileListFileAnalysis);
     body->addWidget(chSplitChapters);
+    body->addWidget(chAcceptAllMediaFiles);
     body->addStretch(1);
     auto* panel = new QVBoxLayout(pnFileList);
     panel->setContentsMargins(0, 0, 0, 0);
@@ -219,6 +221,7 @@ void TFormOptions::ConnectHandlers()
     connect(chFileListIconClickOpen, &QCheckBox::toggled, this, &TFormOptions::chFileListIconClickOpenClick);
     connect(cbFileListFileAnalysis, &QComboBox::currentIndexChanged, this, &TFormOptions::cbFileListFileAnalysisChange);
     connect(chSplitChapters, &QCheckBox::toggled, this, &TFormOptions::chSplitChaptersClick);
+    connect(chAcceptAllMediaFiles, &QCheckBox::toggled, this, &TFormOptions::chAcceptAllMediaFilesClick);
     connect(btnCreateShortcutOnDesktop, &QPushButton::clicked, this, &TFormOptions::btnCreateShortcutOnDesktopClick);
     connect(btnOK, &QPushButton::clicked, this, &QWidget::hide);
 }
@@ -245,6 +248,7 @@ void TFormOptions::SetLang()
     for (int i = 0; i < 3; ++i)
         cbFileListFileAnalysis->setItemText(i, analysis[i]);
     chSplitChapters->setText(o.chSplitChapters);
+    chAcceptAllMediaFiles->setText(o.chAcceptAllMediaFiles);
     gbLanguage->setTitle(o.gbLanguage);
     lblVisualStyle->setText(o.lblVisualStyle);
     btnCreateShortcutOnDesktop->setText(o.btnCreateShortcutOnDesktop);
@@ -285,6 +289,7 @@ void TFormOptions::InitControls()
     chFileListIconClickOpen->setChecked(p.OpenFileAfterIconClick);
     cbFileListFileAnalysis->setCurrentIndex(AnalysisIndex(p.FileAnalysis));
     chSplitChapters->setChecked(p.SplitChapters);
+    chAcceptAllMediaFiles->setChecked(p.AcceptAllMediaFiles);
 }
 
 void TFormOptions::InitCbLanguage()
@@ -419,6 +424,14 @@ void TFormOptions::chSplitChaptersClick()
         return;
     const bool on = chSplitChapters->isChecked();
     ChangeParams([on](TAppParams& p) { p.SplitChapters = on; });
+}
+
+void TFormOptions::chAcceptAllMediaFilesClick()
+{
+    if (m_bUpdatingControls)
+        return;
+    const bool on = chAcceptAllMediaFiles->isChecked();
+    ChangeParams([on](TAppParams& p) { p.AcceptAllMediaFiles = on; });
 }
 
 void TFormOptions::btnCreateShortcutOnDesktopClick()
