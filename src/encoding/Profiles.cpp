@@ -371,6 +371,12 @@ void WriteProfile(const TEncoderControls& c, TIniFile& ini, const QString& displ
 
     // 0 drop, 1 keep text subtitles.
     ini.WriteInteger(SecSubtitles, QStringLiteral("Mode"), c.cbSubtitles.ItemIndex == smKeepText ? 1 : 0);
+    // Written only when on, so that a profile without it reads the same in
+    // a program that does not know the key.
+    if (c.chBurnForcedSubtitles)
+        WriteBoolKey(ini, SecSubtitles, QStringLiteral("BurnForced"), true);
+    else
+        ini.DeleteKey(SecSubtitles, QStringLiteral("BurnForced"));
 }
 
 bool SaveProfile(const TEncoderControls& controls, const QString& presetFile, const QString& profileType,
@@ -465,6 +471,12 @@ void ApplyProfile(const TIniFile& ini, TEncoderControls& c)
 
     // An unknown mode drops the subtitles (the safe choice).
     ReadLimitedIndexKey(ini, SecSubtitles, QStringLiteral("Mode"), smKeepText + 1, c.cbSubtitles);
+    // A profile that sets the subtitle mode but was written before the
+    // burn-in existed burns nothing in.
+    int mode = 0;
+    if (ReadIntKey(ini, SecSubtitles, QStringLiteral("Mode"), mode))
+        c.chBurnForcedSubtitles = false;
+    ReadBoolKey(ini, SecSubtitles, QStringLiteral("BurnForced"), c.chBurnForcedSubtitles);
 }
 
 bool LoadProfile(const QString& presetFile, TEncoderControls& controls)

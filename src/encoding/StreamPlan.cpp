@@ -312,6 +312,28 @@ void PlanAudio(TStreamPlan& plan, const TEncoderControls& c, const TVideoFileInf
     }
 }
 
+// The first forced picture subtitle goes into a re-encoded picture; with
+// the video copied nothing can be drawn, which the plan says.
+void PlanBurnIn(TStreamPlan& plan, const TEncoderControls& c)
+{
+    const TStreamDecision* video = plan.Video();
+    if (!c.chBurnForcedSubtitles || !video || video->Action == TStreamAction::Drop)
+        return;
+    for (TStreamDecision& d : plan.Streams) {
+        if (d.Kind != TStreamKind::Subtitle || !d.bForced || !IsPictureSubtitleCodec(d.Codec))
+            continue;
+        if (video->Action != TStreamAction::Convert) {
+            d.Reason = TStreamReason::BurnInNeedsEncoding;
+            continue;
+        }
+        d.Action = TStreamAction::BurnIn;
+        d.Encoder.clear();
+        d.Reason = TStreamReason::BurnedIn;
+        plan.BurnInSubtitle = d.SourceIndex;
+        return;
+    }
+}
+
 void PlanSubtitles(TStreamPlan& plan, const TEncoderControls& c)
 {
     int out = 0;
@@ -348,7 +370,7 @@ QList<TStreamDecision> TStreamPlan::Kept(TStreamKind Kind) const
 {
     QList<TStreamDecision> out;
     for (const TStreamDecision& d : Streams)
-        if (d.Kind == Kind && d.Action != TStreamAction::Drop)
+        if (d.Kind == Kind && (d.Action == TStreamAction::Copy || d.Action == TStreamAction::Convert))
             out << d;
     return out;
 }
@@ -460,6 +482,7 @@ TStreamPlan MakeStreamPlan(const TEncoderControls& Controls, const TVideoFileInf
     PlanVideo(plan, Controls, Source);
     PlanAudio(plan, Controls, Source, Encoders);
     PlanSubtitles(plan, Controls);
+    PlanBurnIn(plan, Controls);
     for (TStreamDecision& d : plan.Streams) {
         if (d.Kind == TStreamKind::Attachment)
             Drop(d, TStreamReason::AttachmentStream);

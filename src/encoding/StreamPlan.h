@@ -27,7 +27,11 @@
 //              parameters is left out with a note.
 //   subtitles  kept (text subtitles box): text formats become mov_text;
 //              picture formats (PGS, VobSub, DVB) are left out with a note
-//              naming each one; a stream of unknown format likewise.
+//              naming each one; a stream of unknown format likewise. With
+//              "Burn in forced picture subtitles" and a re-encoded video,
+//              the first forced picture subtitle is burned into the picture
+//              (an overlay before the other filters); with the video copied
+//              it stays out, with a note.
 //   other      attachments (fonts) and data streams are left out, noted.
 #include <QList>
 #include <QString>
@@ -38,7 +42,8 @@ struct TEncoderList;
 struct TVideoFileInfo;
 
 enum class TStreamKind { Video, Audio, Subtitle, Picture, Attachment, Data };
-enum class TStreamAction { Copy, Convert, Drop };
+// BurnIn: drawn into the video picture (a subtitle); no stream of its own.
+enum class TStreamAction { Copy, Convert, Drop, BurnIn };
 
 // Why a stream gets its decision. The plan texts and the notes turn each
 // into a sentence of the string table.
@@ -58,6 +63,8 @@ enum class TStreamReason {
     SubtitlesDropped,       // the subtitle box drops subtitles
     AttachmentStream,       // fonts and other attachments
     DataStream,             // data streams (timecodes, an MP4's chapter track...)
+    BurnedIn,               // a forced picture subtitle burned into the video
+    BurnInNeedsEncoding,    // burn-in asked, but the video is copied: left out
 };
 
 // HDR handling of the video.
@@ -94,8 +101,10 @@ struct TStreamPlan {
     bool bSeekBeforeInput = false;   // copied video with a start offset: the whole seek before the input
     int CutStartMs = -1;             // that start offset (set with bSeekBeforeInput), -1 none
     int Chapters = 0;                // chapters of the source (kept in whole-file outputs)
+    int BurnInSubtitle = -1;         // source index of the subtitle burned into the video, -1 none
 
-    // The decisions of one kind / the kept ones of one kind, in source order.
+    // The decisions of one kind / the kept ones (copied or converted: a
+    // stream of the output) of one kind, in source order.
     QList<TStreamDecision> OfKind(TStreamKind Kind) const;
     QList<TStreamDecision> Kept(TStreamKind Kind) const;
     // The video decision (Kind Video, not ExtraVideo); nullptr when the file has none.

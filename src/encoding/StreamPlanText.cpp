@@ -82,6 +82,8 @@ QString StreamDecisionText(const TStreamDecision& d)
     const auto& m = Lang().Main;
     if (d.Action == TStreamAction::Drop)
         return m.PlanDropped;
+    if (d.Action == TStreamAction::BurnIn)
+        return m.PlanBurnedIn;
     if (d.Action == TStreamAction::Copy)
         return d.Tag.isEmpty() ? m.PlanCopy : m.PlanCopy + kArrow + d.Tag;
     QString t = d.Encoder;
@@ -115,6 +117,8 @@ QString StreamReasonText(const TStreamDecision& d)
     case TStreamReason::SubtitlesDropped: return m.PlanReasonSubtitlesDropped;
     case TStreamReason::AttachmentStream: return m.PlanReasonAttachment;
     case TStreamReason::DataStream: return m.PlanReasonDataStream;
+    case TStreamReason::BurnedIn: return m.PlanReasonBurnedIn;
+    case TStreamReason::BurnInNeedsEncoding: return m.PlanReasonBurnInNeedsEncoding;
     }
     return QString();
 }
@@ -125,7 +129,8 @@ bool IsNotedDecision(const TStreamDecision& d)
     case TStreamReason::Asked:
     case TStreamReason::NotChosen:
     case TStreamReason::SameCodecCopied:
-    case TStreamReason::SubtitlesDropped: return false;
+    case TStreamReason::SubtitlesDropped:
+    case TStreamReason::BurnedIn: return false;
     default: return true;
     }
 }

@@ -27,7 +27,7 @@ QString StreamPlanSummary(const TStreamPlan& Plan);
 QStringList StreamPlanLines(const TStreamPlan& Plan);
 
 // What happens to one stream: "copy", "copy→hvc1", "aac 160k 2 ch",
-// "mov_text", "dropped".
+// "mov_text", "dropped", "burned in".
 QString StreamDecisionText(const TStreamDecision& Decision);
 
 // The reason of a decision as a sentence of the string table.

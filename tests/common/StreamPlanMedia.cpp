@@ -49,6 +49,15 @@ QString RichMatroska()
          "-metadata:s:s:0", "language=eng", "-metadata:s:s:1", "language=ger", "-disposition:s:1", "forced"});
 }
 
+QString ForcedPictureSubtitle()
+{
+    const QString source = TestMedia::WithSubtitles();
+    if (source.isEmpty())
+        return {};
+    return TestMedia::Generate(QStringLiteral("plan_forced_pgs.mkv"),
+                               {"-i", source, "-map", "0", "-c", "copy", "-disposition:s:2", "forced"});
+}
+
 QString LongKeyFrameInterval()
 {
     const QString meta = TestMedia::Dir() + QStringLiteral("/plan_gop_chapters.txt");

@@ -19,4 +19,8 @@ QString RichMatroska();
 // stereo AAC; chapters "A" 0-3.3 s, "B" 3.3-7.7 s, "C" 7.7-12 s.
 QString LongKeyFrameInterval();
 
+// TestMedia::WithSubtitles() with its PGS stream (#0:4, ger, a small white
+// bitmap at 100,200 from 0.5 to 1.5 s) marked forced.
+QString ForcedPictureSubtitle();
+
 }  // namespace StreamPlanMedia

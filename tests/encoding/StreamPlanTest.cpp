@@ -397,6 +397,104 @@ TEST(StreamPlanText, SummaryTable)
                                      "S2 dvb pominięty · S3 wondersub pominięty"));
 }
 
+// "Burn in forced picture subtitles": the first forced picture stream goes
+// into a re-encoded picture; copied video leaves it out with a note.
+TEST(StreamPlan, ForcedPictureSubtitleBurnInRules)
+{
+    const TVideoFileInfo source = Parsed({
+        "  Stream #0:0: Video: h264 (High), yuv420p(tv, progressive), 1920x1080, 25 fps, 25 tbr",
+        "  Stream #0:1(eng): Audio: aac (LC), 48000 Hz, stereo, fltp, 128 kb/s",
+        "  Stream #0:2(eng): Subtitle: subrip",
+        "  Stream #0:3(ger): Subtitle: hdmv_pgs_subtitle, 1920x1080",
+        "  Stream #0:4(ger): Subtitle: hdmv_pgs_subtitle, 1920x1080 (forced)",
+        "  Stream #0:5(fre): Subtitle: dvd_subtitle, 720x576 (forced)",
+        "  Stream #0:6: Subtitle: none (forced)",
+    });
+    struct TCase {
+        const char* Name;
+        int VideoBox;
+        bool bBurn;
+        TStreamAction Action4;
+        TStreamReason Reason4;
+        TStreamReason Reason5;
+        int Burned;
+    };
+    const TCase cases[] = {
+        {"re-encoded: the first forced picture stream", vciH264, true, TStreamAction::BurnIn,
+         TStreamReason::BurnedIn, TStreamReason::PictureSubtitle, 4},
+        {"copied video: left out, with the reason", vciCopy, true, TStreamAction::Drop,
+         TStreamReason::BurnInNeedsEncoding, TStreamReason::BurnInNeedsEncoding, -1},
+        {"switched off", vciH264, false, TStreamAction::Drop, TStreamReason::PictureSubtitle,
+         TStreamReason::PictureSubtitle, -1},
+        {"no video", vciDontCopy, true, TStreamAction::Drop, TStreamReason::PictureSubtitle,
+         TStreamReason::PictureSubtitle, -1},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        TEncoderControls c = DefaultControls();
+        Select(c.cbVideoCodec, t.VideoBox);
+        Select(c.cbSubtitles, smKeepText);
+        c.chBurnForcedSubtitles = t.bBurn;
+        const TStreamPlan plan = MakeStreamPlan(c, source, EncodersWithoutFdk());
+        ASSERT_EQ(plan.Streams.size(), 7);
+        EXPECT_EQ(plan.Streams[3].Reason, TStreamReason::PictureSubtitle) << "not forced";
+        EXPECT_EQ(plan.Streams[4].Action, t.Action4);
+        EXPECT_EQ(plan.Streams[4].Reason, t.Reason4);
+        EXPECT_EQ(plan.Streams[5].Reason, t.Reason5);
+        EXPECT_EQ(plan.Streams[6].Reason, TStreamReason::NoCodecParameters) << "cannot be decoded";
+        EXPECT_EQ(plan.BurnInSubtitle, t.Burned);
+        // The text subtitle is kept as ever; a burned-in one is no output stream.
+        const QList<TStreamDecision> kept = plan.Kept(TStreamKind::Subtitle);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(kept[0].SourceIndex, 2);
+    }
+}
+
+// The burned-in subtitle in the argument line: one complex filter, the
+// overlay first and the chain after it, its output mapped as the video; the
+// filter preview keeps the plain chain.
+TEST(StreamPlan, BurnInArgumentLine)
+{
+    const TVideoFileInfo source = Parsed({
+        "  Stream #0:0: Video: h264 (High), yuv420p(tv, progressive), 1920x1080, 25 fps, 25 tbr",
+        "  Stream #0:1(eng): Audio: aac (LC), 48000 Hz, stereo, fltp, 128 kb/s",
+        "  Stream #0:2(ger): Subtitle: hdmv_pgs_subtitle, 1920x1080 (forced)",
+    });
+    TEncoderControls c = DefaultControls();
+    c.chBurnForcedSubtitles = true;
+    Select(c.cbResolution, 1);  // custom 854x480
+    TEncodingParams ep = Encode(c, source);
+    EXPECT_EQ(ep.ParamsFilters.toStdString(), "-filter_complex \"[0:0][0:2]overlay,scale=854:480[v]\"");
+    EXPECT_TRUE(ep.ParamsVideo.endsWith(" -sn -map \"[v]\"")) << ep.ParamsVideo.toStdString();
+    EXPECT_FALSE(ep.Params_OnePass.contains("-map 0:0")) << ep.Params_OnePass.toStdString();
+    const QStringList& args = ep.Args_OnePass;
+    EXPECT_EQ(args.value(int(args.indexOf("-filter_complex")) + 1), "[0:0][0:2]overlay,scale=854:480[v]");
+    EXPECT_TRUE(args.contains("[v]"));
+    EXPECT_TRUE(ep.ParamsFFplay.contains(" -vf scale=854:480 ")) << ep.ParamsFFplay.toStdString();
+    EXPECT_FALSE(ep.ParamsFFplay.contains("filter_complex"));
+    EXPECT_EQ(StreamPlanSummary(ep.Plan).toStdString(), "V h264→libx264 · A1 aac eng→aac 128k · S1 pgs ger burned in");
+    EXPECT_TRUE(StreamPlanLines(ep.Plan)[2].endsWith("→ burned in — forced picture subtitle burned into the video"))
+        << StreamPlanLines(ep.Plan)[2].toStdString();
+
+    // Without other filters the overlay is the whole graph; two passes both draw it.
+    Select(c.cbResolution, 0);
+    c.chVideo2Pass = true;
+    ep = Encode(c, source);
+    EXPECT_EQ(ep.ParamsFilters.toStdString(), "-filter_complex \"[0:0][0:2]overlay[v]\"");
+    EXPECT_TRUE(ep.Params_1stPass.contains(" -filter_complex \"[0:0][0:2]overlay[v]\" ")) << ep.Params_1stPass.toStdString();
+    EXPECT_TRUE(ep.Params_2ndPass.contains(" -map \"[v]\" ")) << ep.Params_2ndPass.toStdString();
+    EXPECT_FALSE(ep.ParamsFFplay.contains("-vf"));
+
+    // Copied video: the line stays as without the setting; the note says why.
+    Select(c.cbVideoCodec, vciCopy);
+    c.chVideo2Pass = false;
+    const TEncodingParams copied = Encode(c, source);
+    c.chBurnForcedSubtitles = false;
+    const TEncodingParams plain = Encode(c, source);
+    EXPECT_EQ(copied.Params_OnePass, plain.Params_OnePass);
+    EXPECT_TRUE(StreamPlanNote(1, "a.mkv", copied.Plan).contains("#0:2 hdmv_pgs_subtitle (ger): forced picture subtitle not burned in"));
+}
+
 TEST(StreamPlan, AacProfileConvertsOnlyWhatIsNotAacYet)
 {
     TEncoderControls c = DefaultControls();

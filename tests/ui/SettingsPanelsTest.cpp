@@ -158,6 +158,8 @@ TEST_F(TMainWindowTest, ProfileSavedThroughThePanelsComesBackAfterTheDefaults)
     W<QSpinBox>("udTimeStartMs")->setValue(250);
     W<QPlainTextEdit>("meParams")->setPlainText(QStringLiteral("-movflags\n+faststart"));
     W<QComboBox>("cbSubtitles")->setCurrentIndex(smKeepText);
+    W<QCheckBox>("chBurnForcedSubtitles")->setChecked(true);
+    EXPECT_TRUE(m_Core->Controls().chBurnForcedSubtitles);
 
     const QString profilesDir = m_Core->Params().ProfilesDir;
     const QString file = QDir(profilesDir).filePath(QStringLiteral("Mine.ini"));
@@ -182,6 +184,7 @@ TEST_F(TMainWindowTest, ProfileSavedThroughThePanelsComesBackAfterTheDefaults)
     EXPECT_FALSE(W<QCheckBox>("chVideo2Pass")->isChecked());
     EXPECT_EQ(W<QPlainTextEdit>("meParams")->toPlainText(), QString());
     EXPECT_EQ(W<QComboBox>("cbSubtitles")->currentIndex(), int(smDrop));
+    EXPECT_FALSE(W<QCheckBox>("chBurnForcedSubtitles")->isChecked());
     EXPECT_EQ(box->currentIndex(), 1);
 
     // Chosen in the profile box, as a user picks it.
@@ -204,6 +207,8 @@ TEST_F(TMainWindowTest, ProfileSavedThroughThePanelsComesBackAfterTheDefaults)
     EXPECT_EQ(W<QPlainTextEdit>("meParams")->toPlainText(), QStringLiteral("-movflags +faststart"));
     EXPECT_EQ(W<QComboBox>("cbSubtitles")->currentIndex(), int(smKeepText));
     EXPECT_EQ(W<QComboBox>("cbSubtitles")->currentText(), QStringLiteral("Keep text subtitles (MP4 text)"));
+    EXPECT_TRUE(W<QCheckBox>("chBurnForcedSubtitles")->isChecked());
+    EXPECT_EQ(W<QCheckBox>("chBurnForcedSubtitles")->text(), QStringLiteral("Burn in forced picture subtitles"));
     // The states follow the loaded values.
     EXPECT_TRUE(W<QWidget>("cbRotate")->isEnabled());
     EXPECT_FALSE(W<QWidget>("cbx264Profile")->isEnabled());

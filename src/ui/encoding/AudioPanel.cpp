@@ -6,6 +6,7 @@
 #include "lang/AppStrings.h"
 #include "ui/encoding/ComboBoxState.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -45,6 +46,7 @@ TAudioPanel::TAudioPanel(QWidget* parent)
     tl->addWidget(cbAudioTrackNo);
     lblSubtitles = AddLabel(QStringLiteral("lblSubtitles"));
     cbSubtitles = AddCombo(QStringLiteral("cbSubtitles"), false);
+    chBurnForcedSubtitles = AddCheck(QStringLiteral("chBurnForcedSubtitles"));
 
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(4);
@@ -64,6 +66,7 @@ TAudioPanel::TAudioPanel(QWidget* parent)
     grid->addLayout(volume, 4, 1, 1, 2);
     grid->addWidget(lblSubtitles, 5, 0);
     grid->addWidget(cbSubtitles, 5, 1, 1, 2);
+    grid->addWidget(chBurnForcedSubtitles, 6, 1, 1, 2);
     grid->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -81,6 +84,7 @@ void TAudioPanel::ApplyControls(const TEncoderControls& c)
     ApplyComboState(cbAudioChannels, c.cbAudioChannels);
     ApplyComboState(cbAudioTrackNo, c.cbAudioTrackNo);
     ApplyComboState(cbSubtitles, c.cbSubtitles);
+    chBurnForcedSubtitles->setChecked(c.chBurnForcedSubtitles);
     tbAudioVolume->setValue(c.tbAudioVolume);
     lblAudioVolume->setText(VolumeLabelText(c.tbAudioVolume));
 }
@@ -94,6 +98,7 @@ void TAudioPanel::CollectControls(TEncoderControls& c) const
     CollectComboState(cbAudioTrackNo, c.cbAudioTrackNo);
     ReadAudioTrackMode(c);
     CollectComboState(cbSubtitles, c.cbSubtitles);
+    c.chBurnForcedSubtitles = chBurnForcedSubtitles->isChecked();
     c.tbAudioVolume = tbAudioVolume->value();
 }
 
@@ -107,4 +112,5 @@ void TAudioPanel::SetLang()
     lblAudioVolumeCaption->setText(s.lblAudioVolume);
     gbAudioTrackNo->setTitle(s.gbAudioTrackNo);
     lblSubtitles->setText(s.lblSubtitles);
+    chBurnForcedSubtitles->setText(s.chBurnForcedSubtitles);
 }
