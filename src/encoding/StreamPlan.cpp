@@ -198,6 +198,28 @@ void PlanVideo(TStreamPlan& plan, const TEncoderControls& c, const TVideoFileInf
     }
 }
 
+// The first JPEG or PNG attached picture rides along as the cover, the
+// output's second video stream; only beside a kept video (a cover alone
+// would become the output's video).
+void PlanCover(TStreamPlan& plan)
+{
+    const TStreamDecision* video = plan.Video();
+    bool room = video && video->Action != TStreamAction::Drop;
+    for (TStreamDecision& d : plan.Streams) {
+        if (d.Kind != TStreamKind::Picture)
+            continue;
+        if (NoCodecParameters(d.Codec)) {
+            Drop(d, TStreamReason::NoCodecParameters);
+        } else if (room && IsCoverPictureCodec(d.Codec)) {
+            d.Action = TStreamAction::Copy;
+            d.Encoder = kCopy;
+            d.Reason = TStreamReason::CoverArtKept;
+            d.OutputIndex = 1;
+            room = false;
+        }
+    }
+}
+
 QString AacEncoder(const TEncoderControls& c, const TEncoderList& encoders)
 {
     TEncoderControls aac = c;
@@ -401,6 +423,11 @@ bool IsMp4VideoCodec(const QString& Codec)
     return codecs.contains(Codec);
 }
 
+bool IsCoverPictureCodec(const QString& Codec)
+{
+    return Codec == QLatin1String("mjpeg") || Codec == QLatin1String("png");
+}
+
 bool IsMp4AudioCodec(const QString& Codec)
 {
     static const QStringList codecs = {QStringLiteral("aac"),  QStringLiteral("mp3"),  QStringLiteral("ac3"),
@@ -480,6 +507,7 @@ TStreamPlan MakeStreamPlan(const TEncoderControls& Controls, const TVideoFileInf
     plan.bFastStart = Controls.chFastStart;
     plan.Chapters = qMax(Source.ChapterCount, StoredChapters(Source));
     PlanVideo(plan, Controls, Source);
+    PlanCover(plan);
     PlanAudio(plan, Controls, Source, Encoders);
     PlanSubtitles(plan, Controls);
     PlanBurnIn(plan, Controls);

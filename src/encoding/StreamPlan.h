@@ -8,8 +8,11 @@
 //
 // The container is always MP4 (".mp4" or ".m4v"). Rules:
 //   video      the first video stream that is no attached picture is the
-//              video; further video streams, cover art and attached pictures
-//              are left out. Copied HEVC, and HEVC encoded with libx265,
+//              video; further video streams are left out. An attached
+//              picture (cover art) never counts as the video: the first
+//              JPEG or PNG one is copied as the MP4's cover when the video
+//              is kept (the second video stream of the output, marked
+//              attached_pic); others are left out with a note. Copied HEVC, and HEVC encoded with libx265,
 //              carry the "hvc1" tag. A copied codec MP4 cannot hold (VC-1,
 //              Theora, RealVideo, MS-MPEG4, VP8...) is converted with H.264 at
 //              its defaults. A PQ or HLG source encoded to an 8-bit codec is
@@ -51,7 +54,8 @@ enum class TStreamReason {
     Asked,                  // as the settings ask
     NotChosen,              // another track is chosen / the kind is switched off
     ExtraVideo,             // only one video stream is converted
-    CoverArt,               // an attached picture (cover art) is no video
+    CoverArt,               // an attached picture (cover art) is no video: left out
+    CoverArtKept,           // a JPEG or PNG cover copied as the MP4's cover
     VideoNotForMp4,         // copy asked, MP4 cannot hold the codec: converted with H.264
     AudioNotForMp4,         // copy asked, MP4 cannot hold the codec: converted to AAC
     UnknownCodec,           // codec not known: audio converted, subtitles left out
@@ -122,6 +126,7 @@ TStreamPlan MakeStreamPlan(const TEncoderControls& Controls, const TVideoFileInf
 QString CodecKey(const QString& CodecText);
 
 // The codec classes behind the rules above.
+bool IsCoverPictureCodec(const QString& Codec);  // mjpeg, png: what MP4 keeps as a cover
 bool IsMp4VideoCodec(const QString& Codec);
 bool IsMp4AudioCodec(const QString& Codec);      // copied as they are
 bool IsLosslessAudioCodec(const QString& Codec); // flac, alac, pcm_*, truehd, mlp...

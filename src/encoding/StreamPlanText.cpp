@@ -106,6 +106,7 @@ QString StreamReasonText(const TStreamDecision& d)
     case TStreamReason::NotChosen: return m.PlanReasonNotChosen;
     case TStreamReason::ExtraVideo: return m.PlanReasonExtraVideo;
     case TStreamReason::CoverArt: return m.PlanReasonCoverArt;
+    case TStreamReason::CoverArtKept: return m.PlanReasonCoverArtKept;
     case TStreamReason::VideoNotForMp4: return m.PlanReasonVideoNotForMp4;
     case TStreamReason::AudioNotForMp4: return m.PlanReasonAudioNotForMp4;
     case TStreamReason::UnknownCodec: return m.PlanReasonUnknownCodec;
@@ -130,7 +131,8 @@ bool IsNotedDecision(const TStreamDecision& d)
     case TStreamReason::NotChosen:
     case TStreamReason::SameCodecCopied:
     case TStreamReason::SubtitlesDropped:
-    case TStreamReason::BurnedIn: return false;
+    case TStreamReason::BurnedIn:
+    case TStreamReason::CoverArtKept: return false;
     default: return true;
     }
 }

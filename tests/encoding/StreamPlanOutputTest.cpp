@@ -185,6 +185,33 @@ TEST_F(StreamPlanOutput, ForcedPictureSubtitleIsBurnedIntoTheVideo)
     EXPECT_TRUE(StreamPlanNote(1, source, ep.Plan).contains("not burned in")) << StreamPlanNote(1, source, ep.Plan).toStdString();
 }
 
+// A Matroska cover becomes the MP4's cover picture, encoded (with a scale
+// filter on the video alone) and copied alike; the font stays out.
+TEST_F(StreamPlanOutput, CoverArtIsCarriedAndFontsAreLeftOut)
+{
+    const QString source = StreamPlanMedia::WithCoverAndFont();
+    ASSERT_FALSE(source.isEmpty());
+    for (int video : {int(vciH264), int(vciCopy)}) {
+        SCOPED_TRACE(video);
+        TEncoderControls c = DefaultControls();
+        Select(c.cbVideoCodec, video);
+        Select(c.cbResolution, 1);
+        c.udResWidth = 160;
+        c.udResHeight = 120;
+        TEncodingParams ep;
+        const QString out = Convert(source, c, ep);
+        ASSERT_FALSE(out.isEmpty());
+        const QStringList streams =
+            Probe(out, "stream=codec_name,width:stream_disposition=attached_pic");
+        ASSERT_EQ(streams.size(), 3) << streams.join('\n').toStdString();
+        EXPECT_EQ(streams[0], video == vciH264 ? "stream|codec_name=h264|width=160|disposition:attached_pic=0"
+                                               : "stream|codec_name=h264|width=320|disposition:attached_pic=0");
+        EXPECT_TRUE(streams[1].startsWith("stream|codec_name=aac")) << streams[1].toStdString();
+        EXPECT_EQ(streams[2], "stream|codec_name=mjpeg|width=64|disposition:attached_pic=1");
+        EXPECT_TRUE(StreamPlanNote(1, source, ep.Plan).contains("#0:3 ttf: attachments"));
+    }
+}
+
 // Text subtitles (SRT and ASS) become MP4 text; the PGS stream is left out
 // and the note names it.
 TEST_F(StreamPlanOutput, PictureSubtitlesAreLeftOutWithANote)

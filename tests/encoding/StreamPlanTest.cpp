@@ -109,7 +109,7 @@ TEST(StreamPlan, DecisionsPerStream)
         TStreamReason reason;
         int outputIndex;
     } cases[] = {
-        {0, TStreamKind::Picture, TStreamAction::Drop, "", TStreamReason::CoverArt, -1},
+        {0, TStreamKind::Picture, TStreamAction::Copy, "copy", TStreamReason::CoverArtKept, 1},
         {1, TStreamKind::Video, TStreamAction::Copy, "copy", TStreamReason::Asked, 0},
         {2, TStreamKind::Audio, TStreamAction::Copy, "copy", TStreamReason::Asked, 0},
         {3, TStreamKind::Audio, TStreamAction::Copy, "copy", TStreamReason::FlacCopied, 1},
@@ -196,7 +196,8 @@ TEST(StreamPlan, OneTrackOfACodecMp4CannotHoldIsConvertedWithTheAutomaticBitrate
     Select(c.cbAudioTrackNo, 2);
     const TEncodingParams flac = Encode(c, Parsed(kRich), "in.mkv", "out.mp4", EncodersWithoutFdk());
     EXPECT_EQ(flac.ParamsAudio, "-c:a copy -map 0:3");
-    EXPECT_EQ(flac.ParamsStreams, "-tag:v hvc1 -strict -2");
+    // (The source's JPEG cover goes along, so the tag names the video alone.)
+    EXPECT_EQ(flac.ParamsStreams, "-tag:v:0 hvc1 -strict -2 -map 0:0 -c:v:1 copy -disposition:v:1 attached_pic");
 }
 
 TEST(StreamPlan, AutomaticBitrateOfAConvertedStream)
@@ -236,9 +237,10 @@ TEST(StreamPlan, AllTracksLineFromThePlan)
               "-c:a:0 copy -c:a:1 copy -c:a:2 aac -b:a:2 128k -c:a:3 copy -c:a:4 aac -b:a:4 128k "
               "-c:a:5 aac -b:a:5 128k -async 1 "
               "-map 0:9 -map 0:10 -c:s mov_text "
-              "-tag:v hvc1 -strict -2 -metadata:s:a:0 \"handler_name=Surround mix\" "
+              "-tag:v:0 hvc1 -strict -2 -metadata:s:a:0 \"handler_name=Surround mix\" "
               "-disposition:a:0 0 -disposition:a:1 default -disposition:a:2 0 -disposition:a:3 0 "
-              "-disposition:a:4 0 -disposition:a:5 0   -movflags +faststart -f mp4 \"out.mp4\"");
+              "-disposition:a:4 0 -disposition:a:5 0 -map 0:0 -c:v:1 copy -disposition:v:1 attached_pic   "
+              "-movflags +faststart -f mp4 \"out.mp4\"");
     // The list form: the title is one argument, faststart just before "-f".
     const QStringList& args = ep.Args_OnePass;
     EXPECT_TRUE(args.contains("handler_name=Surround mix"));
@@ -268,15 +270,17 @@ TEST(StreamPlan, HdrByEncoder)
 {
     const TVideoFileInfo source = Parsed(kRich);
     TEncoderControls c = DefaultControls();
-    // 8-bit H.264: tone-mapped first in the chain, tagged BT.709.
+    // 8-bit H.264: tone-mapped first in the chain, tagged BT.709. (The
+    // source's JPEG cover goes along, so the filters name the video alone.)
     TEncodingParams ep = Encode(c, source);
     EXPECT_EQ(ep.Plan.Hdr, THdrHandling::ToneMapped);
-    EXPECT_TRUE(ep.ParamsFilters.startsWith("-vf " + ToneMapFilterChain())) << ep.ParamsFilters.toStdString();
+    EXPECT_TRUE(ep.ParamsFilters.startsWith("-filter:v:0 " + ToneMapFilterChain())) << ep.ParamsFilters.toStdString();
     EXPECT_TRUE(ep.ParamsStreams.contains("-color_primaries bt709 -color_trc bt709 -colorspace bt709"));
     // With another filter the tone-mapping still comes first.
     c.chNegative = true;
     ep = Encode(c, source);
-    EXPECT_TRUE(ep.ParamsFilters.startsWith("-vf " + ToneMapFilterChain() + ",")) << ep.ParamsFilters.toStdString();
+    EXPECT_TRUE(ep.ParamsFilters.startsWith("-filter:v:0 " + ToneMapFilterChain() + ","))
+        << ep.ParamsFilters.toStdString();
     // HEVC keeps HDR with the mastering data of the source.
     c = DefaultControls();
     Select(c.cbVideoCodec, vciH265);
@@ -332,7 +336,10 @@ TEST(StreamPlanText, SummaryLinesAndNote)
     EXPECT_EQ(lines[13].toStdString(), "HDR (smpte2084) copied as it is");
     EXPECT_EQ(lines[14].toStdString(), "Chapters: 2, kept with their titles");
     const QString note = StreamPlanNote(4, "/v/a.mkv", plan);
-    EXPECT_TRUE(note.startsWith("File no 4 \"/v/a.mkv\": stream plan:\r\n#0:0 mjpeg: cover art")) << note.toStdString();
+    EXPECT_TRUE(note.startsWith("File no 4 \"/v/a.mkv\": stream plan:\r\n#0:3 flac (ger): FLAC copied"))
+        << note.toStdString();
+    EXPECT_FALSE(note.contains("#0:0 ")) << "the cover kept is no note";
+    EXPECT_EQ(lines[0].toStdString(), "#0:0 Picture mjpeg → copy — cover art: kept as the MP4's cover picture");
     EXPECT_TRUE(note.contains("\r\n#0:11 hdmv_pgs_subtitle (ger): picture subtitles cannot be stored as MP4 text"));
     EXPECT_TRUE(note.contains("\r\n#0:7 none: ffmpeg cannot read this stream"));
     EXPECT_FALSE(note.contains("#0:2 ")) << "a stream copied as asked is no note";
@@ -493,6 +500,64 @@ TEST(StreamPlan, BurnInArgumentLine)
     const TEncodingParams plain = Encode(c, source);
     EXPECT_EQ(copied.Params_OnePass, plain.Params_OnePass);
     EXPECT_TRUE(StreamPlanNote(1, "a.mkv", copied.Plan).contains("#0:2 hdmv_pgs_subtitle (ger): forced picture subtitle not burned in"));
+}
+
+// Attached pictures: the first JPEG or PNG one goes along as the MP4's cover
+// (the second video stream, copied, marked attached_pic) beside a kept
+// video; the filters then name the video stream alone. Other pictures and
+// fonts are left out with their notes.
+TEST(StreamPlan, CoverPictureAndFontAttachment)
+{
+    const QStringList base = {"  Stream #0:0: Video: h264 (High), yuv420p(tv, progressive), 1920x1080, 25 fps",
+                              "  Stream #0:1: Audio: aac (LC), 48000 Hz, stereo, fltp, 128 kb/s"};
+    const QStringList covers = {
+        "  Stream #0:2: Video: mjpeg (Baseline), yuvj420p(pc, bt470bg/unknown/unknown), 64x64, 90k tbr, 90k tbn "
+        "(attached pic)",
+        "  Stream #0:3: Video: png, rgb24(pc), 64x64, 90k tbr, 90k tbn (attached pic)",
+        "  Stream #0:4: Attachment: ttf"};
+    TEncoderControls c = DefaultControls();
+    Select(c.cbResolution, 1);  // custom 854x480: a filter
+    const TEncodingParams plain = Encode(c, Parsed(base));
+    const TEncodingParams ep = Encode(c, Parsed(base + covers));
+    ASSERT_EQ(ep.Plan.Streams.size(), 5);
+    EXPECT_EQ(ep.Plan.Video()->SourceIndex, 0) << "a picture is never the video";
+    EXPECT_EQ(ep.Plan.Streams[2].Reason, TStreamReason::CoverArtKept);
+    EXPECT_EQ(ep.Plan.Streams[3].Reason, TStreamReason::CoverArt) << "one cover";
+    EXPECT_EQ(ep.Plan.Streams[4].Reason, TStreamReason::AttachmentStream);
+    // Only the filter piece and the stream piece differ from the same file
+    // without pictures.
+    EXPECT_EQ(ep.ParamsVideo, plain.ParamsVideo);
+    EXPECT_EQ(ep.ParamsAudio, plain.ParamsAudio);
+    EXPECT_EQ(ep.ParamsAdditional, plain.ParamsAdditional);
+    EXPECT_EQ(plain.ParamsFilters, "-vf scale=854:480");
+    EXPECT_EQ(ep.ParamsFilters, "-filter:v:0 scale=854:480");
+    EXPECT_EQ(ep.ParamsStreams, "-map 0:2 -c:v:1 copy -disposition:v:1 attached_pic");
+    EXPECT_TRUE(ep.ParamsFFplay.contains(" -vf scale=854:480 ")) << ep.ParamsFFplay.toStdString();
+    const QString note = StreamPlanNote(1, "a.mkv", ep.Plan);
+    EXPECT_TRUE(note.contains("#0:3 png: cover art")) << note.toStdString();
+    EXPECT_TRUE(note.contains("#0:4 ttf: attachments")) << note.toStdString();
+    EXPECT_FALSE(note.contains("#0:2 ")) << note.toStdString();
+
+    // Copied HEVC: the tag names the video alone.
+    TEncoderControls copy = DefaultControls();
+    Select(copy.cbVideoCodec, vciCopy);
+    const TEncodingParams hevc = Encode(copy, Parsed({"  Stream #0:0: Video: png, rgb24(pc), 64x64 (attached pic)",
+                                                      "  Stream #0:1: Video: hevc (Main), yuv420p(tv), 320x240, 25 fps"}));
+    EXPECT_EQ(hevc.ParamsStreams, "-tag:v:0 hvc1 -map 0:0 -c:v:1 copy -disposition:v:1 attached_pic");
+    EXPECT_TRUE(hevc.ParamsVideo.endsWith("-map 0:1")) << hevc.ParamsVideo.toStdString();
+
+    // No video in the output, or no video at all: no cover either.
+    TEncoderControls noVideo = DefaultControls();
+    Select(noVideo.cbVideoCodec, vciDontCopy);
+    for (const TEncodingParams& none :
+         {Encode(noVideo, Parsed(base + covers)), Encode(c, Parsed(QStringList{base[1]} + covers))}) {
+        EXPECT_FALSE(none.ParamsStreams.contains("-map")) << none.ParamsStreams.toStdString();
+        EXPECT_TRUE(none.Plan.Kept(TStreamKind::Picture).isEmpty());
+    }
+    // A picture MP4 cannot keep as its cover.
+    const TStreamPlan bmp = MakeStreamPlan(
+        c, Parsed({base[0], "  Stream #0:1: Video: bmp, bgr24, 64x64 (attached pic)"}), EncodersWithoutFdk());
+    EXPECT_EQ(bmp.Streams[1].Action, TStreamAction::Drop);
 }
 
 TEST(StreamPlan, AacProfileConvertsOnlyWhatIsNotAacYet)
