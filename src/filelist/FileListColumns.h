@@ -49,7 +49,7 @@ enum TFileListColumn : int {
     colStatus,
     colFileType,
     colStatusInt,
-    colPlan,          // the stream plan summary (made by the model, not stored in the row)
+    colPlan,  // the stream plan summary (made by the model, not stored in the row)
     ColumnCount
 };
 

@@ -60,7 +60,7 @@ QString OpenFilesDialogFilters(bool acceptAllMediaFiles)
     if (!acceptAllMediaFiles)
         return matroska;
     return DialogFilterFromPipe(OpenFilesDialogFilter(Lang().Main.dlgOpen_FilterAllMedia, true)) + QStringLiteral(";;")
-           + matroska;
+        + matroska;
 }
 
 TFileCommands::TFileCommands(TFormMain& owner)
