@@ -364,6 +364,12 @@ void WriteSettings(TIniFile& ini, const TSettingsFile& s, const TAppParams& para
     writeBool(QStringLiteral("fpAudioExpanded"), m.fpAudioExpanded);
     writeBool(QStringLiteral("fpAdditionalExpanded"), m.fpAdditionalExpanded);
     writeBool(QStringLiteral("SplitChapters"), params.SplitChapters);
+    // Set in the options window; written only when on, so a file that never
+    // had it keeps its keys as they were.
+    if (params.AcceptAllMediaFiles)
+        writeBool(QStringLiteral("AcceptAllMediaFiles"), true);
+    else
+        ini.DeleteKey(kMain, QStringLiteral("AcceptAllMediaFiles"));
     for (int i = 0; i < kSettingsColumnCount; ++i)
         writeInt(ColumnKey(i, "_Width"), m.Columns[i].Width);
     for (int i = 0; i < kSettingsColumnCount; ++i)

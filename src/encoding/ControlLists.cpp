@@ -96,6 +96,58 @@ QString AudioTrackAutoItem()
     return Lang().Main.Auto + QLatin1Char(' ') + Lang().Main.FirstAudioTrack;
 }
 
+QString AudioTrackAllItem()
+{
+    return Lang().Main.AllAudioTracks;
+}
+
+int AudioTrackAllIndex(const TComboState& Box)
+{
+    const int last = int(Box.Items.size()) - 1;
+    return last >= 1 && Box.Items.at(last) == AudioTrackAllItem() ? last : -1;
+}
+
+void SyncAudioTrackBox(TEncoderControls& Controls)
+{
+    TComboState& box = Controls.cbAudioTrackNo;
+    int all = AudioTrackAllIndex(box);
+    if (Controls.bAllAudioTracks) {
+        if (all < 0) {
+            if (box.Items.isEmpty())
+                box.Items << AudioTrackAutoItem();
+            box.Items << AudioTrackAllItem();
+            all = int(box.Items.size()) - 1;
+        }
+        box.ItemIndex = all;
+    } else if (all >= 0 && box.ItemIndex == all) {
+        box.ItemIndex = 0;
+    } else {
+        return;
+    }
+    box.Text = box.Items.value(box.ItemIndex);
+}
+
+void ReadAudioTrackMode(TEncoderControls& Controls)
+{
+    const int all = AudioTrackAllIndex(Controls.cbAudioTrackNo);
+    Controls.bAllAudioTracks = all >= 0 && Controls.cbAudioTrackNo.ItemIndex == all;
+}
+
+void SetAudioTrackItems(TEncoderControls& Controls, const QStringList& Items)
+{
+    TComboState& box = Controls.cbAudioTrackNo;
+    const int before = box.ItemIndex;
+    box.Items = Items;
+    if (box.Items.isEmpty())
+        box.Items << AudioTrackAutoItem();
+    box.Items << AudioTrackAllItem();
+    if (Controls.bAllAudioTracks)
+        box.ItemIndex = int(box.Items.size()) - 1;
+    else
+        box.ItemIndex = (before >= 0 && before < box.Items.size() - 1) ? before : 0;
+    box.Text = box.Items.value(box.ItemIndex);
+}
+
 TControlLists GetControlLists(const QStringList& resolutionItems)
 {
     const auto& m = Lang().Main;
@@ -126,7 +178,7 @@ TControlLists GetControlLists(const QStringList& resolutionItems)
                                  "192", "224", "256", "320", "384", "448", "512", "576", "640"});
     l.cbAudioSampling = WithAuto({"16000", "22050", "24000", "32000", "44100", "48000"});
     l.cbAudioChannels = WithAuto({"1 - Mono", "2 - Stereo", "4 - AAC only", "5 - AAC only", "6 - AAC only"});
-    l.cbAudioTrackNo = {AudioTrackAutoItem()};
+    l.cbAudioTrackNo = {AudioTrackAutoItem(), AudioTrackAllItem()};
     l.cbSubtitles = {m.cbSubtitles_Drop, m.cbSubtitles_KeepText};
     l.cbInterlacing = {m.Auto, m.cbInterlacing_Deinterlace, m.cbInterlacing_KeepOriginal};
     l.cbConvertColors = {QStringLiteral("grayscale"), QStringLiteral("sepia")};

@@ -4,6 +4,7 @@
 // so call again after a language change.
 #include <QStringList>
 
+struct TComboState;
 struct TEncoderControls;
 
 struct TControlLists {
@@ -23,7 +24,7 @@ struct TControlLists {
     QStringList cbAudioBitrate;
     QStringList cbAudioSampling;
     QStringList cbAudioChannels;
-    QStringList cbAudioTrackNo;     // item 0 only; the tracks of a file are added later
+    QStringList cbAudioTrackNo;     // Auto and "All tracks"; the tracks of a file go between them later
     QStringList cbSubtitles;        // drop, keep text subtitles (TSubtitleModeIndex)
     QStringList cbInterlacing;
     QStringList cbConvertColors;
@@ -41,6 +42,31 @@ TControlLists GetControlLists(const QStringList& resolutionItems);
 
 // Item 0 of the audio track box: Auto, a blank and "(first audio track)".
 QString AudioTrackAutoItem();
+
+// The "All tracks" item of the audio track box. It is always the box's last
+// item, after the file's tracks, so that item n (n >= 1) stays the n-th audio
+// stream of the file. Selecting it means TEncoderControls::bAllAudioTracks.
+QString AudioTrackAllItem();
+
+// The position of the "All tracks" item in a track box: its last item when
+// that item has the "All tracks" text of the string table; -1 otherwise.
+int AudioTrackAllIndex(const TComboState& Box);
+
+// The track box's selection after the track mode of Controls: with
+// bAllAudioTracks the "All tracks" item is selected (appended when the box
+// lacks it); without it a selection of the "All tracks" item falls back to
+// item 0 (Auto). Any other selection stays as it is.
+void SyncAudioTrackBox(TEncoderControls& Controls);
+
+// The track mode from the box: bAllAudioTracks is set exactly when the
+// "All tracks" item is selected.
+void ReadAudioTrackMode(TEncoderControls& Controls);
+
+// New track items for the box (Auto followed by the tracks of a file, as
+// AudioTrackItems gives them), with "All tracks" after them. The mode is
+// kept: "All tracks" stays selected; a track index stays when the new list
+// has it, else item 0 is selected.
+void SetAudioTrackItems(TEncoderControls& Controls, const QStringList& Items);
 
 // The 64 bitrates of the video bitrate box (without Auto), as numbers.
 QList<int> VideoBitrateSteps();

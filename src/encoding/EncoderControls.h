@@ -73,6 +73,11 @@ struct TEncoderControls {
     bool bCopySameAudioCodec = false;
     int tbAudioVolume = 100;      // 0 .. 300 percent
     TComboState cbSubtitles;      // TSubtitleModeIndex
+    // "Burn in forced picture subtitles": when the video is re-encoded, the
+    // first forced picture subtitle of the source (PGS, VobSub, DVB) is drawn
+    // into the picture (whatever cbSubtitles says about the other streams).
+    // Profile key "BurnForced" of [SUBTITLES]; off by default.
+    bool chBurnForcedSubtitles = false;
 
     // Additional settings: time range and free parameters.
     bool chTimeStart = false;

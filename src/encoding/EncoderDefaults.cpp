@@ -94,6 +94,7 @@ void SetDefaultParams(TEncoderControls& c)
     c.udCropLeft = 0;
     c.udCropRight = 0;
     c.tbAudioVolume = 100;
+    c.chBurnForcedSubtitles = false;
     c.meParams.clear();
     c.chTimeStart = false;
     c.udTimeStartH = 0;

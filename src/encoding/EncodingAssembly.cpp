@@ -96,6 +96,8 @@ void GetPlannedParams(TEncodingParams& ep, int RowIndex, const TEncoderControls&
         ep.ParamsFilters = ep.ParamsFilters.isEmpty()
                                ? QStringLiteral("-vf ") + ToneMapFilterChain()
                                : QStringLiteral("-vf ") + ToneMapFilterChain() + QLatin1Char(',') + ep.ParamsFilters.mid(4);
+    // A burned-in subtitle or a kept cover reshape the filter piece.
+    ApplyPlanToFilterPiece(ep);
     const TVideoStreamInfo noVideo;
     ep.ParamsStreams =
         GetStreamOptionsStr(ep.Plan, StoredVideoStreams(source) > 0 ? source.VideoStreams[0] : noVideo);

@@ -9,6 +9,8 @@
 #include "media/VideoTraits.h"
 #include "support/NumberText.h"
 
+#include <QRegularExpression>
+
 #include <numbers>
 
 namespace {
@@ -48,6 +50,47 @@ QString AspectText(const QString& boxText)
 }
 
 }  // namespace
+
+void ApplyPlanToFilterPiece(TEncodingParams& ep)
+{
+    if (ep.ParamsFilters == ParamsErrorText || ep.ParamsVideo == ParamsErrorText)
+        return;
+    const QString vf = QStringLiteral("-vf ");
+    const QString chain = ep.ParamsFilters.startsWith(vf) ? ep.ParamsFilters.mid(vf.size()) : QString();
+    const TStreamDecision* video = ep.Plan.Video();
+    if (ep.Plan.BurnInSubtitle >= 0 && video && video->Action == TStreamAction::Convert) {
+        // The overlay comes first, on the picture at its source size (a
+        // subtitle's canvas is the video's), so cropping and scaling treat
+        // the subtitle as part of the picture.
+        ep.ParamsFilters = QStringLiteral("-filter_complex \"[0:%1][0:%2]overlay%3[v]\"")
+                               .arg(video->SourceIndex)
+                               .arg(ep.Plan.BurnInSubtitle)
+                               .arg(chain.isEmpty() ? QString() : QLatin1Char(',') + chain);
+        const QRegularExpression map(QStringLiteral("(^| )-map 0:%1(?= |$)").arg(video->SourceIndex));
+        ep.ParamsVideo.replace(map, QStringLiteral("\\1-map \"[v]\""));
+        return;
+    }
+    if (!chain.isEmpty() && !ep.Plan.Kept(TStreamKind::Picture).isEmpty())
+        ep.ParamsFilters = QStringLiteral("-filter:v:0 ") + chain;
+}
+
+QString FilterPreviewPiece(const TEncodingParams& ep)
+{
+    const QString& f = ep.ParamsFilters;
+    const QString perStream = QStringLiteral("-filter:v:0 ");
+    if (f.startsWith(perStream))
+        return QStringLiteral("-vf ") + f.mid(perStream.size());
+    if (!f.startsWith(QStringLiteral("-filter_complex ")))
+        return f;
+    // -filter_complex "[0:v][0:s]overlay[,<chain>][v]"
+    const QString overlay = QStringLiteral("overlay");
+    const int from = f.indexOf(overlay);
+    const int to = f.lastIndexOf(QStringLiteral("[v]"));
+    if (from < 0 || to < from)
+        return QString();
+    const QString rest = f.mid(from + overlay.size(), to - from - overlay.size());
+    return rest.startsWith(QLatin1Char(',')) ? QStringLiteral("-vf ") + rest.mid(1) : QString();
+}
 
 QString RotationRadiansText(int degrees)
 {

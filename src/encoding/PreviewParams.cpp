@@ -5,6 +5,7 @@
 #include "encoding/AudioParams.h"
 #include "encoding/EncodingParams.h"
 #include "encoding/FFmpegArguments.h"
+#include "encoding/FilterParams.h"
 #include "support/TimeText.h"
 
 namespace {
@@ -57,7 +58,7 @@ QString JoinShell(const QString& program, const QStringList& args)
 QString GetFFplayParamsStr(const TEncodingParams& ep)
 {
     return QStringLiteral(" -i ") + Quote + ep.fIn + Quote + QLatin1Char(' ') + SeekText(ep.StartOffsetMs)
-        + ep.ParamsFilters + DurationText(ep.DurationMs) + VolumeText(ep.AudioVolume)
+        + FilterPreviewPiece(ep) + DurationText(ep.DurationMs) + VolumeText(ep.AudioVolume)
         + QStringLiteral(" -sn -window_title ") + Quote + FilterWindowTitle(ep) + Quote;
 }
 
@@ -65,7 +66,7 @@ QStringList FFplayArgumentList(const TEncodingParams& ep)
 {
     QStringList args{QStringLiteral("-i"), FileNameArgument(ep.fIn)};
     args << SplitArgumentPiece(SeekText(ep.StartOffsetMs));
-    args << SplitArgumentPiece(ep.ParamsFilters);
+    args << SplitArgumentPiece(FilterPreviewPiece(ep));
     args << SplitArgumentPiece(DurationText(ep.DurationMs));
     args << SplitArgumentPiece(VolumeText(ep.AudioVolume));
     args << QStringLiteral("-sn") << QStringLiteral("-window_title") << FilterWindowTitle(ep);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "encoding/ControlLists.h"
 #include "encoding/EncoderControls.h"
 #include "lang/AppStrings.h"
 #include "support/FileUtils.h"
@@ -370,6 +371,12 @@ void WriteProfile(const TEncoderControls& c, TIniFile& ini, const QString& displ
 
     // 0 drop, 1 keep text subtitles.
     ini.WriteInteger(SecSubtitles, QStringLiteral("Mode"), c.cbSubtitles.ItemIndex == smKeepText ? 1 : 0);
+    // Written only when on, so that a profile without it reads the same in
+    // a program that does not know the key.
+    if (c.chBurnForcedSubtitles)
+        WriteBoolKey(ini, SecSubtitles, QStringLiteral("BurnForced"), true);
+    else
+        ini.DeleteKey(SecSubtitles, QStringLiteral("BurnForced"));
 }
 
 bool SaveProfile(const TEncoderControls& controls, const QString& presetFile, const QString& profileType,
@@ -442,6 +449,9 @@ void ApplyProfile(const TIniFile& ini, TEncoderControls& c)
     }
     ReadBoolKey(ini, a, QStringLiteral("AllTracks"), c.bAllAudioTracks);
     ReadBoolKey(ini, a, QStringLiteral("CopySameCodec"), c.bCopySameAudioCodec);
+    // The track box shows the mode: "All tracks" selected, or the track
+    // chosen before (a profile stores no track number).
+    SyncAudioTrackBox(c);
 
     const QString& d = SecAdditional;
     if (ReadKey(ini, d, QStringLiteral("AdditionalParams"), text)) {
@@ -461,6 +471,12 @@ void ApplyProfile(const TIniFile& ini, TEncoderControls& c)
 
     // An unknown mode drops the subtitles (the safe choice).
     ReadLimitedIndexKey(ini, SecSubtitles, QStringLiteral("Mode"), smKeepText + 1, c.cbSubtitles);
+    // A profile that sets the subtitle mode but was written before the
+    // burn-in existed burns nothing in.
+    int mode = 0;
+    if (ReadIntKey(ini, SecSubtitles, QStringLiteral("Mode"), mode))
+        c.chBurnForcedSubtitles = false;
+    ReadBoolKey(ini, SecSubtitles, QStringLiteral("BurnForced"), c.chBurnForcedSubtitles);
 }
 
 bool LoadProfile(const QString& presetFile, TEncoderControls& controls)

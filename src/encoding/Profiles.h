@@ -57,6 +57,9 @@ void WriteProfile(const TEncoderControls& controls, TIniFile& ini, const QString
 //                        the copy of audio already in the chosen codec;
 //                        missing in a profile that sets "AudioCodec"
 //                        means off (older profiles: one track)
+//   "BurnForced" ([SUBTITLES], 1 or 0) the burn-in of a forced picture
+//                        subtitle; missing in a profile that sets "Mode"
+//                        means off; written only when on
 bool LoadProfile(const QString& presetFile, TEncoderControls& controls);
 // The same from an INI document.
 void ApplyProfile(const TIniFile& ini, TEncoderControls& controls);

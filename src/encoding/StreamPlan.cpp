@@ -198,6 +198,28 @@ void PlanVideo(TStreamPlan& plan, const TEncoderControls& c, const TVideoFileInf
     }
 }
 
+// The first JPEG or PNG attached picture rides along as the cover, the
+// output's second video stream; only beside a kept video (a cover alone
+// would become the output's video).
+void PlanCover(TStreamPlan& plan)
+{
+    const TStreamDecision* video = plan.Video();
+    bool room = video && video->Action != TStreamAction::Drop;
+    for (TStreamDecision& d : plan.Streams) {
+        if (d.Kind != TStreamKind::Picture)
+            continue;
+        if (NoCodecParameters(d.Codec)) {
+            Drop(d, TStreamReason::NoCodecParameters);
+        } else if (room && IsCoverPictureCodec(d.Codec)) {
+            d.Action = TStreamAction::Copy;
+            d.Encoder = kCopy;
+            d.Reason = TStreamReason::CoverArtKept;
+            d.OutputIndex = 1;
+            room = false;
+        }
+    }
+}
+
 QString AacEncoder(const TEncoderControls& c, const TEncoderList& encoders)
 {
     TEncoderControls aac = c;
@@ -312,6 +334,28 @@ void PlanAudio(TStreamPlan& plan, const TEncoderControls& c, const TVideoFileInf
     }
 }
 
+// The first forced picture subtitle goes into a re-encoded picture; with
+// the video copied nothing can be drawn, which the plan says.
+void PlanBurnIn(TStreamPlan& plan, const TEncoderControls& c)
+{
+    const TStreamDecision* video = plan.Video();
+    if (!c.chBurnForcedSubtitles || !video || video->Action == TStreamAction::Drop)
+        return;
+    for (TStreamDecision& d : plan.Streams) {
+        if (d.Kind != TStreamKind::Subtitle || !d.bForced || !IsPictureSubtitleCodec(d.Codec))
+            continue;
+        if (video->Action != TStreamAction::Convert) {
+            d.Reason = TStreamReason::BurnInNeedsEncoding;
+            continue;
+        }
+        d.Action = TStreamAction::BurnIn;
+        d.Encoder.clear();
+        d.Reason = TStreamReason::BurnedIn;
+        plan.BurnInSubtitle = d.SourceIndex;
+        return;
+    }
+}
+
 void PlanSubtitles(TStreamPlan& plan, const TEncoderControls& c)
 {
     int out = 0;
@@ -348,7 +392,7 @@ QList<TStreamDecision> TStreamPlan::Kept(TStreamKind Kind) const
 {
     QList<TStreamDecision> out;
     for (const TStreamDecision& d : Streams)
-        if (d.Kind == Kind && d.Action != TStreamAction::Drop)
+        if (d.Kind == Kind && (d.Action == TStreamAction::Copy || d.Action == TStreamAction::Convert))
             out << d;
     return out;
 }
@@ -377,6 +421,11 @@ bool IsMp4VideoCodec(const QString& Codec)
                                        QStringLiteral("mpeg4"),      QStringLiteral("mpeg2video"),
                                        QStringLiteral("mpeg1video")};
     return codecs.contains(Codec);
+}
+
+bool IsCoverPictureCodec(const QString& Codec)
+{
+    return Codec == QLatin1String("mjpeg") || Codec == QLatin1String("png");
 }
 
 bool IsMp4AudioCodec(const QString& Codec)
@@ -458,8 +507,10 @@ TStreamPlan MakeStreamPlan(const TEncoderControls& Controls, const TVideoFileInf
     plan.bFastStart = Controls.chFastStart;
     plan.Chapters = qMax(Source.ChapterCount, StoredChapters(Source));
     PlanVideo(plan, Controls, Source);
+    PlanCover(plan);
     PlanAudio(plan, Controls, Source, Encoders);
     PlanSubtitles(plan, Controls);
+    PlanBurnIn(plan, Controls);
     for (TStreamDecision& d : plan.Streams) {
         if (d.Kind == TStreamKind::Attachment)
             Drop(d, TStreamReason::AttachmentStream);

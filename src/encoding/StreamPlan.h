@@ -8,8 +8,11 @@
 //
 // The container is always MP4 (".mp4" or ".m4v"). Rules:
 //   video      the first video stream that is no attached picture is the
-//              video; further video streams, cover art and attached pictures
-//              are left out. Copied HEVC, and HEVC encoded with libx265,
+//              video; further video streams are left out. An attached
+//              picture (cover art) never counts as the video: the first
+//              JPEG or PNG one is copied as the MP4's cover when the video
+//              is kept (the second video stream of the output, marked
+//              attached_pic); others are left out with a note. Copied HEVC, and HEVC encoded with libx265,
 //              carry the "hvc1" tag. A copied codec MP4 cannot hold (VC-1,
 //              Theora, RealVideo, MS-MPEG4, VP8...) is converted with H.264 at
 //              its defaults. A PQ or HLG source encoded to an 8-bit codec is
@@ -27,7 +30,11 @@
 //              parameters is left out with a note.
 //   subtitles  kept (text subtitles box): text formats become mov_text;
 //              picture formats (PGS, VobSub, DVB) are left out with a note
-//              naming each one; a stream of unknown format likewise.
+//              naming each one; a stream of unknown format likewise. With
+//              "Burn in forced picture subtitles" and a re-encoded video,
+//              the first forced picture subtitle is burned into the picture
+//              (an overlay before the other filters); with the video copied
+//              it stays out, with a note.
 //   other      attachments (fonts) and data streams are left out, noted.
 #include <QList>
 #include <QString>
@@ -38,7 +45,8 @@ struct TEncoderList;
 struct TVideoFileInfo;
 
 enum class TStreamKind { Video, Audio, Subtitle, Picture, Attachment, Data };
-enum class TStreamAction { Copy, Convert, Drop };
+// BurnIn: drawn into the video picture (a subtitle); no stream of its own.
+enum class TStreamAction { Copy, Convert, Drop, BurnIn };
 
 // Why a stream gets its decision. The plan texts and the notes turn each
 // into a sentence of the string table.
@@ -46,7 +54,8 @@ enum class TStreamReason {
     Asked,                  // as the settings ask
     NotChosen,              // another track is chosen / the kind is switched off
     ExtraVideo,             // only one video stream is converted
-    CoverArt,               // an attached picture (cover art) is no video
+    CoverArt,               // an attached picture (cover art) is no video: left out
+    CoverArtKept,           // a JPEG or PNG cover copied as the MP4's cover
     VideoNotForMp4,         // copy asked, MP4 cannot hold the codec: converted with H.264
     AudioNotForMp4,         // copy asked, MP4 cannot hold the codec: converted to AAC
     UnknownCodec,           // codec not known: audio converted, subtitles left out
@@ -58,6 +67,8 @@ enum class TStreamReason {
     SubtitlesDropped,       // the subtitle box drops subtitles
     AttachmentStream,       // fonts and other attachments
     DataStream,             // data streams (timecodes, an MP4's chapter track...)
+    BurnedIn,               // a forced picture subtitle burned into the video
+    BurnInNeedsEncoding,    // burn-in asked, but the video is copied: left out
 };
 
 // HDR handling of the video.
@@ -94,8 +105,10 @@ struct TStreamPlan {
     bool bSeekBeforeInput = false;   // copied video with a start offset: the whole seek before the input
     int CutStartMs = -1;             // that start offset (set with bSeekBeforeInput), -1 none
     int Chapters = 0;                // chapters of the source (kept in whole-file outputs)
+    int BurnInSubtitle = -1;         // source index of the subtitle burned into the video, -1 none
 
-    // The decisions of one kind / the kept ones of one kind, in source order.
+    // The decisions of one kind / the kept ones (copied or converted: a
+    // stream of the output) of one kind, in source order.
     QList<TStreamDecision> OfKind(TStreamKind Kind) const;
     QList<TStreamDecision> Kept(TStreamKind Kind) const;
     // The video decision (Kind Video, not ExtraVideo); nullptr when the file has none.
@@ -113,6 +126,7 @@ TStreamPlan MakeStreamPlan(const TEncoderControls& Controls, const TVideoFileInf
 QString CodecKey(const QString& CodecText);
 
 // The codec classes behind the rules above.
+bool IsCoverPictureCodec(const QString& Codec);  // mjpeg, png: what MP4 keeps as a cover
 bool IsMp4VideoCodec(const QString& Codec);
 bool IsMp4AudioCodec(const QString& Codec);      // copied as they are
 bool IsLosslessAudioCodec(const QString& Codec); // flac, alac, pcm_*, truehd, mlp...

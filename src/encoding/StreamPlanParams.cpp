@@ -81,8 +81,9 @@ QString GetStreamOptionsStr(const TStreamPlan& Plan, const TVideoStreamInfo& Vid
 {
     QStringList o;
     const TStreamDecision* video = Plan.Video();
+    const QList<TStreamDecision> covers = Plan.Kept(TStreamKind::Picture);
     if (video && video->Action != TStreamAction::Drop && !video->Tag.isEmpty())
-        o << QStringLiteral("-tag:v") << video->Tag;
+        o << (covers.isEmpty() ? QStringLiteral("-tag:v") : QStringLiteral("-tag:v:0")) << video->Tag;
     if (Plan.Hdr == THdrHandling::ToneMapped) {
         o << QStringLiteral("-color_primaries bt709 -color_trc bt709 -colorspace bt709");
     } else if (Plan.Hdr == THdrHandling::Kept) {
@@ -116,6 +117,14 @@ QString GetStreamOptionsStr(const TStreamPlan& Plan, const TVideoStreamInfo& Vid
             o << QStringLiteral("-disposition:a:") + QString::number(d.OutputIndex)
               << (flags.isEmpty() ? QStringLiteral("0") : flags.join(QLatin1Char('+')));
         }
+    }
+    // The cover after every other stream; the video piece's codec and
+    // options name all video streams, so the cover's own copy comes later
+    // and wins.
+    for (const TStreamDecision& d : covers) {
+        const QString v = QString::number(d.OutputIndex);
+        o << QStringLiteral("-map 0:") + QString::number(d.SourceIndex) << QStringLiteral("-c:v:") + v
+          << QStringLiteral("copy") << QStringLiteral("-disposition:v:") + v << QStringLiteral("attached_pic");
     }
     return o.join(QLatin1Char(' '));
 }

@@ -15,13 +15,15 @@ struct TVideoStreamInfo;
 // hable curve), ending in 8-bit 4:2:0.
 QString ToneMapFilterChain();
 
-// The stream piece, in this order: "-tag:v hvc1"; the colour tags (BT.709
+// The stream piece, in this order: "-tag:v hvc1" ("-tag:v:0 hvc1" beside a
+// kept cover, which must not take the tag); the colour tags (BT.709
 // after tone-mapping; the source's description when libx265 keeps HDR);
 // "-strict -2"; "-metadata:s:<a|s>:K \"handler_name=<title>\"" for every
 // kept audio and subtitle stream with a title (MP4 stores a track's name as
 // its handler name); with "All tracks" "-disposition:a:K default|forced|0"
 // for every kept audio stream as in the source (the first one default when
-// the source marks none). Empty when none applies.
+// the source marks none); a kept cover picture: "-map 0:<n> -c:v:1 copy
+// -disposition:v:1 attached_pic". Empty when none applies.
 QString GetStreamOptionsStr(const TStreamPlan& Plan, const TVideoStreamInfo& Video);
 
 // The x265 parameters that keep HDR10 ("hdr10=1", "master-display=...",

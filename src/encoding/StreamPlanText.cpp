@@ -29,6 +29,23 @@ QString CodecText(const TStreamDecision& d)
     return d.Codec.isEmpty() ? QStringLiteral("?") : d.Codec;
 }
 
+// The codec as the summary names it: ffmpeg's name, except the subtitle
+// formats whose names are long and better known by a short one.
+QString SummaryCodecText(const TStreamDecision& d)
+{
+    static const QList<QPair<QLatin1String, QLatin1String>> shortNames = {
+        {QLatin1String("subrip"), QLatin1String("srt")},
+        {QLatin1String("hdmv_pgs_subtitle"), QLatin1String("pgs")},
+        {QLatin1String("dvd_subtitle"), QLatin1String("vobsub")},
+        {QLatin1String("dvb_subtitle"), QLatin1String("dvb")},
+    };
+    if (d.Kind == TStreamKind::Subtitle)
+        for (const auto& n : shortNames)
+            if (d.Codec == n.first)
+                return n.second;
+    return CodecText(d);
+}
+
 // Shown in the summary: what the settings take, and what they wanted but
 // cannot have.
 bool InSummary(const TStreamDecision& d)
@@ -47,7 +64,7 @@ QString SummaryItem(const TStreamDecision& d, int number)
         item = m.PlanVideoLetter;
     else
         item = (d.Kind == TStreamKind::Audio ? m.PlanAudioLetter : m.PlanSubtitleLetter) + QString::number(number);
-    item += QLatin1Char(' ') + CodecText(d);
+    item += QLatin1Char(' ') + SummaryCodecText(d);
     if (!d.Language.isEmpty() && d.Kind != TStreamKind::Video)
         item += QLatin1Char(' ') + d.Language;
     const QString what = StreamDecisionText(d);
@@ -65,6 +82,8 @@ QString StreamDecisionText(const TStreamDecision& d)
     const auto& m = Lang().Main;
     if (d.Action == TStreamAction::Drop)
         return m.PlanDropped;
+    if (d.Action == TStreamAction::BurnIn)
+        return m.PlanBurnedIn;
     if (d.Action == TStreamAction::Copy)
         return d.Tag.isEmpty() ? m.PlanCopy : m.PlanCopy + kArrow + d.Tag;
     QString t = d.Encoder;
@@ -87,6 +106,7 @@ QString StreamReasonText(const TStreamDecision& d)
     case TStreamReason::NotChosen: return m.PlanReasonNotChosen;
     case TStreamReason::ExtraVideo: return m.PlanReasonExtraVideo;
     case TStreamReason::CoverArt: return m.PlanReasonCoverArt;
+    case TStreamReason::CoverArtKept: return m.PlanReasonCoverArtKept;
     case TStreamReason::VideoNotForMp4: return m.PlanReasonVideoNotForMp4;
     case TStreamReason::AudioNotForMp4: return m.PlanReasonAudioNotForMp4;
     case TStreamReason::UnknownCodec: return m.PlanReasonUnknownCodec;
@@ -98,6 +118,8 @@ QString StreamReasonText(const TStreamDecision& d)
     case TStreamReason::SubtitlesDropped: return m.PlanReasonSubtitlesDropped;
     case TStreamReason::AttachmentStream: return m.PlanReasonAttachment;
     case TStreamReason::DataStream: return m.PlanReasonDataStream;
+    case TStreamReason::BurnedIn: return m.PlanReasonBurnedIn;
+    case TStreamReason::BurnInNeedsEncoding: return m.PlanReasonBurnInNeedsEncoding;
     }
     return QString();
 }
@@ -108,7 +130,9 @@ bool IsNotedDecision(const TStreamDecision& d)
     case TStreamReason::Asked:
     case TStreamReason::NotChosen:
     case TStreamReason::SameCodecCopied:
-    case TStreamReason::SubtitlesDropped: return false;
+    case TStreamReason::SubtitlesDropped:
+    case TStreamReason::BurnedIn:
+    case TStreamReason::CoverArtKept: return false;
     default: return true;
     }
 }

@@ -5,11 +5,14 @@
 //
 // Summary, one item per kept or noted stream, joined by " · ":
 //   V hevc copy→hvc1 · A1 eac3 eng copy · A2 vorbis ger→aac 160k ·
-//   S1 subrip eng→mov_text · S2 hdmv_pgs_subtitle dropped
-// Streams the settings simply do not take (other tracks of a one-track
-// choice, subtitles switched off) are not listed; cover art, attachments and
-// data streams are not either. Audio and subtitle items are numbered in
-// source order among the streams of their kind.
+//   S1 srt eng→mov_text · S2 pgs dropped
+// Codecs by ffmpeg's names, except the subtitle formats SubRip, PGS, VobSub
+// and DVB, which the summary calls srt, pgs, vobsub and dvb. Streams the
+// settings simply do not take (other tracks of a one-track choice,
+// subtitles switched off) are not listed; cover art, attachments and data
+// streams are not either. Audio and subtitle items are numbered in source
+// order among the streams of their kind. Words (copy, dropped, ch, the
+// kind letters) come from the string table.
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +27,7 @@ QString StreamPlanSummary(const TStreamPlan& Plan);
 QStringList StreamPlanLines(const TStreamPlan& Plan);
 
 // What happens to one stream: "copy", "copy→hvc1", "aac 160k 2 ch",
-// "mov_text", "dropped".
+// "mov_text", "dropped", "burned in".
 QString StreamDecisionText(const TStreamDecision& Decision);
 
 // The reason of a decision as a sentence of the string table.

@@ -51,6 +51,7 @@ const std::array<TFileListColumnInfo, ColumnCount> kColumns{{
     {colStatus,             "colStatus",             K::Text,   false, "colStatus",             "Status",             "actColStatusVisible",              "Status",             true,  true,  110, false, false},
     {colFileType,           "colFileType",           K::Number, false, nullptr,                 "",                   nullptr,                            "",                   false, false, 0,   false, false},
     {colStatusInt,          "colStatusInt",          K::Number, false, nullptr,                 "",                   nullptr,                            "",                   false, false, 0,   false, false},
+    {colPlan,               "colPlan",               K::Text,   false, "colPlan",               "Plan",               "actColPlanVisible",                "Plan",               false, true,  360, true,  false},
 }};
 // clang-format on
 
@@ -93,6 +94,7 @@ QString TMainModuleStrings::*LangField(int col)
     case colChapterStart: return &TMainModuleStrings::colChapterStart;
     case colChapterEnd: return &TMainModuleStrings::colChapterEnd;
     case colStatus: return &TMainModuleStrings::colStatus;
+    case colPlan: return &TMainModuleStrings::colPlan;
     default: return nullptr;
     }
 }
@@ -123,7 +125,7 @@ const QList<int>& ColumnMenuOrder()
         colAudio, colAudioCodec, colAudioCodecID, colAudioProfile, colAudioBitrate, colAudioChannels,
         colAudioSampling, colAudioStreamSize, -1,
         colMenu, colChapterCount, colChapterNo, colChapterTitle, colChapterStart, colChapterEnd, -1,
-        colStatus};
+        colPlan, colStatus};
     return order;
 }
 

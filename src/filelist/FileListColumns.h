@@ -49,6 +49,7 @@ enum TFileListColumn : int {
     colStatus,
     colFileType,
     colStatusInt,
+    colPlan,  // the stream plan summary (made by the model, not stored in the row)
     ColumnCount
 };
 

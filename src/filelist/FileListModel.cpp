@@ -2,6 +2,11 @@
 
 #include "filelist/AnalysisPool.h"
 
+#include "encoding/EncoderControls.h"
+#include "encoding/StreamPlan.h"
+#include "encoding/StreamPlanText.h"
+#include "media/EncoderProbe.h"
+
 #include "filelist/FileListText.h"
 #include "filelist/ListFiles.h"
 #include "filelist/MediaFiles.h"
@@ -65,6 +70,19 @@ int CompareRows(const TFileListRow& a, const TFileListRow& b, int col)
 
 }  // namespace
 
+// The settings of the plan column and the summaries made with them, per
+// file path (rows move and go; a path names the same reading).
+struct TFileListModel::TPlanColumn {
+    TEncoderControls Controls;
+    TEncoderList Encoders;
+    quint64 Generation = 0;
+    struct TCell {
+        quint64 Generation = 0;
+        QString Text;
+    };
+    QHash<QString, TCell> Cells;
+};
+
 TFileListModel::TFileListModel(QObject* parent)
     : QAbstractTableModel(parent), m_cache(std::make_shared<TAnalysisCache>())
 {
@@ -98,7 +116,13 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
     const int col = index.column();
     switch (role) {
     case Qt::DisplayRole:
+        if (col == colPlan)
+            return PlanSummary(index.row());
         return ColumnDrawnText(r, col, Strings());
+    case Qt::ToolTipRole: {
+        const QString plan = PlanSummary(index.row());
+        return plan.isEmpty() ? QVariant() : QVariant(plan);
+    }
     case Qt::EditRole:
     case RawValueRole:
         return RowValue(r, col);
@@ -409,7 +433,39 @@ QString TFileListModel::DisplayText(int rowIndex, int col) const
 {
     if (!IsValidRowIndex(rowIndex) || col < 0 || col >= ColumnCount)
         return {};
+    if (col == colPlan)
+        return PlanSummary(rowIndex);
     return ColumnDrawnText(m_rows.at(rowIndex), col, Strings());
+}
+
+void TFileListModel::SetPlanSettings(const TEncoderControls& controls, const TEncoderList& encoders)
+{
+    if (!m_plan)
+        m_plan = std::make_unique<TPlanColumn>();
+    m_plan->Controls = controls;
+    m_plan->Encoders = encoders;
+    ++m_plan->Generation;
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, colPlan), index(RowCount() - 1, colPlan), {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+QString TFileListModel::PlanSummary(int rowIndex) const
+{
+    if (!m_plan || !IsValidRowIndex(rowIndex))
+        return {};
+    const QString path = RowFullFileName(m_rows.at(rowIndex));
+    auto it = m_plan->Cells.find(path);
+    if (it != m_plan->Cells.end() && it->Generation == m_plan->Generation)
+        return it->Text;
+    // The record is large: on the heap, not on the window thread's stack.
+    auto info = std::make_unique<TVideoFileInfo>();
+    if (!m_cache->TryFFmpegInfo(path, m_params.ffmpeg, m_params.MediaInfoDll, *info))
+        return {};  // asked again when the view repaints: the reading may come later
+    if (m_plan->Cells.size() > 2 * m_rows.size() + 64)
+        m_plan->Cells.clear();  // paths of rows long gone
+    const QString text = StreamPlanSummary(MakeStreamPlan(m_plan->Controls, *info, m_plan->Encoders));
+    m_plan->Cells.insert(path, {m_plan->Generation, text});
+    return text;
 }
 
 void TFileListModel::AppendRows(const QList<TFileListRow>& rows)

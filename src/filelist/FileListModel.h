@@ -27,6 +27,8 @@
 class TAnalysisCache;
 class TAnalysisPool;
 class TAppStrings;
+struct TEncoderControls;
+struct TEncoderList;
 struct TVideoFileInfo;
 
 // Row, checked and selected counts of the list.
@@ -239,6 +241,19 @@ public:
     // stands at destination (row count: to the end). False for invalid input.
     bool MoveRowsTo(const QList<int>& rows, int destination);
 
+    // ---- Stream plan -------------------------------------------------------------------
+    // The settings the "Plan" column and the rows' tooltips are made with.
+    // A row shows StreamPlanSummary of its file's analysis as the cache
+    // keeps it (the ffmpeg reading; nothing is read or run for it) under
+    // these settings; a file without a kept reading shows nothing until one
+    // is there. Summaries are made when the view asks for them and kept per
+    // file until the next call, which counts as a change of settings
+    // (dataChanged on the column).
+    void SetPlanSettings(const TEncoderControls& controls, const TEncoderList& encoders);
+    // The summary of a row (chapter rows: their file's); empty for an
+    // invalid row, before SetPlanSettings, or without a kept reading.
+    QString PlanSummary(int rowIndex) const;
+
     // ---- Footer ------------------------------------------------------------------------
     const TFileListFooter& Footer() const { return m_footer; }
     QString FooterText(int col) const;
@@ -286,4 +301,6 @@ private:
     TFileIcons m_icons;
     TFileListFooter m_footer;
     TRemovedRows m_lastRemoval;
+    struct TPlanColumn;
+    std::unique_ptr<TPlanColumn> m_plan;
 };

@@ -49,6 +49,31 @@ QString RichMatroska()
          "-metadata:s:s:0", "language=eng", "-metadata:s:s:1", "language=ger", "-disposition:s:1", "forced"});
 }
 
+QString ForcedPictureSubtitle()
+{
+    const QString source = TestMedia::WithSubtitles();
+    if (source.isEmpty())
+        return {};
+    return TestMedia::Generate(QStringLiteral("plan_forced_pgs.mkv"),
+                               {"-i", source, "-map", "0", "-c", "copy", "-disposition:s:2", "forced"});
+}
+
+QString WithCoverAndFont()
+{
+    const QString cover = TestMedia::Generate(QStringLiteral("plan_cover.jpg"),
+                                              {"-f", "lavfi", "-i", "color=red:size=64x64", "-frames:v", "1"});
+    const QString font = TestMedia::Dir() + QStringLiteral("/plan_font.ttf");
+    if (cover.isEmpty() || !WriteUtf8(font, QStringLiteral("not really a font")))
+        return {};
+    return TestMedia::Generate(
+        QStringLiteral("plan_cover_font.mkv"),
+        {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=1",
+         "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=1",
+         "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac",
+         "-attach", cover, "-metadata:s:t:0", "mimetype=image/jpeg",
+         "-attach", font, "-metadata:s:t:1", "mimetype=application/x-truetype-font"});
+}
+
 QString LongKeyFrameInterval()
 {
     const QString meta = TestMedia::Dir() + QStringLiteral("/plan_gop_chapters.txt");

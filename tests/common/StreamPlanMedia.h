@@ -19,4 +19,12 @@ QString RichMatroska();
 // stereo AAC; chapters "A" 0-3.3 s, "B" 3.3-7.7 s, "C" 7.7-12 s.
 QString LongKeyFrameInterval();
 
+// TestMedia::WithSubtitles() with its PGS stream (#0:4, ger, a small white
+// bitmap at 100,200 from 0.5 to 1.5 s) marked forced.
+QString ForcedPictureSubtitle();
+
+// MKV, 1 s of 320x240 H.264 and AAC with two attachments: a 64x64 JPEG
+// cover (#0:2, shown by ffmpeg as an attached picture) and a font (#0:3).
+QString WithCoverAndFont();
+
 }  // namespace StreamPlanMedia

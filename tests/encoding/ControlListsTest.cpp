@@ -16,6 +16,7 @@ void TranslateBoxTexts()
     TMainModuleStrings& m = Lang().Main;
     m.Auto = QStringLiteral("Automatycznie");
     m.FirstAudioTrack = QStringLiteral("(pierwsza ścieżka)");
+    m.AllAudioTracks = QStringLiteral("Wszystkie ścieżki");
     m.Custom = QStringLiteral("Własna");
     m.VideoCodec_Copy = QStringLiteral("Kopiuj");
     m.cbSubtitles_Drop = QStringLiteral("Pomiń");
@@ -54,7 +55,7 @@ TEST(ControlListsTest, LanguageChangeRenamesFixedEntriesAndKeepsTheRest)
             &TControlLists::cbVideoBitrate, 0, {}, QStringLiteral("1234"), -1},
         {"audio bitrate: a typed text stays", &TEncoderControls::cbAudioBitrate, &TControlLists::cbAudioBitrate, -1,
             QStringLiteral("999"), {}, -1},
-        {"audio track: item 0 renamed, the file's tracks kept", &TEncoderControls::cbAudioTrackNo,
+        {"audio track: Auto and All tracks renamed, the file's tracks kept", &TEncoderControls::cbAudioTrackNo,
             &TControlLists::cbAudioTrackNo, 1, {}, QStringLiteral("1 - eng"), -1},
         {"aspect: an untranslated entry stays selected", &TEncoderControls::cbVideoAspect,
             &TControlLists::cbVideoAspect, 3, {}, {}, -1},
@@ -91,4 +92,60 @@ TEST(ControlListsTest, LanguageChangeRenamesFixedEntriesAndKeepsTheRest)
     // The translation reached the boxes at all (the lists differ).
     EXPECT_NE(after.cbVideoCodec, before.cbVideoCodec);
     EXPECT_NE(after.cbAfterConversion, before.cbAfterConversion);
+}
+
+// The "All tracks" item sits after the file's tracks, so item n stays the
+// n-th audio stream; the record's flag and the box's selection follow each
+// other both ways.
+TEST(ControlListsTest, AudioTrackBoxAndAllTracksMode)
+{
+    Lang().SetEN();
+    const QString autoItem = AudioTrackAutoItem();
+    const QString all = QStringLiteral("All tracks");
+    const QStringList fileItems{autoItem, QStringLiteral("1: AAC"), QStringLiteral("2: AC-3")};
+    struct TCase {
+        const char* Name;
+        QStringList Items;   // the box before
+        int Selected;
+        bool bAll;           // the record's mode before
+        bool bNewFile;       // SetAudioTrackItems(fileItems), else SyncAudioTrackBox
+        QStringList ItemsAfter;
+        int SelectedAfter;
+    };
+    const TCase cases[] = {
+        {"new file, All tracks stays selected", {autoItem, all}, 1, true, true, fileItems + QStringList{all}, 3},
+        {"new file, a track index stays", {autoItem, "1: x", "2: y", all}, 2, false, true,
+            fileItems + QStringList{all}, 2},
+        {"new file without that track: Auto", {autoItem, "1", "2", "3", all}, 3, false, true,
+            fileItems + QStringList{all}, 0},
+        {"mode on: All tracks selected", fileItems + QStringList{all}, 2, true, false,
+            fileItems + QStringList{all}, 3},
+        {"mode on, box without the item: added", {"1", "2"}, 1, true, false, {"1", "2", all}, 2},
+        {"mode off: away from All tracks to Auto", fileItems + QStringList{all}, 3, false, false,
+            fileItems + QStringList{all}, 0},
+        {"mode off: a chosen track stays", fileItems + QStringList{all}, 2, false, false,
+            fileItems + QStringList{all}, 2},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        TEncoderControls c;
+        c.cbAudioTrackNo.Items = t.Items;
+        c.cbAudioTrackNo.ItemIndex = t.Selected;
+        c.cbAudioTrackNo.Text = t.Items.value(t.Selected);
+        c.bAllAudioTracks = t.bAll;
+        if (t.bNewFile)
+            SetAudioTrackItems(c, fileItems);
+        else
+            SyncAudioTrackBox(c);
+        EXPECT_EQ(c.cbAudioTrackNo.Items, t.ItemsAfter);
+        EXPECT_EQ(c.cbAudioTrackNo.ItemIndex, t.SelectedAfter);
+        EXPECT_EQ(c.cbAudioTrackNo.Text, t.ItemsAfter.value(t.SelectedAfter));
+        // Read back from the box, the mode is what it was.
+        ReadAudioTrackMode(c);
+        EXPECT_EQ(c.bAllAudioTracks, t.bAll);
+    }
+    // A track item that happens to be last is no "All tracks" item.
+    TComboState box;
+    box.Items = fileItems;
+    EXPECT_EQ(AudioTrackAllIndex(box), -1);
 }

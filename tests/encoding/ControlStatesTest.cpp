@@ -36,7 +36,7 @@ TEST(ControlLists, ValueLists)
     EXPECT_EQ(l.cbRotate.first(), "15");
     EXPECT_EQ(l.cbRotate.last(), "345");
     EXPECT_EQ(l.cbResolution, (QStringList{"Auto", "Custom", "50%"}));
-    EXPECT_EQ(l.cbAudioTrackNo, QStringList{"Auto (first audio track)"});
+    EXPECT_EQ(l.cbAudioTrackNo, (QStringList{"Auto (first audio track)", "All tracks"}));
     EXPECT_EQ(l.cbAfterConversion.size(), 3);
     EXPECT_EQ(l.cbx264Level.size(), 18);
     EXPECT_EQ(l.cbx265Level.last(), "8.5");

@@ -72,8 +72,10 @@ TEncoderControls UnusualControls()
     Select(c.cbAudioChannels, 2);
     c.tbAudioVolume = 175;
     c.bAllAudioTracks = true;
+    SyncAudioTrackBox(c);  // the box shows "All tracks", as the panel would
     c.bCopySameAudioCodec = true;
     Select(c.cbSubtitles, smKeepText);
+    c.chBurnForcedSubtitles = true;
     c.meParams = QStringList{"-metadata title=\"My film\" -movflags +faststart"};
     c.chTimeStart = true;
     c.udTimeStartH = 1;
@@ -113,6 +115,7 @@ void ExpectSameControls(const TEncoderControls& a, const TEncoderControls& b)
     VAL(tbAudioVolume); VAL(meParams); VAL(chTimeStart); VAL(udTimeStartH); VAL(udTimeStartM); VAL(udTimeStartS);
     VAL(udTimeStartMs); VAL(chTimeEnd); VAL(udTimeEndH); VAL(udTimeEndM); VAL(udTimeEndS); VAL(udTimeEndMs);
     VAL(chKeepDates); VAL(chSaveHtml); VAL(bAllAudioTracks); VAL(bCopySameAudioCodec); VAL(chFastStart);
+    VAL(chBurnForcedSubtitles);
 #undef BOX
 #undef VAL
 }
@@ -492,26 +495,32 @@ TEST(ProfileLoad, SubtitleModeKey)
         const char* body;     // the [SUBTITLES] section as written by hand
         int before;           // the box before loading
         int after;
+        bool burnAfter;       // the burn-in, on before loading
     } cases[] = {
-        {"[SUBTITLES]\nMode=1\n", smDrop, smKeepText},
-        {"[SUBTITLES]\nMode=0\n", smKeepText, smDrop},
-        {"[SUBTITLES]\nMode=7\n", smKeepText, smDrop},   // unknown mode: the safe choice
-        {"[SUBTITLES]\nMode=-1\n", smKeepText, smDrop},
-        {"[SUBTITLES]\nMode=x\n", smKeepText, smKeepText}, // not a number: unchanged
-        {"[AUDIO]\nVolume=100\n", smKeepText, smKeepText}, // older profile: unchanged
+        {"[SUBTITLES]\nMode=1\n", smDrop, smKeepText, false},  // written before the burn-in: off
+        {"[SUBTITLES]\nMode=0\n", smKeepText, smDrop, false},
+        {"[SUBTITLES]\nMode=7\n", smKeepText, smDrop, false},   // unknown mode: the safe choice
+        {"[SUBTITLES]\nMode=-1\n", smKeepText, smDrop, false},
+        {"[SUBTITLES]\nMode=x\n", smKeepText, smKeepText, true}, // not a number: unchanged
+        {"[AUDIO]\nVolume=100\n", smKeepText, smKeepText, true}, // older profile: unchanged
+        {"[SUBTITLES]\nMode=0\nBurnForced=1\n", smKeepText, smDrop, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         WriteFile(file, QByteArray("[MAIN]\nAppName=Vexlor\nAppVer=1.2\n") + c.body);
         TEncoderControls controls = DefaultControls();
         Select(controls.cbSubtitles, c.before);
+        controls.chBurnForcedSubtitles = true;
         ASSERT_TRUE(LoadProfile(file, controls));
         EXPECT_EQ(controls.cbSubtitles.ItemIndex, c.after);
         EXPECT_EQ(controls.cbSubtitles.Text, controls.cbSubtitles.Items.value(c.after));
+        EXPECT_EQ(controls.chBurnForcedSubtitles, c.burnAfter);
     }
-    // The default settings drop subtitles and save Mode 0.
+    // The default settings drop subtitles, burn nothing in and save Mode 0
+    // without the burn-in key.
     ASSERT_TRUE(SaveProfile(DefaultControls(), file, "user", ""));
     EXPECT_EQ(TIniFile(file).ReadString("SUBTITLES", "Mode"), "0");
+    EXPECT_FALSE(TIniFile(file).ValueExists("SUBTITLES", "BurnForced"));
 }
 
 // The audio track mode: a profile written before "All tracks" existed means
@@ -525,9 +534,23 @@ TEST(ProfileLoad, AudioTrackModeKeys)
     TEncoderControls c = DefaultControls();
     c.bAllAudioTracks = true;
     c.bCopySameAudioCodec = true;
+    SyncAudioTrackBox(c);
     ASSERT_TRUE(LoadProfile(file, c));
     EXPECT_FALSE(c.bAllAudioTracks);
     EXPECT_FALSE(c.bCopySameAudioCodec);
+    EXPECT_EQ(c.cbAudioTrackNo.ItemIndex, 0) << "away from All tracks";
+    // A chosen track stays chosen: the profile stores no track number.
+    SetAudioTrackItems(c, {AudioTrackAutoItem(), "1: AAC", "2: AC-3"});
+    Select(c.cbAudioTrackNo, 2);
+    ASSERT_TRUE(LoadProfile(file, c));
+    EXPECT_EQ(c.cbAudioTrackNo.ItemIndex, 2);
+    EXPECT_EQ(c.cbAudioTrackNo.Text, "2: AC-3");
+    // AllTracks=1 selects the "All tracks" item after the tracks.
+    WriteFile(file, "[MAIN]\nAppName=Vexlor\nAppVer=1.2\n[AUDIO]\nAudioCodec=3\nAllTracks=1\n");
+    ASSERT_TRUE(LoadProfile(file, c));
+    EXPECT_TRUE(c.bAllAudioTracks);
+    EXPECT_EQ(c.cbAudioTrackNo.ItemIndex, 3);
+    EXPECT_EQ(c.cbAudioTrackNo.Text, "All tracks");
     // Written only when on, so a one-track profile stays as it was.
     ASSERT_TRUE(SaveProfile(DefaultControls(), file, "user", ""));
     EXPECT_FALSE(TIniFile(file).ValueExists("AUDIO", "AllTracks"));

@@ -60,6 +60,24 @@ protected:
     QTemporaryDir dir;
 };
 
+// The mean grey level of the 8x2 pixels at 100,200 of the frame at AtSeconds
+// (where the test subtitle's bitmap is drawn); -1 when it cannot be read.
+int PatchGrey(const QString& file, const QString& atSeconds)
+{
+    QProcess p;
+    p.start(TestMedia::Tool("ffmpeg"), {"-v", "error", "-ss", atSeconds, "-i", file, "-frames:v", "1", "-vf",
+                                        "crop=8:2:100:200,format=gray", "-f", "rawvideo", "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    const QByteArray pixels = p.readAllStandardOutput();
+    if (pixels.size() != 16)
+        return -1;
+    int sum = 0;
+    for (char c : pixels)
+        sum += quint8(c);
+    return sum / 16;
+}
+
 // The top-level boxes of an MP4 file, in file order.
 QStringList TopLevelBoxes(const QString& file)
 {
@@ -136,6 +154,62 @@ TEST_F(StreamPlanOutput, RemuxOfAPresentDayMatroskaFile)
     ASSERT_FALSE(Convert(source, c, ep).isEmpty());
     const QStringList plain = TopLevelBoxes(out);
     EXPECT_GT(plain.indexOf("moov"), plain.indexOf("mdat")) << plain.join(' ').toStdString();
+}
+
+// A forced PGS subtitle burned into the re-encoded picture: its white bitmap
+// is in the output's frames while it is shown, and no subtitle stream is
+// left; with the video copied the conversion goes on without it.
+TEST_F(StreamPlanOutput, ForcedPictureSubtitleIsBurnedIntoTheVideo)
+{
+    const QString source = StreamPlanMedia::ForcedPictureSubtitle();
+    ASSERT_FALSE(source.isEmpty());
+    TEncoderControls c = DefaultControls();
+    c.chBurnForcedSubtitles = true;
+    TEncodingParams ep;
+    ASSERT_FALSE(Convert(source, c, ep).isEmpty());
+    EXPECT_EQ(ep.Plan.BurnInSubtitle, 4);
+    const QString out = dir.filePath(QStringLiteral("out.mp4"));
+    EXPECT_EQ(Probe(out, "stream=codec_type"), (QStringList{"stream|codec_type=video", "stream|codec_type=audio"}));
+    EXPECT_GE(PatchGrey(out, "1.0"), 240);
+
+    c.chBurnForcedSubtitles = false;
+    ASSERT_FALSE(Convert(source, c, ep).isEmpty());
+    const int plain = PatchGrey(out, "1.0");
+    EXPECT_GE(plain, 0);
+    EXPECT_LT(plain, 220) << "the test picture there is grey";
+
+    Select(c.cbVideoCodec, vciCopy);
+    c.chBurnForcedSubtitles = true;
+    ASSERT_FALSE(Convert(source, c, ep).isEmpty());
+    EXPECT_EQ(ep.Plan.BurnInSubtitle, -1);
+    EXPECT_TRUE(StreamPlanNote(1, source, ep.Plan).contains("not burned in")) << StreamPlanNote(1, source, ep.Plan).toStdString();
+}
+
+// A Matroska cover becomes the MP4's cover picture, encoded (with a scale
+// filter on the video alone) and copied alike; the font stays out.
+TEST_F(StreamPlanOutput, CoverArtIsCarriedAndFontsAreLeftOut)
+{
+    const QString source = StreamPlanMedia::WithCoverAndFont();
+    ASSERT_FALSE(source.isEmpty());
+    for (int video : {int(vciH264), int(vciCopy)}) {
+        SCOPED_TRACE(video);
+        TEncoderControls c = DefaultControls();
+        Select(c.cbVideoCodec, video);
+        Select(c.cbResolution, 1);
+        c.udResWidth = 160;
+        c.udResHeight = 120;
+        TEncodingParams ep;
+        const QString out = Convert(source, c, ep);
+        ASSERT_FALSE(out.isEmpty());
+        const QStringList streams =
+            Probe(out, "stream=codec_name,width:stream_disposition=attached_pic");
+        ASSERT_EQ(streams.size(), 3) << streams.join('\n').toStdString();
+        EXPECT_EQ(streams[0], video == vciH264 ? "stream|codec_name=h264|width=160|disposition:attached_pic=0"
+                                               : "stream|codec_name=h264|width=320|disposition:attached_pic=0");
+        EXPECT_TRUE(streams[1].startsWith("stream|codec_name=aac")) << streams[1].toStdString();
+        EXPECT_EQ(streams[2], "stream|codec_name=mjpeg|width=64|disposition:attached_pic=1");
+        EXPECT_TRUE(StreamPlanNote(1, source, ep.Plan).contains("#0:3 ttf: attachments"));
+    }
 }
 
 // Text subtitles (SRT and ASS) become MP4 text; the PGS stream is left out

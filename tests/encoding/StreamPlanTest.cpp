@@ -6,6 +6,7 @@
 #include "encoding/StreamPlan.h"
 #include "encoding/StreamPlanParams.h"
 #include "encoding/StreamPlanText.h"
+#include "lang/AppStrings.h"
 #include "media/FFmpegInfo.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ TEST(StreamPlan, DecisionsPerStream)
         TStreamReason reason;
         int outputIndex;
     } cases[] = {
-        {0, TStreamKind::Picture, TStreamAction::Drop, "", TStreamReason::CoverArt, -1},
+        {0, TStreamKind::Picture, TStreamAction::Copy, "copy", TStreamReason::CoverArtKept, 1},
         {1, TStreamKind::Video, TStreamAction::Copy, "copy", TStreamReason::Asked, 0},
         {2, TStreamKind::Audio, TStreamAction::Copy, "copy", TStreamReason::Asked, 0},
         {3, TStreamKind::Audio, TStreamAction::Copy, "copy", TStreamReason::FlacCopied, 1},
@@ -195,7 +196,8 @@ TEST(StreamPlan, OneTrackOfACodecMp4CannotHoldIsConvertedWithTheAutomaticBitrate
     Select(c.cbAudioTrackNo, 2);
     const TEncodingParams flac = Encode(c, Parsed(kRich), "in.mkv", "out.mp4", EncodersWithoutFdk());
     EXPECT_EQ(flac.ParamsAudio, "-c:a copy -map 0:3");
-    EXPECT_EQ(flac.ParamsStreams, "-tag:v hvc1 -strict -2");
+    // (The source's JPEG cover goes along, so the tag names the video alone.)
+    EXPECT_EQ(flac.ParamsStreams, "-tag:v:0 hvc1 -strict -2 -map 0:0 -c:v:1 copy -disposition:v:1 attached_pic");
 }
 
 TEST(StreamPlan, AutomaticBitrateOfAConvertedStream)
@@ -235,9 +237,10 @@ TEST(StreamPlan, AllTracksLineFromThePlan)
               "-c:a:0 copy -c:a:1 copy -c:a:2 aac -b:a:2 128k -c:a:3 copy -c:a:4 aac -b:a:4 128k "
               "-c:a:5 aac -b:a:5 128k -async 1 "
               "-map 0:9 -map 0:10 -c:s mov_text "
-              "-tag:v hvc1 -strict -2 -metadata:s:a:0 \"handler_name=Surround mix\" "
+              "-tag:v:0 hvc1 -strict -2 -metadata:s:a:0 \"handler_name=Surround mix\" "
               "-disposition:a:0 0 -disposition:a:1 default -disposition:a:2 0 -disposition:a:3 0 "
-              "-disposition:a:4 0 -disposition:a:5 0   -movflags +faststart -f mp4 \"out.mp4\"");
+              "-disposition:a:4 0 -disposition:a:5 0 -map 0:0 -c:v:1 copy -disposition:v:1 attached_pic   "
+              "-movflags +faststart -f mp4 \"out.mp4\"");
     // The list form: the title is one argument, faststart just before "-f".
     const QStringList& args = ep.Args_OnePass;
     EXPECT_TRUE(args.contains("handler_name=Surround mix"));
@@ -267,15 +270,17 @@ TEST(StreamPlan, HdrByEncoder)
 {
     const TVideoFileInfo source = Parsed(kRich);
     TEncoderControls c = DefaultControls();
-    // 8-bit H.264: tone-mapped first in the chain, tagged BT.709.
+    // 8-bit H.264: tone-mapped first in the chain, tagged BT.709. (The
+    // source's JPEG cover goes along, so the filters name the video alone.)
     TEncodingParams ep = Encode(c, source);
     EXPECT_EQ(ep.Plan.Hdr, THdrHandling::ToneMapped);
-    EXPECT_TRUE(ep.ParamsFilters.startsWith("-vf " + ToneMapFilterChain())) << ep.ParamsFilters.toStdString();
+    EXPECT_TRUE(ep.ParamsFilters.startsWith("-filter:v:0 " + ToneMapFilterChain())) << ep.ParamsFilters.toStdString();
     EXPECT_TRUE(ep.ParamsStreams.contains("-color_primaries bt709 -color_trc bt709 -colorspace bt709"));
     // With another filter the tone-mapping still comes first.
     c.chNegative = true;
     ep = Encode(c, source);
-    EXPECT_TRUE(ep.ParamsFilters.startsWith("-vf " + ToneMapFilterChain() + ",")) << ep.ParamsFilters.toStdString();
+    EXPECT_TRUE(ep.ParamsFilters.startsWith("-filter:v:0 " + ToneMapFilterChain() + ","))
+        << ep.ParamsFilters.toStdString();
     // HEVC keeps HDR with the mastering data of the source.
     c = DefaultControls();
     Select(c.cbVideoCodec, vciH265);
@@ -322,7 +327,7 @@ TEST(StreamPlanText, SummaryLinesAndNote)
     EXPECT_EQ(StreamPlanSummary(plan).toStdString(),
               "V hevc copy→hvc1 · A1 eac3 eng copy · A2 flac ger copy · A3 vorbis pol→aac 128k · "
               "A4 dts fre copy · A5 pcm_s16le→aac 128k · A6 none dropped · A7 wondercodec→aac 128k · "
-              "S1 subrip eng→mov_text · S2 ass ger→mov_text · S3 hdmv_pgs_subtitle ger dropped");
+              "S1 srt eng→mov_text · S2 ass ger→mov_text · S3 pgs ger dropped");
     const QStringList lines = StreamPlanLines(plan);
     ASSERT_EQ(lines.size(), 13 + 3);
     EXPECT_EQ(lines[2].toStdString(), "#0:2 Audio eac3 eng \"Surround mix\" → copy — as the settings ask");
@@ -331,13 +336,228 @@ TEST(StreamPlanText, SummaryLinesAndNote)
     EXPECT_EQ(lines[13].toStdString(), "HDR (smpte2084) copied as it is");
     EXPECT_EQ(lines[14].toStdString(), "Chapters: 2, kept with their titles");
     const QString note = StreamPlanNote(4, "/v/a.mkv", plan);
-    EXPECT_TRUE(note.startsWith("File no 4 \"/v/a.mkv\": stream plan:\r\n#0:0 mjpeg: cover art")) << note.toStdString();
+    EXPECT_TRUE(note.startsWith("File no 4 \"/v/a.mkv\": stream plan:\r\n#0:3 flac (ger): FLAC copied"))
+        << note.toStdString();
+    EXPECT_FALSE(note.contains("#0:0 ")) << "the cover kept is no note";
+    EXPECT_EQ(lines[0].toStdString(), "#0:0 Picture mjpeg → copy — cover art: kept as the MP4's cover picture");
     EXPECT_TRUE(note.contains("\r\n#0:11 hdmv_pgs_subtitle (ger): picture subtitles cannot be stored as MP4 text"));
     EXPECT_TRUE(note.contains("\r\n#0:7 none: ffmpeg cannot read this stream"));
     EXPECT_FALSE(note.contains("#0:2 ")) << "a stream copied as asked is no note";
     // One track, subtitles off: the other tracks are simply not listed.
     const TStreamPlan one = MakeStreamPlan(DefaultControls(), Parsed(kRich), EncodersWithoutFdk());
     EXPECT_EQ(StreamPlanSummary(one).toStdString(), "V hevc→libx264 · A1 eac3 eng→aac 500k");
+}
+
+// The one-line summary of the file list: one item per stream the settings
+// take or wanted and cannot have, short subtitle names, words from the
+// string table.
+TEST(StreamPlanText, SummaryTable)
+{
+    TEncoderControls x265Mp3 = DefaultControls();
+    Select(x265Mp3.cbVideoCodec, vciH265);
+    Select(x265Mp3.cbAudioCodec, aciMP3);
+    TEncoderControls dropSubtitles = Remux();
+    Select(dropSubtitles.cbSubtitles, smDrop);
+    struct TCase {
+        const char* Name;
+        TEncoderControls Controls;
+        QStringList Lines;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"remux of a typical Matroska file", Remux(),
+         {"  Stream #0:0: Video: hevc (Main), yuv420p(tv), 1920x1080, 23.98 fps",
+          "  Stream #0:1(eng): Audio: eac3, 48000 Hz, 5.1(side), fltp, 640 kb/s",
+          "  Stream #0:2(ger): Audio: vorbis, 48000 Hz, stereo, fltp, 160 kb/s",
+          "  Stream #0:3(eng): Subtitle: subrip", "  Stream #0:4: Subtitle: hdmv_pgs_subtitle, 1920x1080"},
+         "V hevc copy→hvc1 · A1 eac3 eng copy · A2 vorbis ger→aac 160k · S1 srt eng→mov_text · S2 pgs dropped"},
+        {"encoded with x265 and MP3, one track",
+         x265Mp3,
+         {"  Stream #0:0: Video: h264 (High), yuv420p(tv), 320x240, 25 fps",
+          "  Stream #0:1: Audio: ac3, 48000 Hz, 5.1(side), fltp, 448 kb/s",
+          "  Stream #0:2: Audio: aac (LC), 48000 Hz, stereo, fltp, 128 kb/s"},
+         "V h264→libx265→hvc1 · A1 ac3→libmp3lame 320k 2 ch"},
+        {"DVD and DVB pictures, an unknown and an unreadable stream", Remux(),
+         {"  Stream #0:0: Video: mpeg2video (Main), yuv420p(tv), 720x576, 25 fps",
+          "  Stream #0:1: Audio: none, 0 channels", "  Stream #0:2(fre): Subtitle: dvd_subtitle",
+          "  Stream #0:3: Subtitle: dvb_subtitle", "  Stream #0:4: Subtitle: wondersub"},
+         "V mpeg2video copy · A1 none dropped · S1 vobsub fre dropped · S2 dvb dropped · S3 wondersub dropped"},
+        {"subtitles switched off are not listed", dropSubtitles,
+         {"  Stream #0:0: Video: h264 (High), yuv420p(tv), 320x240, 25 fps",
+          "  Stream #0:1: Subtitle: subrip"},
+         "V h264 copy"},
+        {"audio only", Remux(), {"  Stream #0:0: Audio: flac, 44100 Hz, stereo, s16"}, "A1 flac copy"},
+        {"nothing read", Remux(), {}, ""},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        const TStreamPlan plan = MakeStreamPlan(t.Controls, Parsed(t.Lines), EncodersWithoutFdk());
+        EXPECT_EQ(StreamPlanSummary(plan).toStdString(), t.Expected);
+    }
+    // The words follow the language.
+    Lang().Main.PlanCopy = QStringLiteral("kopia");
+    Lang().Main.PlanDropped = QStringLiteral("pominięty");
+    const TStreamPlan plan = MakeStreamPlan(Remux(), Parsed(cases[2].Lines), EncodersWithoutFdk());
+    const QString polish = StreamPlanSummary(plan);
+    Lang().SetEN();
+    EXPECT_EQ(polish, QStringLiteral("V mpeg2video kopia · A1 none pominięty · S1 vobsub fre pominięty · "
+                                     "S2 dvb pominięty · S3 wondersub pominięty"));
+}
+
+// "Burn in forced picture subtitles": the first forced picture stream goes
+// into a re-encoded picture; copied video leaves it out with a note.
+TEST(StreamPlan, ForcedPictureSubtitleBurnInRules)
+{
+    const TVideoFileInfo source = Parsed({
+        "  Stream #0:0: Video: h264 (High), yuv420p(tv, progressive), 1920x1080, 25 fps, 25 tbr",
+        "  Stream #0:1(eng): Audio: aac (LC), 48000 Hz, stereo, fltp, 128 kb/s",
+        "  Stream #0:2(eng): Subtitle: subrip",
+        "  Stream #0:3(ger): Subtitle: hdmv_pgs_subtitle, 1920x1080",
+        "  Stream #0:4(ger): Subtitle: hdmv_pgs_subtitle, 1920x1080 (forced)",
+        "  Stream #0:5(fre): Subtitle: dvd_subtitle, 720x576 (forced)",
+        "  Stream #0:6: Subtitle: none (forced)",
+    });
+    struct TCase {
+        const char* Name;
+        int VideoBox;
+        bool bBurn;
+        TStreamAction Action4;
+        TStreamReason Reason4;
+        TStreamReason Reason5;
+        int Burned;
+    };
+    const TCase cases[] = {
+        {"re-encoded: the first forced picture stream", vciH264, true, TStreamAction::BurnIn,
+         TStreamReason::BurnedIn, TStreamReason::PictureSubtitle, 4},
+        {"copied video: left out, with the reason", vciCopy, true, TStreamAction::Drop,
+         TStreamReason::BurnInNeedsEncoding, TStreamReason::BurnInNeedsEncoding, -1},
+        {"switched off", vciH264, false, TStreamAction::Drop, TStreamReason::PictureSubtitle,
+         TStreamReason::PictureSubtitle, -1},
+        {"no video", vciDontCopy, true, TStreamAction::Drop, TStreamReason::PictureSubtitle,
+         TStreamReason::PictureSubtitle, -1},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(t.Name);
+        TEncoderControls c = DefaultControls();
+        Select(c.cbVideoCodec, t.VideoBox);
+        Select(c.cbSubtitles, smKeepText);
+        c.chBurnForcedSubtitles = t.bBurn;
+        const TStreamPlan plan = MakeStreamPlan(c, source, EncodersWithoutFdk());
+        ASSERT_EQ(plan.Streams.size(), 7);
+        EXPECT_EQ(plan.Streams[3].Reason, TStreamReason::PictureSubtitle) << "not forced";
+        EXPECT_EQ(plan.Streams[4].Action, t.Action4);
+        EXPECT_EQ(plan.Streams[4].Reason, t.Reason4);
+        EXPECT_EQ(plan.Streams[5].Reason, t.Reason5);
+        EXPECT_EQ(plan.Streams[6].Reason, TStreamReason::NoCodecParameters) << "cannot be decoded";
+        EXPECT_EQ(plan.BurnInSubtitle, t.Burned);
+        // The text subtitle is kept as ever; a burned-in one is no output stream.
+        const QList<TStreamDecision> kept = plan.Kept(TStreamKind::Subtitle);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(kept[0].SourceIndex, 2);
+    }
+}
+
+// The burned-in subtitle in the argument line: one complex filter, the
+// overlay first and the chain after it, its output mapped as the video; the
+// filter preview keeps the plain chain.
+TEST(StreamPlan, BurnInArgumentLine)
+{
+    const TVideoFileInfo source = Parsed({
+        "  Stream #0:0: Video: h264 (High), yuv420p(tv, progressive), 1920x1080, 25 fps, 25 tbr",
+        "  Stream #0:1(eng): Audio: aac (LC), 48000 Hz, stereo, fltp, 128 kb/s",
+        "  Stream #0:2(ger): Subtitle: hdmv_pgs_subtitle, 1920x1080 (forced)",
+    });
+    TEncoderControls c = DefaultControls();
+    c.chBurnForcedSubtitles = true;
+    Select(c.cbResolution, 1);  // custom 854x480
+    TEncodingParams ep = Encode(c, source);
+    EXPECT_EQ(ep.ParamsFilters.toStdString(), "-filter_complex \"[0:0][0:2]overlay,scale=854:480[v]\"");
+    EXPECT_TRUE(ep.ParamsVideo.endsWith(" -sn -map \"[v]\"")) << ep.ParamsVideo.toStdString();
+    EXPECT_FALSE(ep.Params_OnePass.contains("-map 0:0")) << ep.Params_OnePass.toStdString();
+    const QStringList& args = ep.Args_OnePass;
+    EXPECT_EQ(args.value(int(args.indexOf("-filter_complex")) + 1), "[0:0][0:2]overlay,scale=854:480[v]");
+    EXPECT_TRUE(args.contains("[v]"));
+    EXPECT_TRUE(ep.ParamsFFplay.contains(" -vf scale=854:480 ")) << ep.ParamsFFplay.toStdString();
+    EXPECT_FALSE(ep.ParamsFFplay.contains("filter_complex"));
+    EXPECT_EQ(StreamPlanSummary(ep.Plan).toStdString(), "V h264→libx264 · A1 aac eng→aac 128k · S1 pgs ger burned in");
+    EXPECT_TRUE(StreamPlanLines(ep.Plan)[2].endsWith("→ burned in — forced picture subtitle burned into the video"))
+        << StreamPlanLines(ep.Plan)[2].toStdString();
+
+    // Without other filters the overlay is the whole graph; two passes both draw it.
+    Select(c.cbResolution, 0);
+    c.chVideo2Pass = true;
+    ep = Encode(c, source);
+    EXPECT_EQ(ep.ParamsFilters.toStdString(), "-filter_complex \"[0:0][0:2]overlay[v]\"");
+    EXPECT_TRUE(ep.Params_1stPass.contains(" -filter_complex \"[0:0][0:2]overlay[v]\" ")) << ep.Params_1stPass.toStdString();
+    EXPECT_TRUE(ep.Params_2ndPass.contains(" -map \"[v]\" ")) << ep.Params_2ndPass.toStdString();
+    EXPECT_FALSE(ep.ParamsFFplay.contains("-vf"));
+
+    // Copied video: the line stays as without the setting; the note says why.
+    Select(c.cbVideoCodec, vciCopy);
+    c.chVideo2Pass = false;
+    const TEncodingParams copied = Encode(c, source);
+    c.chBurnForcedSubtitles = false;
+    const TEncodingParams plain = Encode(c, source);
+    EXPECT_EQ(copied.Params_OnePass, plain.Params_OnePass);
+    EXPECT_TRUE(StreamPlanNote(1, "a.mkv", copied.Plan).contains("#0:2 hdmv_pgs_subtitle (ger): forced picture subtitle not burned in"));
+}
+
+// Attached pictures: the first JPEG or PNG one goes along as the MP4's cover
+// (the second video stream, copied, marked attached_pic) beside a kept
+// video; the filters then name the video stream alone. Other pictures and
+// fonts are left out with their notes.
+TEST(StreamPlan, CoverPictureAndFontAttachment)
+{
+    const QStringList base = {"  Stream #0:0: Video: h264 (High), yuv420p(tv, progressive), 1920x1080, 25 fps",
+                              "  Stream #0:1: Audio: aac (LC), 48000 Hz, stereo, fltp, 128 kb/s"};
+    const QStringList covers = {
+        "  Stream #0:2: Video: mjpeg (Baseline), yuvj420p(pc, bt470bg/unknown/unknown), 64x64, 90k tbr, 90k tbn "
+        "(attached pic)",
+        "  Stream #0:3: Video: png, rgb24(pc), 64x64, 90k tbr, 90k tbn (attached pic)",
+        "  Stream #0:4: Attachment: ttf"};
+    TEncoderControls c = DefaultControls();
+    Select(c.cbResolution, 1);  // custom 854x480: a filter
+    const TEncodingParams plain = Encode(c, Parsed(base));
+    const TEncodingParams ep = Encode(c, Parsed(base + covers));
+    ASSERT_EQ(ep.Plan.Streams.size(), 5);
+    EXPECT_EQ(ep.Plan.Video()->SourceIndex, 0) << "a picture is never the video";
+    EXPECT_EQ(ep.Plan.Streams[2].Reason, TStreamReason::CoverArtKept);
+    EXPECT_EQ(ep.Plan.Streams[3].Reason, TStreamReason::CoverArt) << "one cover";
+    EXPECT_EQ(ep.Plan.Streams[4].Reason, TStreamReason::AttachmentStream);
+    // Only the filter piece and the stream piece differ from the same file
+    // without pictures.
+    EXPECT_EQ(ep.ParamsVideo, plain.ParamsVideo);
+    EXPECT_EQ(ep.ParamsAudio, plain.ParamsAudio);
+    EXPECT_EQ(ep.ParamsAdditional, plain.ParamsAdditional);
+    EXPECT_EQ(plain.ParamsFilters, "-vf scale=854:480");
+    EXPECT_EQ(ep.ParamsFilters, "-filter:v:0 scale=854:480");
+    EXPECT_EQ(ep.ParamsStreams, "-map 0:2 -c:v:1 copy -disposition:v:1 attached_pic");
+    EXPECT_TRUE(ep.ParamsFFplay.contains(" -vf scale=854:480 ")) << ep.ParamsFFplay.toStdString();
+    const QString note = StreamPlanNote(1, "a.mkv", ep.Plan);
+    EXPECT_TRUE(note.contains("#0:3 png: cover art")) << note.toStdString();
+    EXPECT_TRUE(note.contains("#0:4 ttf: attachments")) << note.toStdString();
+    EXPECT_FALSE(note.contains("#0:2 ")) << note.toStdString();
+
+    // Copied HEVC: the tag names the video alone.
+    TEncoderControls copy = DefaultControls();
+    Select(copy.cbVideoCodec, vciCopy);
+    const TEncodingParams hevc = Encode(copy, Parsed({"  Stream #0:0: Video: png, rgb24(pc), 64x64 (attached pic)",
+                                                      "  Stream #0:1: Video: hevc (Main), yuv420p(tv), 320x240, 25 fps"}));
+    EXPECT_EQ(hevc.ParamsStreams, "-tag:v:0 hvc1 -map 0:0 -c:v:1 copy -disposition:v:1 attached_pic");
+    EXPECT_TRUE(hevc.ParamsVideo.endsWith("-map 0:1")) << hevc.ParamsVideo.toStdString();
+
+    // No video in the output, or no video at all: no cover either.
+    TEncoderControls noVideo = DefaultControls();
+    Select(noVideo.cbVideoCodec, vciDontCopy);
+    for (const TEncodingParams& none :
+         {Encode(noVideo, Parsed(base + covers)), Encode(c, Parsed(QStringList{base[1]} + covers))}) {
+        EXPECT_FALSE(none.ParamsStreams.contains("-map")) << none.ParamsStreams.toStdString();
+        EXPECT_TRUE(none.Plan.Kept(TStreamKind::Picture).isEmpty());
+    }
+    // A picture MP4 cannot keep as its cover.
+    const TStreamPlan bmp = MakeStreamPlan(
+        c, Parsed({base[0], "  Stream #0:1: Video: bmp, bgr24, 64x64 (attached pic)"}), EncodersWithoutFdk());
+    EXPECT_EQ(bmp.Streams[1].Action, TStreamAction::Drop);
 }
 
 TEST(StreamPlan, AacProfileConvertsOnlyWhatIsNotAacYet)

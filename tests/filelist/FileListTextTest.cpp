@@ -241,11 +241,11 @@ TEST(FileListColumns, TableMenuAndHeaders)
     EXPECT_EQ(ColumnFromName("COLSIZE"), colSize);
     EXPECT_EQ(ColumnFromName("nothing"), -1);
 
-    // The column menu: 35 columns in four groups; no entry for the check and
+    // The column menu: 36 columns in four groups; no entry for the check and
     // the hidden columns; every entry has an action with a caption.
     const QList<int>& menu = ColumnMenuOrder();
     EXPECT_EQ(menu.count(-1), 4);
-    EXPECT_EQ(menu.size() - menu.count(-1), 35);
+    EXPECT_EQ(menu.size() - menu.count(-1), 36);
     EXPECT_EQ(menu.indexOf(-1), 7);
     EXPECT_EQ(menu.last(), colStatus);
     for (int c : {colActive, colFileType, colStatusInt})
@@ -260,6 +260,9 @@ TEST(FileListColumns, TableMenuAndHeaders)
 
     EXPECT_EQ(SettingsColumnOrder().size(), 36);
     EXPECT_FALSE(SettingsColumnOrder().contains(colFileType));
+    // The plan column: in the menu before the status, hidden at first.
+    EXPECT_EQ(menu.indexOf(colPlan), menu.indexOf(colStatus) - 1);
+    EXPECT_EQ(ColumnHeaderText(colPlan, lang), "Plan");
 
     EXPECT_EQ(ColumnHeaderText(colFileName, lang), " " + lang.Main.colFile);
     EXPECT_EQ(ColumnHeaderText(colDirectory, lang), " " + lang.Main.colDirectory);

@@ -46,8 +46,8 @@ TEST(AppStrings, EveryRecordHasItsKeysOnceWithEnglishTexts)
         if (text.isEmpty())
             empty << id;
     });
-    const QMap<QString, int> expected{{"MAIN", 266}, {"Errors", 5},    {"FileInfo", 63},
-                                      {"Options", 24}, {"Progress", 32}, {"About", 5},
+    const QMap<QString, int> expected{{"MAIN", 274}, {"Errors", 5},    {"FileInfo", 63},
+                                      {"Options", 25}, {"Progress", 32}, {"About", 5},
                                       {"ToolsInfo", 2}, {"DirectoryList", 17}, {"CheckUpdate", 12}};
     EXPECT_EQ(perSection, expected);
     // Only these two are blank in English (their controls show a picture).
@@ -90,7 +90,7 @@ TEST_F(AppStringsFiles, EveryKeyOfEveryRecordIsReadIntoItsOwnField)
         EXPECT_EQ(value, QString("v_%1_%2").arg(QLatin1String(section), QLatin1String(key)));
         ++checked;
     });
-    EXPECT_EQ(checked, 266 + 5 + 63 + 24 + 32 + 5 + 2 + 17 + 12);
+    EXPECT_EQ(checked, 274 + 5 + 63 + 25 + 32 + 5 + 2 + 17 + 12);
     EXPECT_EQ(s.LanguageName, "Test");
     EXPECT_EQ(s.Main.chKeepDates, "v_MAIN_chKeepFileDates");
     EXPECT_EQ(s.Main.KeepDates, "v_MAIN_KeepFileDates");

@@ -12,6 +12,7 @@
 #include "style/VisualStyles.h"
 #include "support/ColorUtils.h"
 #include "support/IniFile.h"
+#include "ui/app/FileCommands.h"
 #include "ui/app/SecondaryWindows.h"
 #include "ui/controls/GridFooter.h"
 #include "ui/filelist/FileGrid.h"
@@ -256,6 +257,44 @@ TEST_F(OptionsStylesTest, ChangesTakeEffectAtOnceInEveryWindowAndSurviveARestart
     EXPECT_EQ(O<QComboBox>("cbFileListFileAnalysis")->currentIndex(), 1);
     EXPECT_TRUE(O<QCheckBox>("chSplitChapters")->isChecked());
     EXPECT_FALSE(O<QCheckBox>("chFileListGridLines")->isChecked());
+}
+
+// "Accept all media files": the window's check box reaches the list's rule
+// and the open-files dialog's filters, and the settings file keeps it.
+TEST_F(OptionsStylesTest, AcceptAllMediaFilesReachesTheListTheDialogAndTheSettingsFile)
+{
+    StartCore();
+    OpenOptions();
+    auto* box = O<QCheckBox>("chAcceptAllMediaFiles");
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(box->text(), QStringLiteral("Accept all media files"));
+    EXPECT_EQ(OpenFilesDialogFilters(false), QStringLiteral("MKV files (*.mkv)"));
+    const QString avi = m_Tree.File(QStringLiteral("clip.avi"), QByteArray(4096, 'x'));
+    EXPECT_EQ(m_Core->Model().AddToList(avi, true), 0);
+
+    box->setChecked(true);
+    EXPECT_TRUE(m_Core->Params().AcceptAllMediaFiles);
+    EXPECT_EQ(m_Core->Model().AddToList(avi, true), 1);
+    const QStringList filters = OpenFilesDialogFilters(true).split(QStringLiteral(";;"));
+    ASSERT_EQ(filters.size(), 2);
+    EXPECT_TRUE(filters[0].startsWith(QStringLiteral("All media files (*.webm *.avi *.divx "))) << filters[0].toStdString();
+    EXPECT_TRUE(filters[0].contains(QStringLiteral(" *.mkv *.mka ")));
+    EXPECT_TRUE(filters[0].endsWith(QStringLiteral(" *.tta)")));
+    EXPECT_EQ(filters[1], QStringLiteral("MKV files (*.mkv)"));
+
+    // Kept across a restart; switched off, the key goes.
+    EXPECT_TRUE(m_Form->close());
+    EXPECT_EQ(TIniFile(AppPath("Vexlor.ini")).ReadString("MAIN", "AcceptAllMediaFiles"), "1");
+    StartCore();
+    OpenOptions();
+    EXPECT_TRUE(m_Core->Params().AcceptAllMediaFiles);
+    EXPECT_TRUE(O<QCheckBox>("chAcceptAllMediaFiles")->isChecked());
+    O<QCheckBox>("chAcceptAllMediaFiles")->setChecked(false);
+    EXPECT_FALSE(m_Core->Model().AddParams().AcceptAllMediaFiles);
+    EXPECT_TRUE(m_Form->close());
+    EXPECT_FALSE(TIniFile(AppPath("Vexlor.ini")).ValueExists("MAIN", "AcceptAllMediaFiles"));
+    StartCore();
+    EXPECT_FALSE(m_Core->Params().AcceptAllMediaFiles);
 }
 
 TEST_F(OptionsStylesTest, EscCloseAndTheOpeningShortcutCloseTheWindow)

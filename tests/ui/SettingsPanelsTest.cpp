@@ -3,9 +3,12 @@
 // labels, profiles saved and loaded through the panels, and the colours of
 // the profile box entries.
 #include "common/MainWindowFixtures.h"
+#include "common/StreamPlanMedia.h"
+#include "common/TestMedia.h"
 
 #include "encoding/EncoderControls.h"
 #include "encoding/Profiles.h"
+#include "filelist/FileListModel.h"
 #include "run/CommandLineText.h"
 #include "support/IniFile.h"
 #include "ui/encoding/SettingsPane.h"
@@ -158,6 +161,8 @@ TEST_F(TMainWindowTest, ProfileSavedThroughThePanelsComesBackAfterTheDefaults)
     W<QSpinBox>("udTimeStartMs")->setValue(250);
     W<QPlainTextEdit>("meParams")->setPlainText(QStringLiteral("-movflags\n+faststart"));
     W<QComboBox>("cbSubtitles")->setCurrentIndex(smKeepText);
+    W<QCheckBox>("chBurnForcedSubtitles")->setChecked(true);
+    EXPECT_TRUE(m_Core->Controls().chBurnForcedSubtitles);
 
     const QString profilesDir = m_Core->Params().ProfilesDir;
     const QString file = QDir(profilesDir).filePath(QStringLiteral("Mine.ini"));
@@ -182,6 +187,7 @@ TEST_F(TMainWindowTest, ProfileSavedThroughThePanelsComesBackAfterTheDefaults)
     EXPECT_FALSE(W<QCheckBox>("chVideo2Pass")->isChecked());
     EXPECT_EQ(W<QPlainTextEdit>("meParams")->toPlainText(), QString());
     EXPECT_EQ(W<QComboBox>("cbSubtitles")->currentIndex(), int(smDrop));
+    EXPECT_FALSE(W<QCheckBox>("chBurnForcedSubtitles")->isChecked());
     EXPECT_EQ(box->currentIndex(), 1);
 
     // Chosen in the profile box, as a user picks it.
@@ -204,6 +210,8 @@ TEST_F(TMainWindowTest, ProfileSavedThroughThePanelsComesBackAfterTheDefaults)
     EXPECT_EQ(W<QPlainTextEdit>("meParams")->toPlainText(), QStringLiteral("-movflags +faststart"));
     EXPECT_EQ(W<QComboBox>("cbSubtitles")->currentIndex(), int(smKeepText));
     EXPECT_EQ(W<QComboBox>("cbSubtitles")->currentText(), QStringLiteral("Keep text subtitles (MP4 text)"));
+    EXPECT_TRUE(W<QCheckBox>("chBurnForcedSubtitles")->isChecked());
+    EXPECT_EQ(W<QCheckBox>("chBurnForcedSubtitles")->text(), QStringLiteral("Burn in forced picture subtitles"));
     // The states follow the loaded values.
     EXPECT_TRUE(W<QWidget>("cbRotate")->isEnabled());
     EXPECT_FALSE(W<QWidget>("cbx264Profile")->isEnabled());
@@ -224,6 +232,44 @@ TEST_F(TMainWindowTest, StreamingLayoutBoxReachesTheCommand)
     EXPECT_TRUE(command().contains(QStringLiteral(" -movflags +faststart -f mp4 "))) << command().toStdString();
     box->setChecked(false);
     EXPECT_FALSE(command().contains(QStringLiteral("-movflags"))) << command().toStdString();
+}
+
+// "All tracks" chosen in the track box: the record's mode, a profile that
+// keeps it across the defaults, and a command that maps every audio stream
+// of a file with three of them.
+TEST_F(TMainWindowTest, AllTracksItemReachesTheRecordTheProfileAndTheCommand)
+{
+    if (TestMedia::Tool("ffmpeg").isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    const QString source = StreamPlanMedia::RichMatroska();
+    ASSERT_FALSE(source.isEmpty());
+    ASSERT_GE(m_Core->Model().AddToList(source, true), 1);  // row 0 the file (chapter rows may follow)
+
+    auto* tracks = W<QComboBox>("cbAudioTrackNo");
+    const int all = tracks->findText(QStringLiteral("All tracks"));
+    ASSERT_EQ(all, tracks->count() - 1) << "after the tracks";
+    tracks->setCurrentIndex(all);
+    EXPECT_TRUE(m_Core->Controls().bAllAudioTracks);
+
+    const QString file = QDir(m_Core->Params().ProfilesDir).filePath(QStringLiteral("Tracks.ini"));
+    ASSERT_TRUE(m_Form->Pane().SaveProfileFile(file));
+    EXPECT_EQ(TIniFile(file).ReadString(QStringLiteral("AUDIO"), QStringLiteral("AllTracks"), QString()),
+              QStringLiteral("1"));
+    m_Form->Action(TMainAction::SetDefaultEncoderSettings)->trigger();
+    EXPECT_EQ(tracks->currentIndex(), 0);
+    EXPECT_FALSE(m_Core->Controls().bAllAudioTracks);
+    auto command = [this] {
+        m_Form->Pane().CollectControls(m_Core->Controls());
+        return CommandLineText(m_Core->Controls(), m_Core->Model(), 0, m_Core->Params());
+    };
+    EXPECT_FALSE(command().contains(QStringLiteral("-map 0:2"))) << command().toStdString();
+
+    ASSERT_TRUE(m_Form->Pane().LoadProfileFile(file));
+    EXPECT_EQ(tracks->currentText(), QStringLiteral("All tracks"));
+    EXPECT_TRUE(m_Core->Controls().bAllAudioTracks);
+    const QString line = command();
+    EXPECT_TRUE(line.contains(QStringLiteral(" -map 0:1 -map 0:2 -map 0:3 -c:a:0 aac "))) << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral(" -c:a:2 aac "))) << line.toStdString();
 }
 
 TEST_F(TMainWindowTest, ProfileOutsideTheProfilesFolderLoadsButIsNotListed)

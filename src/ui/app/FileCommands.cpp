@@ -56,6 +56,15 @@ QString ErrorText(const QString& fileName)
 
 }  // namespace
 
+QString OpenFilesDialogFilters(bool acceptAllMediaFiles)
+{
+    const QString matroska = DialogFilterFromPipe(OpenFilesDialogFilter(Lang().Main.dlgOpen_Filter1, false));
+    if (!acceptAllMediaFiles)
+        return matroska;
+    return DialogFilterFromPipe(OpenFilesDialogFilter(Lang().Main.dlgOpen_FilterAllMedia, true)) + QStringLiteral(";;")
+        + matroska;
+}
+
 TFileCommands::TFileCommands(TFormMain& owner)
     : QObject(&owner)
     , m_Owner(owner)
@@ -79,9 +88,9 @@ TFileCommands::TFileCommands(TFormMain& owner)
 
 void TFileCommands::AddFiles()
 {
-    const QString filter = DialogFilterFromPipe(
-        OpenFilesDialogFilter(Lang().Main.dlgOpen_Filter1, m_Owner.Core().Params().AcceptAllMediaFiles));
-    const QStringList files = QFileDialog::getOpenFileNames(&m_Owner, WithoutMnemonic(Lang().Main.actAddFiles), m_LastDir, filter);
+    const QString filter = OpenFilesDialogFilters(m_Owner.Core().Params().AcceptAllMediaFiles);
+    const QStringList files =
+        QFileDialog::getOpenFileNames(&m_Owner, WithoutMnemonic(Lang().Main.actAddFiles), m_LastDir, filter);
     if (files.isEmpty())
         return;
     m_LastDir = QFileInfo(files.first()).absolutePath();

@@ -11,6 +11,13 @@
 
 class TFormMain;
 
+// The filters of the open-files dialog in Qt's form (";;" between filters):
+// the Matroska filter ("MKV files (*.mkv)"), and, when the list accepts
+// every media file, before it "All media files" with every media extension
+// the list accepts ("*.webm *.avi ..."), which is then the one selected.
+// Texts from the string table.
+QString OpenFilesDialogFilters(bool acceptAllMediaFiles);
+
 class TFileCommands : public QObject {
     Q_OBJECT
 public:

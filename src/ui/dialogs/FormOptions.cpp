@@ -147,6 +147,7 @@ void TFormOptions::CreateControls()
     cbFileListFileAnalysis->setObjectName(QStringLiteral("cbFileListFileAnalysis"));
     cbFileListFileAnalysis->addItems({QString(), QString(), QString()});
     chSplitChapters = MakeCheck(pnFileList, "chSplitChapters");
+    chAcceptAllMediaFiles = MakeCheck(pnFileList, "chAcceptAllMediaFiles");
 
     auto* sizes = new QGridLayout;
     sizes->addWidget(lblFileListFontSize, 0, 0);
@@ -167,6 +168,7 @@ void TFormOptions::CreateControls()
     body->addWidget(lblFileAnalysis);
     body->addWidget(cbFileListFileAnalysis);
     body->addWidget(chSplitChapters);
+    body->addWidget(chAcceptAllMediaFiles);
     body->addStretch(1);
     auto* panel = new QVBoxLayout(pnFileList);
     panel->setContentsMargins(0, 0, 0, 0);
@@ -239,6 +241,7 @@ void TFormOptions::ConnectHandlers()
     connect(cbFileListFileAnalysis, &QComboBox::currentIndexChanged, this, &TFormOptions::cbFileListFileAnalysisChange);
     connect(chSplitChapters, &QCheckBox::toggled, this, &TFormOptions::chSplitChaptersClick);
     connect(cbSimultaneous, &QComboBox::currentIndexChanged, this, &TFormOptions::cbSimultaneousChange);
+    connect(chAcceptAllMediaFiles, &QCheckBox::toggled, this, &TFormOptions::chAcceptAllMediaFilesClick);
     connect(btnCreateShortcutOnDesktop, &QPushButton::clicked, this, &TFormOptions::btnCreateShortcutOnDesktopClick);
     connect(btnOK, &QPushButton::clicked, this, &QWidget::hide);
 }
@@ -265,6 +268,7 @@ void TFormOptions::SetLang()
     for (int i = 0; i < 3; ++i)
         cbFileListFileAnalysis->setItemText(i, analysis[i]);
     chSplitChapters->setText(o.chSplitChapters);
+    chAcceptAllMediaFiles->setText(o.chAcceptAllMediaFiles);
     gbLanguage->setTitle(o.gbLanguage);
     lblVisualStyle->setText(o.lblVisualStyle);
     lblSimultaneous->setText(o.lblSimultaneous);
@@ -310,6 +314,7 @@ void TFormOptions::InitControls()
     cbFileListFileAnalysis->setCurrentIndex(AnalysisIndex(p.FileAnalysis));
     chSplitChapters->setChecked(p.SplitChapters);
     cbSimultaneous->setCurrentIndex(qBound(0, p.Jobs, MaxJobs));
+    chAcceptAllMediaFiles->setChecked(p.AcceptAllMediaFiles);
 }
 
 void TFormOptions::InitCbLanguage()
@@ -459,6 +464,14 @@ void TFormOptions::chSplitChaptersClick()
         return;
     const bool on = chSplitChapters->isChecked();
     ChangeParams([on](TAppParams& p) { p.SplitChapters = on; });
+}
+
+void TFormOptions::chAcceptAllMediaFilesClick()
+{
+    if (m_bUpdatingControls)
+        return;
+    const bool on = chAcceptAllMediaFiles->isChecked();
+    ChangeParams([on](TAppParams& p) { p.AcceptAllMediaFiles = on; });
 }
 
 void TFormOptions::btnCreateShortcutOnDesktopClick()

@@ -2,7 +2,8 @@
 // The options window: interface language, visual style, the look and
 // behaviour of the main file list (font, font size, row height, row and
 // column moving, grid lines, footer, row indicator, opening a file from its
-// icon), the file analysis mode, chapter splitting and the desktop launcher.
+// icon), the file analysis mode, chapter splitting, which files the list
+// accepts (Matroska only, or every media file) and the desktop launcher.
 // There is no OK or Cancel: every change goes at once through the
 // application core, which re-derives what start-up copied and tells every
 // window (OptionsChanged, LanguageChanged, StyleChanged); the values are
@@ -71,6 +72,7 @@ private:
     void cbFileListFileAnalysisChange();
     void cbSimultaneousChange();
     void chSplitChaptersClick();
+    void chAcceptAllMediaFilesClick();
     void btnCreateShortcutOnDesktopClick();
 
     // Changes the list options of the settings and hands them to the core.
@@ -101,6 +103,7 @@ private:
     QLabel* lblSimultaneous = nullptr;
     QComboBox* cbSimultaneous = nullptr;
     QCheckBox* chSplitChapters = nullptr;
+    QCheckBox* chAcceptAllMediaFiles = nullptr;
     QGroupBox* gbLanguage = nullptr;
     QComboBox* cbLanguage = nullptr;
     QLabel* lblVisualStyle = nullptr;

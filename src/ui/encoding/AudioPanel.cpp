@@ -1,10 +1,12 @@
 #include "ui/encoding/AudioPanel.h"
 
 #include "encoding/AudioParams.h"
+#include "encoding/ControlLists.h"
 #include "encoding/EncoderControls.h"
 #include "lang/AppStrings.h"
 #include "ui/encoding/ComboBoxState.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -44,6 +46,7 @@ TAudioPanel::TAudioPanel(QWidget* parent)
     tl->addWidget(cbAudioTrackNo);
     lblSubtitles = AddLabel(QStringLiteral("lblSubtitles"));
     cbSubtitles = AddCombo(QStringLiteral("cbSubtitles"), false);
+    chBurnForcedSubtitles = AddCheck(QStringLiteral("chBurnForcedSubtitles"));
 
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(4);
@@ -63,6 +66,7 @@ TAudioPanel::TAudioPanel(QWidget* parent)
     grid->addLayout(volume, 4, 1, 1, 2);
     grid->addWidget(lblSubtitles, 5, 0);
     grid->addWidget(cbSubtitles, 5, 1, 1, 2);
+    grid->addWidget(chBurnForcedSubtitles, 6, 1, 1, 2);
     grid->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -80,6 +84,7 @@ void TAudioPanel::ApplyControls(const TEncoderControls& c)
     ApplyComboState(cbAudioChannels, c.cbAudioChannels);
     ApplyComboState(cbAudioTrackNo, c.cbAudioTrackNo);
     ApplyComboState(cbSubtitles, c.cbSubtitles);
+    chBurnForcedSubtitles->setChecked(c.chBurnForcedSubtitles);
     tbAudioVolume->setValue(c.tbAudioVolume);
     lblAudioVolume->setText(VolumeLabelText(c.tbAudioVolume));
 }
@@ -91,7 +96,9 @@ void TAudioPanel::CollectControls(TEncoderControls& c) const
     CollectComboState(cbAudioSampling, c.cbAudioSampling);
     CollectComboState(cbAudioChannels, c.cbAudioChannels);
     CollectComboState(cbAudioTrackNo, c.cbAudioTrackNo);
+    ReadAudioTrackMode(c);
     CollectComboState(cbSubtitles, c.cbSubtitles);
+    c.chBurnForcedSubtitles = chBurnForcedSubtitles->isChecked();
     c.tbAudioVolume = tbAudioVolume->value();
 }
 
@@ -105,4 +112,5 @@ void TAudioPanel::SetLang()
     lblAudioVolumeCaption->setText(s.lblAudioVolume);
     gbAudioTrackNo->setTitle(s.gbAudioTrackNo);
     lblSubtitles->setText(s.lblSubtitles);
+    chBurnForcedSubtitles->setText(s.chBurnForcedSubtitles);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The "Audio" settings panel: encoder, bitrate, sampling, channels, volume,
-// the audio track and the subtitle choice.
+// the audio track, the subtitle choice and the burn-in of forced picture
+// subtitles.
 #include "ui/encoding/EncoderPanel.h"
 
 class QGroupBox;
@@ -35,4 +36,5 @@ private:
     QComboBox* cbAudioTrackNo = nullptr;
     QLabel* lblSubtitles = nullptr;
     QComboBox* cbSubtitles = nullptr;
+    QCheckBox* chBurnForcedSubtitles = nullptr;
 };

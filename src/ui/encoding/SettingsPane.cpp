@@ -12,6 +12,7 @@
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
 #include "media/AnalysisCache.h"
+#include "media/EncoderProbe.h"
 #include "media/FFmpegHelp.h"
 #include "style/StyleLook.h"
 #include "style/StyleName.h"
@@ -191,6 +192,7 @@ void TSettingsPane::ApplyControls(const TEncoderControls& c)
     for (TEncoderPanel* p : std::as_const(m_EncoderPanels))
         p->ApplyControls(c);
     m_bApplying = wasApplying;
+    ShowPlansFor(c);
 }
 
 void TSettingsPane::CollectControls(TEncoderControls& c) const
@@ -201,7 +203,19 @@ void TSettingsPane::CollectControls(TEncoderControls& c) const
 
 void TSettingsPane::OnPanelChanged()
 {
+    if (!m_bApplying) {
+        TEncoderControls c = m_Core.Controls();
+        CollectControls(c);
+        ShowPlansFor(c);
+    }
     emit ValuesChanged();
+}
+
+void TSettingsPane::ShowPlansFor(const TEncoderControls& c)
+{
+    // The summaries name AAC the same whichever AAC encoder the ffmpeg has,
+    // so the encoder probe (a child process) is not asked on this thread.
+    m_Core.Model().SetPlanSettings(c, TEncoderList());
 }
 
 void TSettingsPane::UpdateAudioTracks()
@@ -211,7 +225,6 @@ void TSettingsPane::UpdateAudioTracks()
         return;
     TEncoderControls& c = m_Core.Controls();
     CollectControls(c);
-    const int before = c.cbAudioTrackNo.ItemIndex;
     // The row's analysis when it is kept; otherwise it is read on a worker
     // thread and the list is refreshed when it is in (the window never waits
     // for ffmpeg).
@@ -231,9 +244,7 @@ void TSettingsPane::UpdateAudioTracks()
         m_AudioTrackReading->setFuture(cache.Prefetch(path, params.ffmpeg, params.MediaInfoDll));
         return;
     }
-    c.cbAudioTrackNo.Items = AudioTrackItems(info);
-    c.cbAudioTrackNo.ItemIndex = (before >= 0 && before < c.cbAudioTrackNo.Items.size()) ? before : 0;
-    c.cbAudioTrackNo.Text = c.cbAudioTrackNo.Items.value(c.cbAudioTrackNo.ItemIndex);
+    SetAudioTrackItems(c, AudioTrackItems(info));
     ApplyControls(c);
     emit StatesOutdated();
 }
@@ -284,6 +295,7 @@ void TSettingsPane::SetDefaultEncoderSettings()
     TEncoderControls& c = m_Core.Controls();
     CollectControls(c);
     SetDefaultParams(c);
+    ReadAudioTrackMode(c);  // the defaults select item 0: one track
     ApplyControls(c);
     m_ProfilePanel->SelectSilently(1);
     emit StatesOutdated();

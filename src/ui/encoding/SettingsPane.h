@@ -11,7 +11,9 @@
 //
 // After it changed the controls record itself (a profile, the defaults, a
 // folder) it emits StatesOutdated: the owner derives the control states
-// again. Every change of a panel's widget gives ValuesChanged.
+// again. Every change of a panel's widget gives ValuesChanged. The file
+// list's stream plans (its "Plan" column and row tooltips) follow every
+// change of the settings.
 #include "encoding/ControlLists.h"
 
 #include <QFutureWatcher>
@@ -109,6 +111,8 @@ private:
     QWidget* CreatePanels();
     void ConnectCommands();
     void OnPanelChanged();
+    // The file list's plan column and tooltips follow these settings.
+    void ShowPlansFor(const TEncoderControls& c);
     void SetDefaultEncoderSettings();
     void LoadSelectedProfile();
     void BrowseOutDir();
