@@ -4,6 +4,7 @@
 #include "dialogs/ElfHeader.h"
 #include "dialogs/PeFile.h"
 #include "dialogs/ToolsInfoReport.h"
+#include "lang/AppStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,30 @@ TEST(ToolsInfoTest, Crc32AndSizeLines)
         EXPECT_FALSE(l.contains(QStringLiteral("Version:")));
     }
     EXPECT_TRUE(ToolFileInfoText(dir.filePath(QStringLiteral("missing")), 18).isEmpty());
+}
+
+// In Polish the report's labels and words are Polish (the numbers and the
+// binary description stay as they are).
+TEST(ToolsInfoTest, LabelsFollowTheLanguage)
+{
+    const QString ffmpeg = TestMedia::Tool(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    Lang().SetEN();
+    const QString english = ToolFileInfoText(ffmpeg, 18, QStringLiteral("5.1"));
+    Lang().LoadFromFile(QStringLiteral(VEXLOR_SOURCE_DIR "/lang/Polish.ini"));
+    ASSERT_EQ(Lang().LanguageName, QStringLiteral("Polish"));
+    const QString polish = ToolFileInfoText(ffmpeg, 18, QStringLiteral("5.1"));
+    const TToolsInfoModuleStrings pl = Lang().ToolsInfo;
+    Lang().SetEN();
+    for (const QString& label : {Lang().ToolsInfo.lblFileName, Lang().ToolsInfo.lblFileSize,
+             Lang().ToolsInfo.lblModified, Lang().ToolsInfo.lblCrc32, Lang().ToolsInfo.lblBinaryType,
+             Lang().ToolsInfo.lblVersion, Lang().Main.Bytes}) {
+        EXPECT_TRUE(english.contains(label)) << label.toStdString();
+        EXPECT_FALSE(polish.contains(label)) << label.toStdString();
+    }
+    for (const QString& label : {pl.lblFileName, pl.lblFileSize, pl.lblCrc32, pl.lblBinaryType, pl.lblVersion})
+        EXPECT_TRUE(polish.contains(label + QLatin1Char(' '))) << label.toStdString();
 }
 
 TEST(ToolsInfoTest, LibraryLinesFromFFmpegOutput)

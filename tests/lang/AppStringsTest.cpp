@@ -46,9 +46,9 @@ TEST(AppStrings, EveryRecordHasItsKeysOnceWithEnglishTexts)
         if (text.isEmpty())
             empty << id;
     });
-    const QMap<QString, int> expected{{"MAIN", 266}, {"Errors", 5},    {"FileInfo", 63},
+    const QMap<QString, int> expected{{"MAIN", 269}, {"Errors", 5},    {"FileInfo", 63},
                                       {"Options", 23}, {"Progress", 28}, {"About", 5},
-                                      {"ToolsInfo", 2}, {"DirectoryList", 17}, {"CheckUpdate", 12}};
+                                      {"ToolsInfo", 11}, {"DirectoryList", 17}, {"CheckUpdate", 12}};
     EXPECT_EQ(perSection, expected);
     // Only these two are blank in English (their controls show a picture).
     EXPECT_EQ(empty, QStringList({"MAIN/btnStayOnTop", "DirectoryList/colActive"}));
@@ -90,7 +90,7 @@ TEST_F(AppStringsFiles, EveryKeyOfEveryRecordIsReadIntoItsOwnField)
         EXPECT_EQ(value, QString("v_%1_%2").arg(QLatin1String(section), QLatin1String(key)));
         ++checked;
     });
-    EXPECT_EQ(checked, 266 + 5 + 63 + 23 + 28 + 5 + 2 + 17 + 12);
+    EXPECT_EQ(checked, 269 + 5 + 63 + 23 + 28 + 5 + 11 + 17 + 12);
     EXPECT_EQ(s.LanguageName, "Test");
     EXPECT_EQ(s.Main.chKeepDates, "v_MAIN_chKeepFileDates");
     EXPECT_EQ(s.Main.KeepDates, "v_MAIN_KeepFileDates");
