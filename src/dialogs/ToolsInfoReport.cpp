@@ -1,13 +1,13 @@
 #include "dialogs/ToolsInfoReport.h"
 
+#include "dialogs/ElfHeader.h"
+#include "dialogs/PeFile.h"
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
 #include "run/ConsoleProcess.h"
 #include "support/FileUtils.h"
 #include "support/NumberText.h"
 #include "support/TextUtils.h"
-#include "dialogs/ElfHeader.h"
-#include "dialogs/PeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,7 +165,7 @@ QString ToolFileInfoText(const QString& fileName, int w, const QString& versionL
     QString t = Label(s.lblFileName, w) + QDir::toNativeSeparators(fileName);
     const qint64 size = fi.size();
     t += kCrLf + Label(s.lblFileSize, w) + GroupThousands(size) + QLatin1Char(' ') + Lang().Main.Bytes
-         + QStringLiteral(" (") + SizeToText(size, Lang().Main.Bytes) + QLatin1Char(')');
+        + QStringLiteral(" (") + SizeToText(size, Lang().Main.Bytes) + QLatin1Char(')');
     TFileTimes times;
     if (GetFileTimes(fileName, times)) {
         if (times.Creation.isValid())
@@ -174,17 +174,17 @@ QString ToolFileInfoText(const QString& fileName, int w, const QString& versionL
     }
     quint32 crc = 0;
     if (FileCrc32(fileName, crc))
-        t += kCrLf + Label(s.lblCrc32, w) + QStringLiteral("0x") +
-             QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
+        t += kCrLf + Label(s.lblCrc32, w) + QStringLiteral("0x")
+            + QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
     const TElfHeaderInfo elf = ReadElfHeaderFile(fileName);
     if (elf.bValid) {
         t += kCrLf + Label(s.lblBinaryType, w) + ExpandLangText(s.Bits, QString::number(elf.Bits)) + QLatin1Char(' ')
-             + elf.Description();
+            + elf.Description();
     } else {
         const TPeFileInfo pe = ReadPeFileHeaders(fileName);
         if (pe.bValid)
             t += kCrLf + Label(s.lblBinaryType, w) + ExpandLangText(s.Bits, QString::number(pe.Bits)) + QLatin1Char(' ')
-                 + pe.InfoStr;
+                + pe.InfoStr;
     }
     if (!versionLine.isEmpty())
         t += kCrLf + Label(s.lblVersion, w) + versionLine;

@@ -48,14 +48,15 @@ std::optional<QString> FromOneText(const QString& status, const QString& from, c
         for (QString& part : parts)
             part = QRegularExpression::escape(part);
         const QString pattern = parts.join(QStringLiteral("(.*)"));
-        const QRegularExpressionMatch m = QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$')).match(status);
+        const QRegularExpressionMatch m
+            = QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$')).match(status);
         if (m.hasMatch())
             return Filled(to, m.capturedTexts().mid(1));
         return std::nullopt;
     }
     // "Error (1)", "Error = 255": the text and the exit code.
-    static const QRegularExpression code(QStringLiteral("^( \\(-?\\d+\\)| = -?\\d+)$"));
-    if (status.startsWith(from) && code.match(status.mid(from.size())).hasMatch())
+    static const QRegularExpression kCodeTail(QStringLiteral("^( \\(-?\\d+\\)| = -?\\d+)$"));
+    if (status.startsWith(from) && kCodeTail.match(status.mid(from.size())).hasMatch())
         return to + status.mid(from.size());
     return std::nullopt;
 }

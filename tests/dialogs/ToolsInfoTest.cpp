@@ -215,8 +215,8 @@ TEST(ToolsInfoTest, Crc32AndSizeLines)
     EXPECT_TRUE(lines.contains(QStringLiteral("        File size: 1 234 567 bytes (1.18 MB)")))
         << lines.join(QLatin1Char('|')).toStdString();
     const quint32 zcrc = quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
-    EXPECT_TRUE(lines.contains(QStringLiteral("       File CRC32: 0x") +
-                               QStringLiteral("%1").arg(zcrc, 8, 16, QLatin1Char('0')).toUpper()));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("       File CRC32: 0x") + QStringLiteral("%1").arg(zcrc, 8, 16, QLatin1Char('0')).toUpper()));
     for (const QString& l : lines) {
         EXPECT_FALSE(l.contains(QStringLiteral("Binary type:")));
         EXPECT_FALSE(l.contains(QStringLiteral("Version:")));
@@ -303,8 +303,8 @@ TEST(ToolsInfoTest, ReportOnTheRealTools)
     // ffmpeg's own section: CRC-32 as zlib computes it over the whole file.
     const QByteArray exe = ReadAll(tools.ffmpeg);
     const quint32 zcrc = quint32(crc32(0, reinterpret_cast<const Bytef*>(exe.constData()), uInt(exe.size())));
-    const QString crcLine =
-        QStringLiteral("       File CRC32: 0x") + QStringLiteral("%1").arg(zcrc, 8, 16, QLatin1Char('0')).toUpper();
+    const QString crcLine
+        = QStringLiteral("       File CRC32: 0x") + QStringLiteral("%1").arg(zcrc, 8, 16, QLatin1Char('0')).toUpper();
     EXPECT_EQ(lines.indexOf(crcLine), 4 + (lines.at(3).contains(QStringLiteral("Created:")) ? 1 : 0))
         << text.left(600).toStdString();
     const qsizetype version = lines.indexOf(QRegularExpression(QStringLiteral("^          Version: ffmpeg version .*")));

@@ -72,7 +72,8 @@ TEST(RowTranslation, ModelRowsFollowTheSwitch)
 
     TranslateRowTexts(model, en, pl);
     EXPECT_EQ(model.Row(0).Status, pl.Main.Ready);
-    EXPECT_EQ(model.Row(0).Audio, QStringLiteral("AAC, 192 kbit/s CBR, ") + pl.FileInfo.lblChannels + QStringLiteral(" 2"));
+    EXPECT_EQ(
+        model.Row(0).Audio, QStringLiteral("AAC, 192 kbit/s CBR, ") + pl.FileInfo.lblChannels + QStringLiteral(" 2"));
     EXPECT_EQ(model.Row(0).VideoScanType, pl.FileInfo.ScanType_Progressive);
     EXPECT_EQ(model.Row(0).FileName, QStringLiteral("Channels: 2.mkv"));
     EXPECT_EQ(model.Row(1).Status, QStringLiteral("-"));

@@ -46,9 +46,8 @@ TEST(AppStrings, EveryRecordHasItsKeysOnceWithEnglishTexts)
         if (text.isEmpty())
             empty << id;
     });
-    const QMap<QString, int> expected{{"MAIN", 269}, {"Errors", 5},    {"FileInfo", 63},
-                                      {"Options", 23}, {"Progress", 28}, {"About", 5},
-                                      {"ToolsInfo", 11}, {"DirectoryList", 17}, {"CheckUpdate", 12}};
+    const QMap<QString, int> expected {{"MAIN", 269}, {"Errors", 5}, {"FileInfo", 63}, {"Options", 23},
+        {"Progress", 28}, {"About", 5}, {"ToolsInfo", 11}, {"DirectoryList", 17}, {"CheckUpdate", 12}};
     EXPECT_EQ(perSection, expected);
     // Only these two are blank in English (their controls show a picture).
     EXPECT_EQ(empty, QStringList({"MAIN/btnStayOnTop", "DirectoryList/colActive"}));

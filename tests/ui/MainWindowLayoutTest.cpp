@@ -7,10 +7,10 @@
 
 #include "filelist/FileListColumns.h"
 #include "support/IniFile.h"
-#include "ui/filelist/FileGrid.h"
 #include "ui/app/SecondaryWindows.h"
 #include "ui/dialogs/FormDirectoryList.h"
 #include "ui/encoding/SettingsPane.h"
+#include "ui/filelist/FileGrid.h"
 #include "ui/style/StyleApplier.h"
 
 #include <QAbstractButton>
@@ -70,7 +70,7 @@ protected:
     QString Name() const
     {
         return QString::fromLatin1(GetParam().Language).section(u'.', 0, 0) + u'-'
-               + QString::fromLatin1(GetParam().Style);
+            + QString::fromLatin1(GetParam().Style);
     }
     void Grab(QWidget* w, const QString& what) const
     {
@@ -122,8 +122,8 @@ TEST_P(TMainWindowLayoutTest, TheColumnsOfARunAreInViewBesideThePanel)
 {
     QTableView* view = m_Form->Grid()->View();
     QHeaderView* header = view->horizontalHeader();
-    for (int col : {FileList::colFileName, FileList::colStatus, FileList::colDuration, FileList::colVideo,
-             FileList::colAudio}) {
+    for (int col :
+        {FileList::colFileName, FileList::colStatus, FileList::colDuration, FileList::colVideo, FileList::colAudio}) {
         EXPECT_LE(header->sectionViewportPosition(col) + header->sectionSize(col), view->viewport()->width())
             << FileList::ColumnInfo(col).Name;
         // The header's caption fits its column.
@@ -145,7 +145,8 @@ TEST_P(TMainWindowLayoutTest, TheDirectoryListEditorShowsEveryCommand)
             if (a->isSeparator() || !a->isVisible() || !button)
                 continue;
             EXPECT_TRUE(button->isVisible()) << a->objectName().toStdString() << " is in the overflow";
-            EXPECT_LE(button->mapTo(bar, QPoint(button->width(), 0)).x(), bar->width()) << a->objectName().toStdString();
+            EXPECT_LE(button->mapTo(bar, QPoint(button->width(), 0)).x(), bar->width())
+                << a->objectName().toStdString();
         }
     }
     Grab(editor, QStringLiteral("dirlist"));

@@ -15,9 +15,9 @@
 #include "ui/app/FileCommands.h"
 #include "ui/app/SecondaryWindows.h"
 #include "ui/controls/GridFooter.h"
+#include "ui/dialogs/FormOptions.h"
 #include "ui/filelist/FileGrid.h"
 #include "ui/style/StyleApplier.h"
-#include "ui/dialogs/FormOptions.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -32,9 +32,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryFile>
@@ -475,9 +475,11 @@ QStringList EnglishLeftInTheMainWindow(TFormMain& form, const QHash<QString, QSt
                 if (it.key().size() < 4 || !cell.contains(it.key()))
                     continue;
                 const QRegularExpression word(QStringLiteral("(^|[\\s,(])") + QRegularExpression::escape(it.key())
-                                              + QStringLiteral("($|[\\s,)])"));
+                    + QStringLiteral("($|[\\s,)])"));
                 if (word.match(cell).hasMatch())
-                    left << QStringLiteral("row %1 %2: \"%3\" (%4)").arg(row).arg(ColumnInfo(col).Name, cell, it.value());
+                    left << QStringLiteral("row %1 %2: \"%3\" (%4)")
+                                .arg(row)
+                                .arg(ColumnInfo(col).Name, cell, it.value());
             }
         }
     for (const QString& filter : TFileCommands::ScriptDialogFilters())

@@ -97,7 +97,8 @@ void TFileCommands::AddFiles()
 {
     const QString filter = DialogFilterFromPipe(
         OpenFilesDialogFilter(Lang().Main.dlgOpen_Filter1, m_Owner.Core().Params().AcceptAllMediaFiles));
-    const QStringList files = QFileDialog::getOpenFileNames(&m_Owner, WithoutMnemonic(Lang().Main.actAddFiles), m_LastDir, filter);
+    const QStringList files
+        = QFileDialog::getOpenFileNames(&m_Owner, WithoutMnemonic(Lang().Main.actAddFiles), m_LastDir, filter);
     if (files.isEmpty())
         return;
     m_LastDir = QFileInfo(files.first()).absolutePath();
@@ -112,7 +113,8 @@ void TFileCommands::AddFiles()
 
 void TFileCommands::AddFolder()
 {
-    const QString dir = QFileDialog::getExistingDirectory(&m_Owner, WithoutMnemonic(Lang().Main.actAddFolder), m_LastDir);
+    const QString dir
+        = QFileDialog::getExistingDirectory(&m_Owner, WithoutMnemonic(Lang().Main.actAddFolder), m_LastDir);
     if (dir.isEmpty())
         return;
     m_LastDir = dir;
@@ -197,19 +199,21 @@ void TFileCommands::SaveScript()
     const QStringList all = ScriptDialogFilters();
     const QString filters = all.join(QStringLiteral(";;"));
     QString selected = all.first();
-    const QString file = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveBAT), m_LastDir, filters, &selected);
+    const QString file = QFileDialog::getSaveFileName(
+        &m_Owner, WithoutMnemonic(Lang().Main.actSaveBAT), m_LastDir, filters, &selected);
     if (file.isEmpty())
         return;
     SaveBatFile(WithSuffix(file,
         selected == f.Bat       ? QStringLiteral(".bat")
             : selected == f.Job ? QStringLiteral(".txt")
-                                    : QStringLiteral(".sh")));
+                                : QStringLiteral(".sh")));
 }
 
 void TFileCommands::LoadFileList()
 {
     const QString filter = DialogFilter(Lang().Main.dlgOpenFileList_Filter, QStringLiteral("*.lst"));
-    const QString file = QFileDialog::getOpenFileName(&m_Owner, WithoutMnemonic(Lang().Main.actLoadFileList), m_LastDir, filter);
+    const QString file
+        = QFileDialog::getOpenFileName(&m_Owner, WithoutMnemonic(Lang().Main.actLoadFileList), m_LastDir, filter);
     if (file.isEmpty())
         return;
     m_LastDir = QFileInfo(file).absolutePath();
@@ -231,7 +235,8 @@ bool TFileCommands::LoadFileListFile(const QString& fileName)
 void TFileCommands::SaveFileList()
 {
     const QString filter = DialogFilter(Lang().Main.dlgSaveFileList_Filter, QStringLiteral("*.lst"));
-    const QString file = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveFileList), m_LastDir, filter);
+    const QString file
+        = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveFileList), m_LastDir, filter);
     if (!file.isEmpty())
         SaveFileListFile(WithSuffix(file, QStringLiteral(".lst")));
 }
@@ -248,7 +253,8 @@ void TFileCommands::LoadProfile()
 {
     const QString filter = DialogFilter(Lang().Main.dlgOpenProfile_Filter, QStringLiteral("*.ini"));
     const QString dir = m_Owner.Core().Params().ProfilesDir;
-    const QString file = QFileDialog::getOpenFileName(&m_Owner, WithoutMnemonic(Lang().Main.actLoadProfile), dir, filter);
+    const QString file
+        = QFileDialog::getOpenFileName(&m_Owner, WithoutMnemonic(Lang().Main.actLoadProfile), dir, filter);
     if (!file.isEmpty())
         m_Owner.Pane().LoadProfileFile(file);
 }
@@ -257,7 +263,8 @@ void TFileCommands::SaveProfile()
 {
     const QString filter = DialogFilter(Lang().Main.dlgSaveProfile_Filter, QStringLiteral("*.ini"));
     const QString dir = m_Owner.Core().Params().ProfilesDir;
-    const QString file = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveProfile), dir, filter);
+    const QString file
+        = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveProfile), dir, filter);
     if (!file.isEmpty())
         m_Owner.Pane().SaveProfileFile(WithSuffix(file, QStringLiteral(".ini")));
 }

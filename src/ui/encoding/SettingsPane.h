@@ -130,7 +130,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-
     TAppCore& m_Core;
     TSettingsPaneActions m_Actions;
     TFormDirectoryList& m_DirEditor;
