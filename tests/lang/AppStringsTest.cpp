@@ -59,7 +59,7 @@ TEST(AppStrings, EveryRecordHasItsKeysOnceWithEnglishTexts)
     EXPECT_EQ(s.Main.FPSMustBeFloat, "Video FPS: %s\\nFPS must be a float value!");
     EXPECT_EQ(s.Main.chKeepDates, "Keep the dates of the source files");
     EXPECT_TRUE(s.Main.FFmpegNotExists.startsWith(
-        "Could not find the FFmpeg encoder (ffmpeg)!\\n\\nInstall it with the system's package manager"));
+        "Could not find FFmpeg (the ffmpeg encoder)!\\n\\nInstall it with the system's package manager"));
     EXPECT_EQ(s.Main.FFmpegNotExists.count(QStringLiteral("%s")), 2);
     EXPECT_EQ(s.FileInfo.lblBitsPerPixel, "Bits per pixel:");
     EXPECT_EQ(s.CheckUpdate.NoUpdates, "No updates available.\\nYou have the latest version.");
