@@ -155,7 +155,12 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
         ApplySettingsToControls();
         if (!params.LanguageIni.isEmpty() || languageBefore != params.LanguageIni) {
             const QString file = ResolveLangFile(params.LangDir, params.LanguageIni);
+            // The value lists were filled in the language before: their
+            // entries from the string table follow the one now loaded.
+            const QStringList resolutions = LoadResolutionItems(params.ResolutionTxt);
+            const TControlLists before = GetControlLists(resolutions);
             langReport = LoadLanguage(Lang(), file);
+            RefreshControlLists(m_Controls, before, GetControlLists(resolutions));
         }
     }
     ReportLine(LangLoadProblem(langReport));

@@ -28,7 +28,7 @@ void LoadStartingControls(TEncoderControls& Controls, TAppParams& Params)
 {
     LoadListFiles(Params);
     PrepareControls(Controls, GetControlLists(LoadResolutionItems(Params.ResolutionTxt)),
-                    Params.ArrListOutputDirectories, DefaultOutputDir());
+        Params.ArrListOutputDirectories, DefaultOutputDir());
     SetDefaultParams(Controls);
     if (QFileInfo(Params.LastProfileFile).isFile())
         LoadProfile(Params.LastProfileFile, Controls);

@@ -1,11 +1,13 @@
 #include "dialogs/ToolsInfoReport.h"
 
+#include "dialogs/ElfHeader.h"
+#include "dialogs/PeFile.h"
+#include "lang/AppStrings.h"
+#include "lang/LangText.h"
 #include "run/ConsoleProcess.h"
 #include "support/FileUtils.h"
 #include "support/NumberText.h"
 #include "support/TextUtils.h"
-#include "dialogs/ElfHeader.h"
-#include "dialogs/PeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,32 +161,33 @@ QString ToolFileInfoText(const QString& fileName, int w, const QString& versionL
     const QFileInfo fi(fileName);
     if (fileName.isEmpty() || !fi.isFile())
         return {};
-    QString t = Label(QStringLiteral("File name:"), w) + QDir::toNativeSeparators(fileName);
+    const TToolsInfoModuleStrings& s = Lang().ToolsInfo;
+    QString t = Label(s.lblFileName, w) + QDir::toNativeSeparators(fileName);
     const qint64 size = fi.size();
-    t += kCrLf + Label(QStringLiteral("File size:"), w) + GroupThousands(size) + QStringLiteral(" bytes (") +
-         SizeToText(size) + QLatin1Char(')');
+    t += kCrLf + Label(s.lblFileSize, w) + GroupThousands(size) + QLatin1Char(' ') + Lang().Main.Bytes
+        + QStringLiteral(" (") + SizeToText(size, Lang().Main.Bytes) + QLatin1Char(')');
     TFileTimes times;
     if (GetFileTimes(fileName, times)) {
         if (times.Creation.isValid())
-            t += kCrLf + Label(QStringLiteral("Created:"), w) + DateText(times.Creation);
-        t += kCrLf + Label(QStringLiteral("Modified:"), w) + DateText(times.LastWrite);
+            t += kCrLf + Label(s.lblCreated, w) + DateText(times.Creation);
+        t += kCrLf + Label(s.lblModified, w) + DateText(times.LastWrite);
     }
     quint32 crc = 0;
     if (FileCrc32(fileName, crc))
-        t += kCrLf + Label(QStringLiteral("File CRC32:"), w) + QStringLiteral("0x") +
-             QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
+        t += kCrLf + Label(s.lblCrc32, w) + QStringLiteral("0x")
+            + QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper();
     const TElfHeaderInfo elf = ReadElfHeaderFile(fileName);
     if (elf.bValid) {
-        t += kCrLf + Label(QStringLiteral("Binary type:"), w) + QString::number(elf.Bits) + QStringLiteral("-bit ") +
-             elf.Description();
+        t += kCrLf + Label(s.lblBinaryType, w) + ExpandLangText(s.Bits, QString::number(elf.Bits)) + QLatin1Char(' ')
+            + elf.Description();
     } else {
         const TPeFileInfo pe = ReadPeFileHeaders(fileName);
         if (pe.bValid)
-            t += kCrLf + Label(QStringLiteral("Binary type:"), w) + QString::number(pe.Bits) +
-                 QStringLiteral("-bit ") + pe.InfoStr;
+            t += kCrLf + Label(s.lblBinaryType, w) + ExpandLangText(s.Bits, QString::number(pe.Bits)) + QLatin1Char(' ')
+                + pe.InfoStr;
     }
     if (!versionLine.isEmpty())
-        t += kCrLf + Label(QStringLiteral("Version:"), w) + versionLine;
+        t += kCrLf + Label(s.lblVersion, w) + versionLine;
     return t;
 }
 
@@ -219,7 +222,7 @@ QString ToolsInfoText(const TToolPaths& tools, int w)
 
     const QString dir = tools.ffmpeg.isEmpty() ? QString() : QFileInfo(tools.ffmpeg).absolutePath();
     if (!dir.isEmpty() && DirExists(dir)) {
-        t += kCrLf + QStringLiteral("FFMPEG LIBRARIES");
+        t += kCrLf + Lang().ToolsInfo.FFmpegLibraries;
         for (const QString& file : LibraryFilesBeside(dir))
             t += kCrLf + ToolFileInfoText(file, w) + ToolsInfoSeparator();
         const QStringList libs = FFmpegLibraryLines(ffmpegOutput);

@@ -3,6 +3,7 @@
 // MediaInfo library their path, size, dates, CRC-32, binary type (ELF or
 // Windows PE header) and version, then the FFmpeg libraries. Lines end with
 // CR LF; labels are right-aligned to a label width and followed by a blank.
+// The labels come from the string table ([ToolsInfo]) in its current language.
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>

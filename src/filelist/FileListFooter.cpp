@@ -83,13 +83,13 @@ void CalcFooter(const QList<TFileListRow>& rows, const TAppStrings& lang, TFileL
     c[colNo] = GroupThousands(rows.size());
     c[colActive] = GroupThousands(checked);
     if (size > 0)
-        c[colSize] = SizeToText(RoundHalfEven(size));
+        c[colSize] = SizeToText(RoundHalfEven(size), lang.Main.Bytes);
     if (duration > 0)
         c[colDuration] = LongClockText(RoundHalfEven(duration));
     if (videoStreamSize > 0)
-        c[colVideoStreamSize] = SizeToText(RoundHalfEven(videoStreamSize));
+        c[colVideoStreamSize] = SizeToText(RoundHalfEven(videoStreamSize), lang.Main.Bytes);
     if (audioStreamSize > 0)
-        c[colAudioStreamSize] = SizeToText(RoundHalfEven(audioStreamSize));
+        c[colAudioStreamSize] = SizeToText(RoundHalfEven(audioStreamSize), lang.Main.Bytes);
     c[colVideoBitrate] = AverageText(videoBitrate, 2, lang);
     c[colVideoFPS] = AverageText(fps, 2, lang);
     c[colAudioBitrate] = AverageText(audioBitrate, 2, lang);

@@ -20,9 +20,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 #include <utility>
-#include <memory>
 
 using namespace FileList;
 
@@ -924,7 +924,7 @@ void TFileListModel::ResubmitAnalysis(TFileListRow& row)
 
 QList<int> TFileListModel::UndoRemove()
 {
-    const TRemovedRows removed = std::exchange(m_lastRemoval, TRemovedRows{});
+    const TRemovedRows removed = std::exchange(m_lastRemoval, TRemovedRows {});
     QSet<QString> chapterKeys;
     for (const TFileListRow& r : m_rows)
         if (r.FileType == 1)
@@ -942,9 +942,9 @@ QList<int> TFileListModel::UndoRemove()
         const int at = qMin(removed.Indexes.at(k), RowCount());
         // Consecutive places make one insertion.
         int end = k + 1;
-        QList<TFileListRow> block{row};
+        QList<TFileListRow> block {row};
         while (end < removed.Rows.size() && removed.Indexes.at(end) == removed.Indexes.at(end - 1) + 1
-               && !IsListedAgain(removed.Rows.at(end), chapterKeys)) {
+            && !IsListedAgain(removed.Rows.at(end), chapterKeys)) {
             TFileListRow next = removed.Rows.at(end);
             ResubmitAnalysis(next);
             analysing = analysing || next.AnalysisTicket != 0;

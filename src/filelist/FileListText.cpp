@@ -27,9 +27,9 @@ QString PositiveGrouped(qint64 v)
     return v > 0 ? GroupThousands(v) : QString();
 }
 
-QString PositiveSize(qint64 v)
+QString PositiveSize(qint64 v, const TAppStrings& lang)
 {
-    return v > 0 ? SizeToText(v) : QString();
+    return v > 0 ? SizeToText(v, lang.Main.Bytes) : QString();
 }
 
 QString StripCommaEnds(QString text)
@@ -50,9 +50,9 @@ QString ColumnDrawnText(const TFileListRow& r, int col, const TAppStrings& lang)
     case colNo: return GroupThousands(r.No);
     case colActive:
     case colIcon: return {};
-    case colSize: return PositiveSize(r.Size);
-    case colVideoStreamSize: return PositiveSize(r.VideoStreamSize);
-    case colAudioStreamSize: return PositiveSize(r.AudioStreamSize);
+    case colSize: return PositiveSize(r.Size, lang);
+    case colVideoStreamSize: return PositiveSize(r.VideoStreamSize, lang);
+    case colAudioStreamSize: return PositiveSize(r.AudioStreamSize, lang);
     case colDuration:
         return r.Duration > 0 ? MsToClockText(ClampToInt(RoundHalfEven(r.Duration)), true) : QString();
     case colChapterStart: return r.ChapterStart >= 0 ? MsToClockText(r.ChapterStart, true) : QString();

@@ -189,14 +189,14 @@ int ClampInt(int value, int low, int high)
     return value;
 }
 
-QString SizeToText(qint64 bytes)
+QString SizeToText(qint64 bytes, const QString& bytesWord)
 {
     // The magnitude as unsigned so that the most negative count works too.
     const quint64 v = bytes < 0 ? quint64(0) - quint64(bytes) : quint64(bytes);
     constexpr quint64 kKB = 1024, kMB = kKB * 1024, kGB = kMB * 1024;
     QString s;
     if (v < kKB)
-        s = QStringLiteral("%1 bytes").arg(v, 2);
+        s = QStringLiteral("%1 ").arg(v, 2) + bytesWord;
     else if (v < kMB)
         s = QString::number(double(v) / double(kKB), 'f', 2) + QStringLiteral(" KB");
     else if (v < kGB)

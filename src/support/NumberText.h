@@ -68,7 +68,8 @@ int RoundToMultiple(int value, int step);
 // low if value < low, else high if value > high, else value.
 int ClampInt(int value, int low, int high);
 
-// Byte count as text: below 1024 "NN bytes" (right-aligned in two places),
-// then KB, MB and GB with two decimals and a point as the decimal mark
-// ("1.50 KB"); a negative count gets "-" in front ("-2.00 KB").
-QString SizeToText(qint64 bytes);
+// Byte count as text: below 1024 "NN bytes" (right-aligned in two places;
+// bytesWord in another language), then KB, MB and GB with two decimals and
+// a point as the decimal mark ("1.50 KB"); a negative count gets "-" in
+// front ("-2.00 KB").
+QString SizeToText(qint64 bytes, const QString& bytesWord = QStringLiteral("bytes"));

@@ -237,7 +237,7 @@ TEST(ToolSearchMessage, MissingFFmpegWarningNamesThePackageAndTheProgram)
 
     ASSERT_EQ(presenter.Texts.size(), 1);
     EXPECT_EQ(presenter.Texts[0].toStdString(),
-              "Could not find FFmpeg!\r\n\r\nInstall the package ffmpeg. Get Vexlor from the site.");
+        "Could not find FFmpeg!\r\n\r\nInstall the package ffmpeg. Get Vexlor from the site.");
     EXPECT_EQ(presenter.Captions[0], "Vexlor");
     EXPECT_EQ(presenter.Icons[0], TMessageIcon::Warning);
 }

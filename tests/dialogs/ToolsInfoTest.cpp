@@ -4,6 +4,7 @@
 #include "dialogs/ElfHeader.h"
 #include "dialogs/PeFile.h"
 #include "dialogs/ToolsInfoReport.h"
+#include "lang/AppStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -214,13 +215,37 @@ TEST(ToolsInfoTest, Crc32AndSizeLines)
     EXPECT_TRUE(lines.contains(QStringLiteral("        File size: 1 234 567 bytes (1.18 MB)")))
         << lines.join(QLatin1Char('|')).toStdString();
     const quint32 zcrc = quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), uInt(bytes.size())));
-    EXPECT_TRUE(lines.contains(QStringLiteral("       File CRC32: 0x") +
-                               QStringLiteral("%1").arg(zcrc, 8, 16, QLatin1Char('0')).toUpper()));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("       File CRC32: 0x") + QStringLiteral("%1").arg(zcrc, 8, 16, QLatin1Char('0')).toUpper()));
     for (const QString& l : lines) {
         EXPECT_FALSE(l.contains(QStringLiteral("Binary type:")));
         EXPECT_FALSE(l.contains(QStringLiteral("Version:")));
     }
     EXPECT_TRUE(ToolFileInfoText(dir.filePath(QStringLiteral("missing")), 18).isEmpty());
+}
+
+// In Polish the report's labels and words are Polish (the numbers and the
+// binary description stay as they are).
+TEST(ToolsInfoTest, LabelsFollowTheLanguage)
+{
+    const QString ffmpeg = TestMedia::Tool(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    Lang().SetEN();
+    const QString english = ToolFileInfoText(ffmpeg, 18, QStringLiteral("5.1"));
+    Lang().LoadFromFile(QStringLiteral(VEXLOR_SOURCE_DIR "/lang/Polish.ini"));
+    ASSERT_EQ(Lang().LanguageName, QStringLiteral("Polish"));
+    const QString polish = ToolFileInfoText(ffmpeg, 18, QStringLiteral("5.1"));
+    const TToolsInfoModuleStrings pl = Lang().ToolsInfo;
+    Lang().SetEN();
+    for (const QString& label : {Lang().ToolsInfo.lblFileName, Lang().ToolsInfo.lblFileSize,
+             Lang().ToolsInfo.lblModified, Lang().ToolsInfo.lblCrc32, Lang().ToolsInfo.lblBinaryType,
+             Lang().ToolsInfo.lblVersion, Lang().Main.Bytes}) {
+        EXPECT_TRUE(english.contains(label)) << label.toStdString();
+        EXPECT_FALSE(polish.contains(label)) << label.toStdString();
+    }
+    for (const QString& label : {pl.lblFileName, pl.lblFileSize, pl.lblCrc32, pl.lblBinaryType, pl.lblVersion})
+        EXPECT_TRUE(polish.contains(label + QLatin1Char(' '))) << label.toStdString();
 }
 
 TEST(ToolsInfoTest, LibraryLinesFromFFmpegOutput)
@@ -278,8 +303,8 @@ TEST(ToolsInfoTest, ReportOnTheRealTools)
     // ffmpeg's own section: CRC-32 as zlib computes it over the whole file.
     const QByteArray exe = ReadAll(tools.ffmpeg);
     const quint32 zcrc = quint32(crc32(0, reinterpret_cast<const Bytef*>(exe.constData()), uInt(exe.size())));
-    const QString crcLine =
-        QStringLiteral("       File CRC32: 0x") + QStringLiteral("%1").arg(zcrc, 8, 16, QLatin1Char('0')).toUpper();
+    const QString crcLine
+        = QStringLiteral("       File CRC32: 0x") + QStringLiteral("%1").arg(zcrc, 8, 16, QLatin1Char('0')).toUpper();
     EXPECT_EQ(lines.indexOf(crcLine), 4 + (lines.at(3).contains(QStringLiteral("Created:")) ? 1 : 0))
         << text.left(600).toStdString();
     const qsizetype version = lines.indexOf(QRegularExpression(QStringLiteral("^          Version: ffmpeg version .*")));

@@ -296,10 +296,12 @@ TEST(FileListModel, RemovalsAndTheirUndoKeepOrderChecksAndStatus)
         QStringList Left;
     } cases[] = {
         {"one selected row", [](TFileListModel& m) { EXPECT_EQ(m.RemoveRowsAt({2}), 1); },
-         {"f0.mkv", "f1.mkv", "f3.mkv", "f4.mkv", "f5.mkv", "f6.mkv"}},
+            {"f0.mkv", "f1.mkv", "f3.mkv", "f4.mkv", "f5.mkv", "f6.mkv"}},
         {"scattered selection, repeated and invalid indexes",
-         [](TFileListModel& m) { EXPECT_EQ(m.RemoveRowsAt({6, 0, 3, 3, -1, 7}), 3); },
-         {"f1.mkv", "f2.mkv", "f4.mkv", "f5.mkv"}},
+            [](TFileListModel& m) {
+                EXPECT_EQ(m.RemoveRowsAt({6, 0, 3, 3, -1, 7}), 3);
+            },
+            {"f1.mkv", "f2.mkv", "f4.mkv", "f5.mkv"}},
         {"checked rows", [](TFileListModel& m) { m.RemoveChecked(); }, {"f3.mkv", "f5.mkv"}},
         {"clear", [](TFileListModel& m) { m.Clear(); }, {}},
     };
@@ -340,17 +342,17 @@ TEST_F(TFileListModelTest, UndoRemoveReplacesTheLastRemovalAndSkipsFilesListedAg
     EXPECT_EQ(model.RemoveRowsAt({3}), 1);
     EXPECT_EQ(model.RemoveRowsAt({0}), 1);
     EXPECT_EQ(model.RemoveRowsAt({}), 0);  // nothing taken: the last removal stays
-    EXPECT_EQ(RowNames(model), (QStringList{"B.mkv", "B.mkv#1"}));
-    EXPECT_EQ(model.UndoRemove(), QList<int>{0});
-    EXPECT_EQ(RowNames(model), (QStringList{"a.mkv", "B.mkv", "B.mkv#1"}));
+    EXPECT_EQ(RowNames(model), (QStringList {"B.mkv", "B.mkv#1"}));
+    EXPECT_EQ(model.UndoRemove(), QList<int> {0});
+    EXPECT_EQ(RowNames(model), (QStringList {"a.mkv", "B.mkv", "B.mkv#1"}));
 
     // Removed, listed again, then the undo: the file is not listed twice,
     // the chapter row goes back to its old place (here the end).
     model.RemoveRowsAt({0, 2});
     model.AppendRows({FileRow("/v", "a.mkv", 300)});
-    EXPECT_EQ(RowNames(model), (QStringList{"B.mkv", "a.mkv"}));
-    EXPECT_EQ(model.UndoRemove(), QList<int>{2});
-    EXPECT_EQ(RowNames(model), (QStringList{"B.mkv", "a.mkv", "B.mkv#1"}));
+    EXPECT_EQ(RowNames(model), (QStringList {"B.mkv", "a.mkv"}));
+    EXPECT_EQ(model.UndoRemove(), QList<int> {2});
+    EXPECT_EQ(RowNames(model), (QStringList {"B.mkv", "a.mkv", "B.mkv#1"}));
     EXPECT_EQ(model.Value(2, colNo).toInt(), 3);
 }
 

@@ -46,9 +46,9 @@ TEST(AppStrings, EveryRecordHasItsKeysOnceWithEnglishTexts)
         if (text.isEmpty())
             empty << id;
     });
-    const QMap<QString, int> expected{{"MAIN", 274}, {"Errors", 5},    {"FileInfo", 63},
+    const QMap<QString, int> expected{{"MAIN", 277}, {"Errors", 5},    {"FileInfo", 63},
                                       {"Options", 25}, {"Progress", 32}, {"About", 5},
-                                      {"ToolsInfo", 2}, {"DirectoryList", 17}, {"CheckUpdate", 12}};
+                                      {"ToolsInfo", 11}, {"DirectoryList", 17}, {"CheckUpdate", 12}};
     EXPECT_EQ(perSection, expected);
     // Only these two are blank in English (their controls show a picture).
     EXPECT_EQ(empty, QStringList({"MAIN/btnStayOnTop", "DirectoryList/colActive"}));
@@ -60,7 +60,7 @@ TEST(AppStrings, EveryRecordHasItsKeysOnceWithEnglishTexts)
     EXPECT_EQ(s.Main.FPSMustBeFloat, "Video FPS: %s\\nFPS must be a float value!");
     EXPECT_EQ(s.Main.chKeepDates, "Keep the dates of the source files");
     EXPECT_TRUE(s.Main.FFmpegNotExists.startsWith(
-        "Could not find the FFmpeg encoder (ffmpeg)!\\n\\nInstall it with the system's package manager"));
+        "Could not find FFmpeg (the ffmpeg encoder)!\\n\\nInstall it with the system's package manager"));
     EXPECT_EQ(s.Main.FFmpegNotExists.count(QStringLiteral("%s")), 2);
     EXPECT_EQ(s.FileInfo.lblBitsPerPixel, "Bits per pixel:");
     EXPECT_EQ(s.CheckUpdate.NoUpdates, "No updates available.\\nYou have the latest version.");
@@ -90,7 +90,7 @@ TEST_F(AppStringsFiles, EveryKeyOfEveryRecordIsReadIntoItsOwnField)
         EXPECT_EQ(value, QString("v_%1_%2").arg(QLatin1String(section), QLatin1String(key)));
         ++checked;
     });
-    EXPECT_EQ(checked, 274 + 5 + 63 + 25 + 32 + 5 + 2 + 17 + 12);
+    EXPECT_EQ(checked, 277 + 5 + 63 + 25 + 32 + 5 + 11 + 17 + 12);
     EXPECT_EQ(s.LanguageName, "Test");
     EXPECT_EQ(s.Main.chKeepDates, "v_MAIN_chKeepFileDates");
     EXPECT_EQ(s.Main.KeepDates, "v_MAIN_KeepFileDates");

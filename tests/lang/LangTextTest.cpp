@@ -39,7 +39,7 @@ TEST(ExpandLangText, EnglishMessagesExpand)
     EXPECT_EQ(ExpandLangText(s.Main.CantCreateDirectory, "/out"), "Couldn't create directory \"/out\" !");
     EXPECT_EQ(ExpandLangText(s.Main.StartFrom_Percent, "70%"), "Start from 70%");
     const QString ffmpeg = ExpandLangText(s.Main.FFmpegNotExists, "ffmpeg", "Vexlor");
-    EXPECT_TRUE(ffmpeg.startsWith("Could not find the FFmpeg encoder (ffmpeg)!\r\n\r\nInstall it with the system's "
+    EXPECT_TRUE(ffmpeg.startsWith("Could not find FFmpeg (the ffmpeg encoder)!\r\n\r\nInstall it with the system's "
                                   "package manager (on Debian and Ubuntu: the package \"ffmpeg\")"));
     EXPECT_TRUE(ffmpeg.contains("The latest version of Vexlor can be downloaded from "));
     EXPECT_FALSE(ffmpeg.contains("%s"));

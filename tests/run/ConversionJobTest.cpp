@@ -366,7 +366,7 @@ TEST_F(ConversionJobTest, MissingFFmpeg)
 
     const TRunSummary& s = rig.Reporter.Summary;
     EXPECT_TRUE(s.bEndedEarly);
-    EXPECT_TRUE(s.EarlyEndMessage.contains(QStringLiteral("Could not find the FFmpeg encoder")));
+    EXPECT_TRUE(s.EarlyEndMessage.contains(QStringLiteral("Could not find FFmpeg")));
     EXPECT_EQ(s.ExitCode, 1);
     EXPECT_TRUE(rig.Reporter.Files.isEmpty());
     EXPECT_EQ(rig.Status(0), QString());

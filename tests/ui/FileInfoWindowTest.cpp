@@ -267,7 +267,7 @@ TEST_F(FileInfoWindowTest, VanishedFileAndMissingFFmpeg)
     w2.SetFileSource([&] { return m_Media; });
     w2.ToggleVisible();
     EXPECT_TRUE(WaitFor([&] { return !w2.MessageText().isEmpty(); }, 5000));
-    EXPECT_TRUE(w2.MessageText().startsWith(QStringLiteral("Could not find the FFmpeg encoder (ffmpeg)!")));
+    EXPECT_TRUE(w2.MessageText().startsWith(QStringLiteral("Could not find FFmpeg (the ffmpeg encoder)!")));
     EXPECT_TRUE(w2.ShownFile().isEmpty());
 }
 

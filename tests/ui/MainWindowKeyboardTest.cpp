@@ -70,7 +70,8 @@ protected:
         QList<QAction*> columns = m_Form->Grid()->ColumnsMenu()->actions();
         int walked = 0;
         for (QMenu* menu : menus) {
-            problems += MenuProblems(menu->objectName(), menu->actions(), menu == m_Form->Grid()->ColumnsMenu() ? columns : QList<QAction*>{});
+            problems += MenuProblems(menu->objectName(), menu->actions(),
+                menu == m_Form->Grid()->ColumnsMenu() ? columns : QList<QAction*> {});
             walked += static_cast<int>(menu->actions().size());
             for (QAction* a : menu->actions())
                 if (a->menu() && !menus.contains(a->menu()))
@@ -104,7 +105,7 @@ TEST_F(TMainWindowKeyboardTest, EveryMenuEntryHasItsOwnAcceleratorInEnglishAndPo
 
     ASSERT_TRUE(QDir().mkpath(m_Core->Params().LangDir));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VEXLOR_SOURCE_DIR "/lang/Polish.ini"),
-                            QDir(m_Core->Params().LangDir).filePath(QStringLiteral("Polish.ini"))));
+        QDir(m_Core->Params().LangDir).filePath(QStringLiteral("Polish.ini"))));
     m_Core->SetLanguage(QStringLiteral("Polish.ini"));
     ASSERT_EQ(Lang().LanguageName, QStringLiteral("Polish"));
     m_Form->InitControls();

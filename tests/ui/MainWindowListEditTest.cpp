@@ -101,11 +101,11 @@ TEST_F(TMainWindowListEditTest, DeleteRemovesTheSelectedRowAndCtrlZBringsItBack)
     EXPECT_EQ(Names(model), expected);
     EXPECT_TRUE(undo->isEnabled());
     // The next row is selected: Delete goes on down the list.
-    EXPECT_EQ(m_Form->Grid()->SelectedRows(), QList<int>{2});
+    EXPECT_EQ(m_Form->Grid()->SelectedRows(), QList<int> {2});
 
     PressKey(view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Names(model), Seven());
-    EXPECT_EQ(m_Form->Grid()->SelectedRows(), QList<int>{2});
+    EXPECT_EQ(m_Form->Grid()->SelectedRows(), QList<int> {2});
     EXPECT_FALSE(undo->isEnabled());
 }
 
@@ -118,7 +118,7 @@ TEST_F(TMainWindowListEditTest, RemoveCheckedIsUndoneWithTheChecksAndPlaces)
     const QList<bool> checks = Checks(model);
     m_Form->Grid()->SelectRows({0});
     m_Form->Action(TMainAction::RemoveChecked)->trigger();
-    EXPECT_EQ(Names(model), (QStringList{"clip1.mkv", "clip4.mkv"}));
+    EXPECT_EQ(Names(model), (QStringList {"clip1.mkv", "clip4.mkv"}));
 
     m_Form->Action(TMainAction::UndoRemove)->trigger();
     EXPECT_EQ(Names(model), Seven());

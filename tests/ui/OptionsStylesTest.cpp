@@ -15,9 +15,9 @@
 #include "ui/app/FileCommands.h"
 #include "ui/app/SecondaryWindows.h"
 #include "ui/controls/GridFooter.h"
+#include "ui/dialogs/FormOptions.h"
 #include "ui/filelist/FileGrid.h"
 #include "ui/style/StyleApplier.h"
-#include "ui/dialogs/FormOptions.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -31,8 +31,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryFile>
@@ -487,6 +489,88 @@ TEST_F(OptionsStylesTest, PolishSwitchReTextsEveryWindowIncludingHiddenOnesAndBa
     EXPECT_EQ(Lang().Main.Done, "Done");
     EXPECT_EQ(Options()->windowTitle(), "Options");
     EXPECT_EQ(m_Form->Action(TMainAction::Convert)->text(), "&Convert");
+}
+
+// English texts still shown in the main window: in its widgets, menus and
+// commands (VisibleTexts), in the cells of the list and in the filters of the
+// script dialog. A cell counts when it holds an English text of the table
+// as a whole word group ("Channels:" in "AAC, Channels: 2").
+QStringList EnglishLeftInTheMainWindow(TFormMain& form, const QHash<QString, QString>& englishOnly)
+{
+    QStringList left;
+    QList<QWidget*> widgets {&form};
+    for (QMenu* menu : form.findChildren<QMenu*>())
+        widgets << menu;
+    for (QWidget* w : widgets)
+        for (const auto& [where, text] : VisibleTexts(w))
+            if (englishOnly.contains(Bare(text)))
+                left << QStringLiteral("%1: \"%2\" (%3)").arg(where, text, englishOnly.value(Bare(text)));
+    const TFileListModel& model = form.Core().Model();
+    for (int row = 0; row < model.RowCount(); ++row)
+        for (int col = 0; col < ColumnCount; ++col) {
+            const QString cell = model.DisplayText(row, col);
+            for (auto it = englishOnly.cbegin(); it != englishOnly.cend(); ++it) {
+                if (it.key().size() < 4 || !cell.contains(it.key()))
+                    continue;
+                const QRegularExpression word(QStringLiteral("(^|[\\s,(])") + QRegularExpression::escape(it.key())
+                    + QStringLiteral("($|[\\s,)])"));
+                if (word.match(cell).hasMatch())
+                    left << QStringLiteral("row %1 %2: \"%3\" (%4)")
+                                .arg(row)
+                                .arg(ColumnInfo(col).Name, cell, it.value());
+            }
+        }
+    for (const QString& filter : TFileCommands::ScriptDialogFilters())
+        if (englishOnly.contains(filter.section(QStringLiteral(" ("), 0, 0)))
+            left << QStringLiteral("script dialog filter: \"%1\"").arg(filter);
+    return left;
+}
+
+// Whether the corner menu bar (Links) shows its whole title.
+void ExpectLinksMenuShown(TFormMain& form)
+{
+    auto* corner = qobject_cast<QMenuBar*>(form.menuBar()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(corner, nullptr);
+    ASSERT_FALSE(corner->actions().isEmpty());
+    QAction* links = corner->actions().first();
+    EXPECT_GE(corner->width(), corner->sizeHint().width()) << links->text().toStdString();
+    EXPECT_GE(corner->actionGeometry(links).width(), corner->fontMetrics().horizontalAdvance(Bare(links->text())))
+        << links->text().toStdString();
+}
+
+// Started in Polish, and switched to Polish while running: no English text
+// of the table is left in the main window, its menus, commands, lists or
+// rows (rows added in English and converted statuses follow the switch).
+TEST_F(OptionsStylesTest, NoEnglishIsLeftInTheMainWindowInPolish)
+{
+    const QHash<QString, QString> englishOnly = EnglishOnlyTexts();
+    WriteSettings({{"LanguageIni", "Polish.ini"}});
+    StartCore();
+    ShowAndActivate();
+    AddRows();
+    ASSERT_EQ(Lang().LanguageName, "Polish");
+    QStringList left = EnglishLeftInTheMainWindow(*m_Form, englishOnly);
+    EXPECT_TRUE(left.isEmpty()) << "started in Polish:\n" << left.join(u'\n').toStdString();
+    ExpectLinksMenuShown(*m_Form);
+
+    // In English, with a converted row among them, then switched live.
+    m_Core->SetLanguage(QStringLiteral("English.ini"));
+    ASSERT_EQ(Lang().Main.Ready, "Ready");
+    TFileListModel& model = m_Core->Model();
+    model.RemoveRowsAt({0, 1, 2});
+    AddRows();
+    model.SetStatus(0, Lang().Main.OK_Renamed);
+    model.SetStatus(1, Lang().Main.Error + QStringLiteral(" (1)"));
+    ASSERT_EQ(model.DisplayText(2, colStatus), "Ready");
+    ASSERT_TRUE(model.DisplayText(2, colAudio).contains("Channels: 2")) << model.DisplayText(2, colAudio).toStdString();
+    m_Core->SetLanguage(QStringLiteral("Polish.ini"));
+    QCoreApplication::processEvents();
+    left = EnglishLeftInTheMainWindow(*m_Form, englishOnly);
+    EXPECT_TRUE(left.isEmpty()) << "switched to Polish:\n" << left.join(u'\n').toStdString();
+    EXPECT_EQ(model.DisplayText(0, colStatus), Lang().Main.OK_Renamed);
+    EXPECT_EQ(model.DisplayText(1, colStatus), Lang().Main.Error + QStringLiteral(" (1)"));
+    EXPECT_EQ(model.DisplayText(2, colStatus), Lang().Main.Ready);
+    ExpectLinksMenuShown(*m_Form);
 }
 
 // ---- Styles ------------------------------------------------------------------------------------------

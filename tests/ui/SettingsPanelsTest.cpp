@@ -360,8 +360,8 @@ TEST_F(TMainWindowTest, WheelOverAnUnfocusedBoxScrollsThePanelInstead)
     ASSERT_GT(bar->maximum(), 0) << "the expanded panels fit: nothing to scroll";
     auto wheelDown = [](QWidget* w) {
         const QPointF at = QRectF(w->rect()).center();
-        QWheelEvent wheel(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(
+            at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &wheel);
         QCoreApplication::processEvents();
     };

@@ -49,6 +49,22 @@ QString WithSuffix(const QString& file, const QString& ext)
     return QFileInfo(file).suffix().isEmpty() ? file + ext : file;
 }
 
+// The script dialog's filters: shell script, batch file, job list (one
+// complete command per line, for GNU parallel or xargs -P).
+struct TScriptFilters {
+    QString Sh;
+    QString Bat;
+    QString Job;
+};
+
+TScriptFilters ScriptFilters()
+{
+    const TMainModuleStrings& s = Lang().Main;
+    return {DialogFilter(s.dlgSaveScript_Filter, QStringLiteral("*.sh")),
+        DialogFilter(s.dlgSaveBAT_Filter, QStringLiteral("*.bat")),
+        DialogFilter(s.dlgSaveJobList_Filter, QStringLiteral("*.txt"))};
+}
+
 QString ErrorText(const QString& fileName)
 {
     return Lang().Main.Error + QStringLiteral(": ") + QDir::toNativeSeparators(fileName);
@@ -105,7 +121,8 @@ void TFileCommands::AddFiles()
 
 void TFileCommands::AddFolder()
 {
-    const QString dir = QFileDialog::getExistingDirectory(&m_Owner, WithoutMnemonic(Lang().Main.actAddFolder), m_LastDir);
+    const QString dir
+        = QFileDialog::getExistingDirectory(&m_Owner, WithoutMnemonic(Lang().Main.actAddFolder), m_LastDir);
     if (dir.isEmpty())
         return;
     m_LastDir = dir;
@@ -174,32 +191,37 @@ bool TFileCommands::SaveBatFile(const QString& fileName)
     return summary.bScriptWritten;
 }
 
+QStringList TFileCommands::ScriptDialogFilters()
+{
+    const TScriptFilters f = ScriptFilters();
+#ifdef Q_OS_WIN
+    return {f.Bat, f.Sh, f.Job};
+#else
+    return {f.Sh, f.Bat, f.Job};
+#endif
+}
+
 void TFileCommands::SaveScript()
 {
-    const QString shFilter = DialogFilter(QStringLiteral("Shell scripts"), QStringLiteral("*.sh"));
-    const QString batFilter = DialogFilter(Lang().Main.dlgSaveBAT_Filter, QStringLiteral("*.bat"));
-    // A job list: one complete command per line, for GNU parallel or xargs -P.
-    const QString jobFilter = DialogFilter(QStringLiteral("Job lists"), QStringLiteral("*.txt"));
-#ifdef Q_OS_WIN
-    const QString filters = batFilter + QStringLiteral(";;") + shFilter + QStringLiteral(";;") + jobFilter;
-    QString selected = batFilter;
-#else
-    const QString filters = shFilter + QStringLiteral(";;") + batFilter + QStringLiteral(";;") + jobFilter;
-    QString selected = shFilter;
-#endif
-    const QString file = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveBAT), m_LastDir, filters, &selected);
+    const TScriptFilters f = ScriptFilters();
+    const QStringList all = ScriptDialogFilters();
+    const QString filters = all.join(QStringLiteral(";;"));
+    QString selected = all.first();
+    const QString file = QFileDialog::getSaveFileName(
+        &m_Owner, WithoutMnemonic(Lang().Main.actSaveBAT), m_LastDir, filters, &selected);
     if (file.isEmpty())
         return;
     SaveBatFile(WithSuffix(file,
-        selected == batFilter       ? QStringLiteral(".bat")
-            : selected == jobFilter ? QStringLiteral(".txt")
-                                    : QStringLiteral(".sh")));
+        selected == f.Bat       ? QStringLiteral(".bat")
+            : selected == f.Job ? QStringLiteral(".txt")
+                                : QStringLiteral(".sh")));
 }
 
 void TFileCommands::LoadFileList()
 {
     const QString filter = DialogFilter(Lang().Main.dlgOpenFileList_Filter, QStringLiteral("*.lst"));
-    const QString file = QFileDialog::getOpenFileName(&m_Owner, WithoutMnemonic(Lang().Main.actLoadFileList), m_LastDir, filter);
+    const QString file
+        = QFileDialog::getOpenFileName(&m_Owner, WithoutMnemonic(Lang().Main.actLoadFileList), m_LastDir, filter);
     if (file.isEmpty())
         return;
     m_LastDir = QFileInfo(file).absolutePath();
@@ -221,7 +243,8 @@ bool TFileCommands::LoadFileListFile(const QString& fileName)
 void TFileCommands::SaveFileList()
 {
     const QString filter = DialogFilter(Lang().Main.dlgSaveFileList_Filter, QStringLiteral("*.lst"));
-    const QString file = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveFileList), m_LastDir, filter);
+    const QString file
+        = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveFileList), m_LastDir, filter);
     if (!file.isEmpty())
         SaveFileListFile(WithSuffix(file, QStringLiteral(".lst")));
 }
@@ -238,7 +261,8 @@ void TFileCommands::LoadProfile()
 {
     const QString filter = DialogFilter(Lang().Main.dlgOpenProfile_Filter, QStringLiteral("*.ini"));
     const QString dir = m_Owner.Core().Params().ProfilesDir;
-    const QString file = QFileDialog::getOpenFileName(&m_Owner, WithoutMnemonic(Lang().Main.actLoadProfile), dir, filter);
+    const QString file
+        = QFileDialog::getOpenFileName(&m_Owner, WithoutMnemonic(Lang().Main.actLoadProfile), dir, filter);
     if (!file.isEmpty())
         m_Owner.Pane().LoadProfileFile(file);
 }
@@ -247,7 +271,8 @@ void TFileCommands::SaveProfile()
 {
     const QString filter = DialogFilter(Lang().Main.dlgSaveProfile_Filter, QStringLiteral("*.ini"));
     const QString dir = m_Owner.Core().Params().ProfilesDir;
-    const QString file = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveProfile), dir, filter);
+    const QString file
+        = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveProfile), dir, filter);
     if (!file.isEmpty())
         m_Owner.Pane().SaveProfileFile(WithSuffix(file, QStringLiteral(".ini")));
 }

@@ -37,6 +37,9 @@ public:
     // Adds dropped files and folders as the list's drop rules say; a dropped
     // list file that cannot be read is said in a message box.
     void AddDroppedPaths(const QStringList& paths);
+    // The filters of the script dialog in the current language, the
+    // platform's own script form first: shell script, batch file, job list.
+    static QStringList ScriptDialogFilters();
     // Stops files and folders being added (the window closes).
     void StopAdding() { m_bStopped = true; }
 

@@ -4,6 +4,7 @@
 #include "encoding/ControlStates.h"
 #include "encoding/EncoderControls.h"
 #include "filelist/FileListModel.h"
+#include "filelist/RowTranslation.h"
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
 #include "run/CommandLineText.h"
@@ -159,11 +160,12 @@ void TFormMain::CreateMenus()
 {
     // "Links" sits on the right of the menu bar; the file list menu ends
     // with the grid's columns, whose context menu offers two more commands.
-    auto* linksBar = new QMenuBar(menuBar());
-    menuBar()->setCornerWidget(linksBar, Qt::TopRightCorner);
+    m_LinksBar = new QMenuBar(menuBar());
+    m_LinksBar->setObjectName(QStringLiteral("mbLinks"));
+    menuBar()->setCornerWidget(m_LinksBar, Qt::TopRightCorner);
     const TActionLookup action = [this](TMainAction a) { return Action(a); };
     for (const TMainMenuInfo& m : MainMenus()) {
-        QMenu* menu = (m.Menu == TMainMenu::Links ? linksBar : menuBar())->addMenu(QString());
+        QMenu* menu = (m.Menu == TMainMenu::Links ? m_LinksBar : menuBar())->addMenu(QString());
         menu->setObjectName(QLatin1String(m.Name));
         AddMenuCommands(menu, m.Menu, action);
         m_Menus.append(menu);
@@ -499,6 +501,9 @@ void TFormMain::SetLang()
     for (int i = 0; i < m_Menus.size(); ++i)
         m_Menus.at(i)->setTitle(s.*(MainMenus().at(i).Caption));
     mnuColumns->setTitle(s.mnuColumns);
+    // The corner's width follows its new title only when it is placed again.
+    m_LinksBar->adjustSize();
+    menuBar()->setCornerWidget(m_LinksBar, Qt::TopRightCorner);
 
     // Captions from the command table, then the toolbar's short captions.
     for (int i = 0; i < kMainActionCount; ++i) {
@@ -518,6 +523,10 @@ void TFormMain::SetLang()
 
     m_Pane->SetLang();
     m_Grid->SetLang();
+    if (!m_RowStrings)
+        m_RowStrings = std::make_unique<TAppStrings>(Lang());
+    TranslateRowTexts(m_Core.Model(), *m_RowStrings, Lang());
+    *m_RowStrings = Lang();
     m_Core.Model().SetStrings(&Lang());
     m_bUpdatingControls = wasUpdating;
     InitControls();

@@ -15,10 +15,12 @@
 #include "ui/app/MainActions.h"
 
 class QMenu;
+class QMenuBar;
 class QSplitter;
 class QSystemTrayIcon;
 class QToolBar;
 class TAppCore;
+class TAppStrings;
 class TFileCommands;
 class TFileGrid;
 class TFormErrors;
@@ -128,6 +130,7 @@ private:
     std::array<QAction*, kMainActionCount> m_Actions {};
     QList<QMenu*> m_Menus;  // in the order of MainMenus()
     QMenu* mnuColumns = nullptr;
+    QMenuBar* m_LinksBar = nullptr;  // the Links menu, in the menu bar's right corner
     QToolBar* tbMain = nullptr;
     QSplitter* spMain = nullptr;
     TSettingsPane* m_Pane = nullptr;
@@ -148,4 +151,6 @@ private:
     bool m_bAskingToAbort = false;
     bool m_bCloseAfterRun = false;
     QString m_StyleName = QStringLiteral("Windows");
+    // The language the list's row texts are in (they follow a switch).
+    std::unique_ptr<TAppStrings> m_RowStrings;
 };

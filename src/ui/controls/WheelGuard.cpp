@@ -42,7 +42,7 @@ bool TWheelGuard::eventFilter(QObject* watched, QEvent* event)
     // that takes it (a scroll area) scrolls. Qt passes a wheel event on to
     // the parents only when it came from the window system, so it is done here.
     const auto* wheel = static_cast<QWheelEvent*>(event);
-    for (QWidget* w = widget; !w->isWindow() && w->parentWidget(); ) {
+    for (QWidget* w = widget; !w->isWindow() && w->parentWidget();) {
         w = w->parentWidget();
         QWheelEvent passed(widget->mapTo(w, wheel->position()), wheel->globalPosition(), wheel->pixelDelta(),
             wheel->angleDelta(), wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),

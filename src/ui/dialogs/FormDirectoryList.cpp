@@ -8,10 +8,11 @@
 #include "support/FileUtils.h"
 
 #include <QAction>
-#include <QDir>
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -399,6 +400,31 @@ void TFormDirectoryList::SetLang()
     btnCancel->setText(s.actCancel);
     m_model->SetHeaders(s.colNo, s.colActive, s.colDirectory);
     lblDragInfo->setText(s.lblDragInfo);
+    FitToCommands();
+}
+
+void TFormDirectoryList::FitToCommands()
+{
+    if (!tbMain || !layout())
+        return;  // still being built
+    const int needed = qMax(kClientWidth, qMax(tbMain->sizeHint().width(), layout()->minimumSize().width()));
+    setMinimumWidth(needed);
+    if (width() < needed)
+        resize(needed, height());
+}
+
+void TFormDirectoryList::showEvent(QShowEvent* event)
+{
+    // The style's sheet is applied by now.
+    FitToCommands();
+    TAuxDialog::showEvent(event);
+}
+
+void TFormDirectoryList::changeEvent(QEvent* event)
+{
+    TAuxDialog::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        FitToCommands();
 }
 
 void TFormDirectoryList::SetStyleColors(const QString& styleName)

@@ -59,8 +59,14 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The window is at least as wide as its tool bar with every command on
+    // it (in the language and style of the moment): none goes into the
+    // tool bar's overflow menu.
+    void FitToCommands();
     QAction* NewCommand(const char* name);
     void actAddNewRowExecute();
     void actAddNewFolderExecute();

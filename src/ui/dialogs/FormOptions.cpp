@@ -20,8 +20,8 @@
 #include <algorithm>
 
 #include "app/AppCore.h"
-#include "config/AppParams.h"
 #include "app/SettingsFile.h"
+#include "config/AppParams.h"
 #include "lang/AppStrings.h"
 #include "lang/LangIniList.h"
 #include "style/ColorContrast.h"

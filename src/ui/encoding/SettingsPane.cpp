@@ -30,12 +30,15 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -43,10 +46,11 @@
 
 namespace {
 
-// Widths of the pane when shown again and when hidden.
-constexpr int kWidthShown = 382;
+// Widths of the pane when hidden and, at the least, when shown.
 constexpr int kWidthHidden = 24;
 constexpr int kMinWidthShown = 300;
+// A label longer than this wraps; a shorter one keeps its line.
+constexpr int kLabelWrapWidth = 170;
 
 bool SameFolder(const QString& a, const QString& b)
 {
@@ -150,6 +154,9 @@ QWidget* TSettingsPane::CreatePanels()
         column->addWidget(fp);
     }
     column->addStretch(1);
+    // Long labels (other languages) wrap instead of widening the pane.
+    for (QLabel* label : content->findChildren<QLabel*>())
+        label->setWordWrap(true);
 
     m_PanelScroll = new QScrollArea(this);
     m_PanelScroll->setObjectName(QStringLiteral("sbPanels"));
@@ -424,9 +431,9 @@ void TSettingsPane::SetHidden(bool hidden)
     } else {
         btnExpander->setMinimumWidth(kWidthHidden - 2);
         btnExpander->setMaximumWidth(QWIDGETSIZE_MAX);
-        setMinimumWidth(kMinWidthShown);
+        setMinimumWidth(ContentWidth());
         setMaximumWidth(QWIDGETSIZE_MAX);
-        FitSplitter(kWidthShown);
+        FitSplitter(ContentWidth());
         tmFixControlPos->start();
     }
     FixControlPos();
@@ -442,6 +449,40 @@ void TSettingsPane::FitSplitter(int paneWidth)
     const int total = split->width();
     if (total > paneWidth)
         split->setSizes({total - paneWidth, paneWidth});
+}
+
+int TSettingsPane::ContentWidth() const
+{
+    int panels = 0;
+    for (const TCollapsiblePanel* p : m_Panels)
+        panels = qMax(panels, qMax(p->minimumSizeHint().width(), p->Body()->minimumSizeHint().width()));
+    const QMargins around = m_PanelScroll->widget()->layout()->contentsMargins();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_PanelScroll);
+    const int frame = 2 * m_PanelScroll->frameWidth();
+    return qMax(kMinWidthShown, panels + around.left() + around.right() + bar + frame);
+}
+
+void TSettingsPane::FitToContent()
+{
+    if (m_bHidden)
+        return;
+    for (QLabel* label : m_PanelScroll->widget()->findChildren<QLabel*>())
+        if (label->wordWrap())
+            // A few pixels over the text's advance: the wrapping measures
+            // glyph by glyph and would break a line that just fits.
+            label->setMinimumWidth(qMin(label->fontMetrics().horizontalAdvance(label->text()) + 4, kLabelWrapWidth));
+    const int needed = ContentWidth();
+    setMinimumWidth(needed);
+    if (width() < needed)
+        FitSplitter(needed);
+}
+
+void TSettingsPane::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // A style sheet or font changes the panels' sizes once they are polished.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        QTimer::singleShot(0, this, &TSettingsPane::FitToContent);
 }
 
 void TSettingsPane::ApplySettings(const TMainWindowSettings& m)
@@ -492,6 +533,7 @@ void TSettingsPane::SetLang()
     m_Lists = fresh;
     ApplyControls(m_Core.Controls());
     m_ProfilePanel->SetLang();
+    FitToContent();
 }
 
 void TSettingsPane::SetStyleColors(const QString& styleName)
@@ -504,4 +546,6 @@ void TSettingsPane::SetStyleColors(const QString& styleName)
             p->SetHeaderColors(QColor(), QColor());
         else
             p->SetHeaderColors(ToQColor(look.PanelHeaderTop), ToQColor(look.PanelHeaderText));
+    // The new sheet applies when the event loop runs again.
+    QTimer::singleShot(0, this, &TSettingsPane::FitToContent);
 }

@@ -59,7 +59,7 @@ class TSettingsPane : public QWidget {
 public:
     // The five panels, in their order on the screen.
     enum TPanelIndex { piOutput = 0, piProfile, piVideo, piAudio, piAdditional, PanelCount };
-    // The pane's width as built.
+    // The pane's width as built, before its texts are known.
     static constexpr int BuiltWidth = 370;
 
     // dirEditor edits the output folder list; it and the actions must
@@ -101,6 +101,10 @@ public:
 
     void SetLang();
     void SetStyleColors(const QString& styleName);
+    // The width the shown pane needs for its panels in the current language
+    // and style: the widest panel (folded ones too) and the scroll bar. The
+    // pane is never narrower while shown; labels wrap rather than widen it.
+    int ContentWidth() const;
 
 signals:
     void ValuesChanged();
@@ -122,7 +126,14 @@ private:
     void OpenFFmpegHelp();
     void FixControlPos();
     void FitSplitter(int paneWidth);
+    // Makes the shown pane at least ContentWidth() wide (texts, fonts or the
+    // style changed).
+    void FitToContent();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
     TAppCore& m_Core;
     TSettingsPaneActions m_Actions;
     TFormDirectoryList& m_DirEditor;

@@ -242,8 +242,8 @@ void TFileGrid::ApplyDefaultColumns()
     const struct {
         int Column;
         int Width;
-    } first[] = {{colNo, 34}, {colActive, 24}, {colIcon, 24}, {colFileName, 170}, {colStatus, 90},
-        {colDuration, 64}, {colVideo, 120}, {colAudio, 110}, {colSize, 74}, {colDirectory, 200}};
+    } first[] = {{colNo, 34}, {colActive, 24}, {colIcon, 24}, {colFileName, 140}, {colStatus, 86}, {colDuration, 90},
+        {colVideo, 104}, {colAudio, 96}, {colSize, 74}, {colDirectory, 200}};
     QHeaderView* header = m_view->horizontalHeader();
     for (int i = 0; i < int(std::size(first)); ++i) {
         m_view->setColumnWidth(first[i].Column, first[i].Width);

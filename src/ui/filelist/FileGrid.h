@@ -52,9 +52,9 @@ public:
         lcRemoveChecked,
         lcRemoveSelected,  // Delete while the grid has the focus
         lcClearFileList,
-        lcUndoRemove,      // Ctrl+Z: the rows of the last removal come back
-        lcMoveUp,    // Ctrl+Up while the grid has the focus: selected rows one up
-        lcMoveDown,  // Ctrl+Down while the grid has the focus: selected rows one down
+        lcUndoRemove,  // Ctrl+Z: the rows of the last removal come back
+        lcMoveUp,      // Ctrl+Up while the grid has the focus: selected rows one up
+        lcMoveDown,    // Ctrl+Down while the grid has the focus: selected rows one down
         lcCommandCount
     };
 

@@ -113,8 +113,8 @@ void TFileGridView::paintEvent(QPaintEvent* e)
     QFont f = font();
     f.setPointSizeF(f.pointSizeF() * 1.25);
     p.setFont(f);
-    p.drawText(viewport()->rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
-        m_grid->EmptyListHint());
+    p.drawText(
+        viewport()->rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap, m_grid->EmptyListHint());
 }
 
 bool TFileGridView::IsInternalMove(const QDropEvent* e) const
