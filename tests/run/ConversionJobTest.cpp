@@ -23,6 +23,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <chrono>
+#include <thread>
+
 using namespace ConversionFixtures;
 
 namespace {
@@ -432,6 +435,15 @@ TEST_F(ConversionJobTest, RunStartedWhileTheListIsAnalysing)
     ASSERT_FALSE(chaptered.isEmpty() || plain.isEmpty());
     TJobRig rig;
     rig.Model.SetPooledAnalysis(true, 1);
+    // Each reading takes half a second here (a file is read in process in a
+    // few milliseconds), so that the run starts while the list still reads.
+    TFileAnalyzer slow = DefaultFileAnalyzer();
+    const TFileAnalyzer::TStep reading = slow.MediaInfo;
+    slow.MediaInfo = [reading](const QString& f, const TFileListAddParams& p, TVideoFileInfo& info) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        reading(f, p, info);
+    };
+    rig.Model.SetAnalyzer(slow);
     rig.SetRemux();
     for (const QString& name : {QStringLiteral("a.mkv"), QStringLiteral("film.mkv"), QStringLiteral("b.mkv"),
                                 QStringLiteral("c.mkv")})
