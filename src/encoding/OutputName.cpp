@@ -21,12 +21,6 @@ namespace {
 constexpr QChar Sep = QLatin1Char('/');
 constexpr int MaxFileNameBytes = 255;
 
-// A table text, or the English text while the table has none.
-QString TextOr(const QString& text, const char* english)
-{
-    return text.isEmpty() ? QString::fromUtf8(english) : text;
-}
-
 QString ToInternal(const QString& path)
 {
     return QDir::fromNativeSeparators(path);

@@ -10,6 +10,7 @@
 #include "encoding/ControlLists.h"
 #include "encoding/EncoderControls.h"
 #include "lang/AppStrings.h"
+#include "lang/LangText.h"
 #include "support/FileUtils.h"
 #include "support/IniFile.h"
 #include "support/NumberText.h"
@@ -32,11 +33,6 @@ constexpr int SaturationMin = 1, SaturationMax = 30, SaturationDefault = 10;
 constexpr int VolumeMin = 0, VolumeMax = 300;
 constexpr int HoursMax = 10, MinSecMax = 60, MsMax = 999;
 constexpr int RotateDefault = 180;
-
-QString TextOr(const QString& text, const char* english)
-{
-    return text.isEmpty() ? QString::fromUtf8(english) : text;
-}
 
 // The Auto text of a box: its item 0, or the string table's.
 QString AutoText(const TComboState& box)

@@ -8,3 +8,9 @@
 // The steps run in this order, so a "%s" that arrives inside arg1 is itself
 // replaced by arg2.
 QString ExpandLangText(const QString& text, const QString& arg1 = QString(), const QString& arg2 = QString());
+
+// A table text, or the English text while the table has none.
+inline QString TextOr(const QString& text, const char* english)
+{
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+}

@@ -10,6 +10,7 @@
 #include "filelist/ChapterRows.h"
 #include "filelist/FileListModel.h"
 #include "lang/AppStrings.h"
+#include "lang/LangText.h"
 #include "media/AnalysisCache.h"
 #include "run/AbortControl.h"
 #include "run/ConsoleNoise.h"
@@ -23,15 +24,6 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
-
-namespace {
-
-QString TextOr(const QString& Text, const char* English)
-{
-    return Text.isEmpty() ? QString::fromUtf8(English) : Text;
-}
-
-}  // namespace
 
 TConversionJob::TConversionJob(TFileListModel& Model, TEncoderControls& Controls, TAppParams& Params,
                                TErrorLog& Log, QObject* Parent)

@@ -25,14 +25,9 @@
 
 namespace {
 
-QString TextOr(const QString& Text, const char* English)
-{
-    return Text.isEmpty() ? QString::fromUtf8(English) : Text;
-}
-
 qint64 RunClockMs(const TRunClock* Clock)
 {
-    return Clock && Clock->isValid() ? Clock->elapsed() : 0;
+    return Clock ? Clock->elapsed() : 0;  // 0 before the run's start, as the clock says
 }
 
 }  // namespace

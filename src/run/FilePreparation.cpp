@@ -17,11 +17,6 @@
 
 namespace {
 
-QString TextOr(const QString& Text, const char* English)
-{
-    return Text.isEmpty() ? QString::fromUtf8(English) : Text;
-}
-
 TPrepareStep EndWith(const QString& Message)
 {
     return {TPrepareStep::End, Message};
