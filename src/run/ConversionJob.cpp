@@ -19,6 +19,7 @@
 #include "run/FileConversion.h"
 #include "run/FilePreparation.h"
 #include "run/OutputPlacement.h"
+#include "run/RowShift.h"
 #include "run/RunPacing.h"
 
 #include <QFileInfo>
@@ -135,13 +136,10 @@ void TConversionJob::OnRowsInserted(int First, int Last)
     if (!inRun)
         return;
     m_RowCount += n;
-    if (First <= m_Ctx.Row)
-        m_Ctx.Row += n;
+    m_Ctx.Row = RowAfterInsert(m_Ctx.Row, First, n);
     for (TFileConversion* c : m_Running)
-        if (First <= c->Context().Row)
-            c->SetRow(c->Context().Row + n);
-    if (First < m_NextRow)
-        m_NextRow += n;
+        c->SetRow(RowAfterInsert(c->Context().Row, First, n));
+    m_NextRow = PlaceAfterInsert(m_NextRow, First, n);
     QueueChanged();
 }
 
@@ -149,20 +147,11 @@ void TConversionJob::OnRowsRemoved(int First, int Last)
 {
     if (m_State == jsIdle || First >= m_RowCount)
         return;
-    const int n = qMin(Last, m_RowCount - 1) - First + 1;
-    m_RowCount -= n;
-    auto shift = [First, Last](int& Row) {
-        if (Row > Last)
-            Row -= Last - First + 1;
-        else if (Row >= First)
-            Row = First;
-    };
-    // The row of a file under way that is gone: its status goes nowhere.
-    auto shiftRun = [&](int Row) { return Row >= First && Row <= Last ? -1 : (shift(Row), Row); };
-    m_Ctx.Row = shiftRun(m_Ctx.Row);
+    m_RowCount -= qMin(Last, m_RowCount - 1) - First + 1;
+    m_Ctx.Row = FileRowAfterRemove(m_Ctx.Row, First, Last);
     for (TFileConversion* c : m_Running)
-        c->SetRow(shiftRun(c->Context().Row));
-    shift(m_NextRow);
+        c->SetRow(FileRowAfterRemove(c->Context().Row, First, Last));
+    m_NextRow = PlaceAfterRemove(m_NextRow, First, Last);
     QueueChanged();
 }
 
@@ -553,11 +542,7 @@ void TConversionJob::CleanUp(bool bCompleted)
     m_Summary.bAbortForce = m_Abort->AbortForce();
     m_Abort->EndRun();
 
-    // Exit code of an unattended run: failures, aborts and errors that ended
-    // the run give 1 (the interactive program exits with 0 regardless).
-    const bool failed = m_Summary.Failed > 0 || m_Summary.bAborted || (m_Summary.bEndedEarly && m_bEarlyError)
-                        || (m_bBatchMode && bCompleted && !m_Summary.bScriptWritten);
-    m_Summary.ExitCode = failed ? 1 : 0;
+    m_Summary.SetExitCode(m_bEarlyError, m_bBatchMode && bCompleted);
 
     m_bBatchMode = false;
     SetState(jsIdle);
@@ -585,17 +570,7 @@ void TConversionJob::SetRowStatus(int Row, const QString& Text, TRunStatusKind K
 
 TRunFileInfo TConversionJob::FileInfo(const TRunContext& Ctx) const
 {
-    TRunFileInfo f;
-    f.Row = Ctx.Row;
-    f.FileNo = Ctx.FileNo;
-    f.CheckedCount = m_Summary.CheckedCount;
-    f.Input = Ctx.Input;
-    f.Output = Ctx.OutFile;
-    f.bTwoPass = Ctx.bTwoPassRun;
-    f.PassNo = Ctx.PassNo == 0 ? 1 : Ctx.PassNo;
-    f.DurationSec = Ctx.DurationSec;
-    f.Args = Ctx.CurrentArgs;
-    return f;
+    return Ctx.FileInfo(m_Summary.CheckedCount);
 }
 
 void TConversionJob::PassProgress(const TRunContext& Ctx, int PassNo, qint64 DoneMs)

@@ -57,6 +57,22 @@ struct TRunContext {
         fresh.bKeepDates = bKeepDates;
         *this = std::move(fresh);
     }
+
+    // The file as the run's reporter sees it (CheckedCount: the run's).
+    TRunFileInfo FileInfo(int CheckedCount) const
+    {
+        TRunFileInfo f;
+        f.Row = Row;
+        f.FileNo = FileNo;
+        f.CheckedCount = CheckedCount;
+        f.Input = Input;
+        f.Output = OutFile;
+        f.bTwoPass = bTwoPassRun;
+        f.PassNo = PassNo == 0 ? 1 : PassNo;
+        f.DurationSec = DurationSec;
+        f.Args = CurrentArgs;
+        return f;
+    }
 };
 
 // The start every error record and note of a file shares:

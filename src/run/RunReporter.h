@@ -53,6 +53,15 @@ struct TRunSummary {
     // file failed, the run was aborted or ended early for an error (missing
     // ffmpeg, folder, invalid settings, a script that could not be written).
     int ExitCode = 0;
+
+    // Sets ExitCode from the counts: bEarlyError, an early end was an error;
+    // bScriptDue, a script should have been written.
+    void SetExitCode(bool bEarlyError, bool bScriptDue)
+    {
+        const bool failed =
+            Failed > 0 || bAborted || (bEndedEarly && bEarlyError) || (bScriptDue && !bScriptWritten);
+        ExitCode = failed ? 1 : 0;
+    }
 };
 
 class TRunReporter {
