@@ -15,6 +15,15 @@ struct TWebAddresses {
     QString TwitterUrl = QStringLiteral("https://vexlor.org/");
     QString FFmpegUrl = QStringLiteral("https://ffmpeg.org/");
     QString MediaInfoUrl = QStringLiteral("https://mediaarea.net/MediaInfo");
+
+    // The quick-start help under the home page, in Polish or English.
+    QString HelpPageUrl(bool bPolish) const
+    {
+        QString home = HomePageUrl;
+        if (!home.endsWith(QLatin1Char('/')))
+            home += QLatin1Char('/');
+        return home + (bPolish ? QStringLiteral("pl/quick-start/") : QStringLiteral("quick-start/"));
+    }
 };
 
 // True for an absolute http or https address with a host (the only kind a

@@ -13,8 +13,11 @@
 #include "ui/app/FileCommands.h"
 #include "ui/app/MainActions.h"
 #include "ui/filelist/FileGrid.h"
+#include "ui/run/FormProgress.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QScrollBar>
@@ -68,6 +71,17 @@ TEST_F(TMainWindowTest, ClosingDuringAConversionAsksWhetherToAbort)
     W<QComboBox>("cbOutDirMode")->setCurrentIndex(odmTheSame);
     m_Form->Action(TMainAction::Convert)->trigger();
     ASSERT_TRUE(m_Core->IsConverting());
+    // The pause command (the progress window's button, the tray's menu)
+    // pauses and resumes the run, and says which it will do.
+    QAction* pause = m_Form->ProgressWindow()->PauseAction();
+    ASSERT_TRUE(pause->isEnabled());
+    EXPECT_EQ(pause->text(), Lang().Progress.btnPause);
+    pause->trigger();
+    EXPECT_TRUE(m_Core->Job().IsPaused());
+    EXPECT_EQ(pause->text(), Lang().Progress.btnResume);
+    EXPECT_EQ(m_Form->ProgressWindow()->PauseButton()->text(), Lang().Progress.btnResume);
+    pause->trigger();
+    EXPECT_FALSE(m_Core->Job().IsPaused());
     {
         TRecordingPresenter no(TMessageResult::No);
         EXPECT_FALSE(m_Form->close());

@@ -308,8 +308,14 @@ TEST_F(ProgressWindowTest, SeveralRunningFilesAndTheEndOfTheBatch)
     figures.RemainingMs = 90000;
     figures.FilesDone = 1;
     figures.FileCount = 5;
+    QStringList summaries;
+    QObject::connect(&w, &TFormProgress::BatchSummaryChanged, [&](const QString& s) { summaries << s; });
     w.QueueProgress(figures);
     EXPECT_EQ(w.BatchBar()->value(), 25);
+    // The tray's tooltip sums the batch up: its percentage and both files.
+    ASSERT_FALSE(summaries.isEmpty());
+    EXPECT_TRUE(summaries.last().startsWith(QStringLiteral("Vexlor: 25%\nfirst.mkv\nsecond.mkv  42%  3.1x\n")))
+        << summaries.last().toStdString();
     w.FileEnded(a, QStringLiteral("Done"), TRunStatusKind::OK);
     EXPECT_TRUE(w.RunningLabel()->isHidden());
 
@@ -322,6 +328,8 @@ TEST_F(ProgressWindowTest, SeveralRunningFilesAndTheEndOfTheBatch)
     EXPECT_EQ(w.FileCountLabel()->text(), QStringLiteral("Conversion finished: 3 done, 1 skipped, 1 failed"));
     EXPECT_EQ(w.BatchBar()->value(), 100);
     EXPECT_FALSE(w.PauseButton()->isEnabled());
+    EXPECT_FALSE(w.PauseAction()->isEnabled());
+    EXPECT_EQ(summaries.last(), QString());
 }
 
 TEST_F(ProgressWindowTest, SettingsAreReadAndCollected)

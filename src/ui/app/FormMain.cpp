@@ -7,25 +7,23 @@
 #include "filelist/RowTranslation.h"
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
-#include "run/CommandLineText.h"
-#include "run/HtmlReport.h"
 #include "run/PreviewRunner.h"
 #include "style/StyleLook.h"
 #include "style/StyleName.h"
 #include "support/Desktop.h"
 #include "ui/app/FileCommands.h"
+#include "ui/app/MainTray.h"
 #include "ui/app/MessageBoxPresenter.h"
 #include "ui/app/PreviewMenus.h"
 #include "ui/app/RunNotifier.h"
 #include "ui/app/SecondaryWindows.h"
+#include "ui/app/WindowGeometry.h"
 #include "ui/controls/GlobeIcon.h"
 #include "ui/controls/MnemonicText.h"
 #include "ui/controls/WheelGuard.h"
 #include "ui/dialogs/FormDirectoryList.h"
 #include "ui/encoding/SettingsPane.h"
 #include "ui/filelist/FileGrid.h"
-#include "ui/media/FormFileInfo.h"
-#include "ui/run/FormCmdLine.h"
 #include "ui/run/FormErrors.h"
 #include "ui/run/FormProgress.h"
 #include "ui/style/StyleApplier.h"
@@ -45,22 +43,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
 namespace {
-
-// The program's help page, in Polish or English.
-QString HelpPage(bool polish)
-{
-    return HtmlReportHomePage + (polish ? QStringLiteral("pl/quick-start/") : QStringLiteral("quick-start/"));
-}
 
 bool IsOffscreen()
 {
@@ -252,20 +242,11 @@ void TFormMain::CreateListArea()
 void TFormMain::CreateTray()
 {
     m_Notifier = new TRunNotifier(this);
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    m_TrayIcon = new QSystemTrayIcon(windowIcon(), this);
-    m_TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
-    m_TrayIcon->setToolTip(QStringLiteral("Vexlor"));
-    auto* menu = new QMenu(this);
-    menu->addAction(Action(TMainAction::ShowHideMainWindow));
-    menu->addAction(Action(TMainAction::Exit));
-    m_TrayIcon->setContextMenu(menu);
-    connect(m_TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if ((reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) && !isVisible())
-            actShowHideMainWindowExecute();
-    });
-    m_Notifier->SetTrayIcon(m_TrayIcon);
+    m_Tray = new TMainTray(this, {Action(TMainAction::ShowHideMainWindow), ProgressWindow()->PauseAction(),
+                                  Action(TMainAction::Exit)});
+    connect(m_Tray, &TMainTray::ShowRequested, this, &TFormMain::actShowHideMainWindowExecute);
+    connect(ProgressWindow(), &TFormProgress::BatchSummaryChanged, m_Tray, &TMainTray::SetSummary);
+    m_Notifier->SetTrayIcon(m_Tray->Icon());
 }
 
 void TFormMain::ConnectCore()
@@ -319,27 +300,12 @@ void TFormMain::ConnectWindowSources()
 {
     connect(ProgressWindow(), &TFormProgress::AppTitleChanged, this,
         [this](const QString& title) { setWindowTitle(title.isEmpty() ? m_Caption : title); });
+    m_Windows->FollowList(*m_Grid, *m_Pane);
     // File information (F10) shows the current row, the first when none is.
-    auto* info = m_Windows->Window<TFormFileInfo>();
-    info->SetFileSource([this]() {
-        const int row = CurrentRow();
-        return row >= 0 ? m_Core.Model().RowFilePath(row) : QString();
-    });
     connect(Action(TMainAction::ShowHideFileInfo), &QAction::triggered, this, [this]() {
         if (CurrentRow() < 0 && m_Core.Model().RowCount() > 0)
             m_Grid->SelectRows({0});
     });
-    // Command line (F2): refreshed when the row or a setting changes.
-    auto* cmd = m_Windows->Window<TFormCmdLine>();
-    cmd->SetTextSource([this]() {
-        m_Pane->CollectControls(m_Core.Controls());
-        return CommandLineText(m_Core.Controls(), m_Core.Model(), CurrentRow(), m_Core.Params());
-    });
-    connect(m_Grid, &TFileGrid::CurrentRowChanged, this, [info, cmd]() {
-        cmd->Refresh();
-        info->FollowSelection();
-    });
-    connect(m_Pane, &TSettingsPane::ValuesChanged, cmd, &TFormCmdLine::Refresh);
 }
 
 void TFormMain::RunPreview(bool bEncoding, int Percent)
@@ -357,21 +323,11 @@ void TFormMain::ApplyWindowSettings()
 {
     const TMainWindowSettings& m = m_Core.Settings().Main;
     if (m_Core.SettingsLoaded()) {
-        QRect r(m.Left, m.Top, qMax(m.Width, minimumWidth()), qMax(m.Height, minimumHeight()));
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect avail = screen->availableGeometry();
-            r.setWidth(qMin(r.width(), avail.width()));
-            r.setHeight(qMin(r.height(), avail.height()));
-        }
-        resize(r.size());
-        move(r.topLeft());
-        if (m.Maximized)
-            setWindowState(windowState() | Qt::WindowMaximized);
+        RestoreWindowGeometry(this, QRect(m.Left, m.Top, m.Width, m.Height), m.Maximized);
         if (!m.LastDir.isEmpty())
             m_Files->SetLastDir(m.LastDir);
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect avail = screen->availableGeometry();
-        resize(qMin(1045, avail.width()), qMin(676, avail.height()));
+    } else {
+        FitWindowSize(this, QSize(1045, 676));
     }
     m_Pane->ApplySettings(m);
     m_Grid->ApplySettings(m);
@@ -388,8 +344,7 @@ void TFormMain::OnOptionsChanged()
 void TFormMain::CollectWindowSettings()
 {
     TMainWindowSettings& m = m_Core.Settings().Main;
-    const QRect r = isMaximized() ? normalGeometry() : geometry();
-    if (r.isValid()) {
+    if (const QRect r = NormalWindowGeometry(this); r.isValid()) {
         m.Left = r.left();
         m.Top = r.top();
         m.Width = r.width();
@@ -676,8 +631,8 @@ void TFormMain::actStayOnTopExecute()
 
 void TFormMain::actMinimizeToTrayExecute()
 {
-    if (m_TrayIcon) {
-        m_TrayIcon->show();
+    if (m_Tray->Icon()) {
+        m_Tray->Show();
         hide();
     } else {
         showMinimized();
@@ -729,7 +684,7 @@ void TFormMain::actEscExecute()
 void TFormMain::actHelpExecute()
 {
     const bool polish = m_Core.Params().LanguageIni.toUpper().contains(QStringLiteral("POLISH"));
-    QDesktopServices::openUrl(QUrl(HelpPage(polish)));
+    QDesktopServices::openUrl(QUrl(m_Core.Settings().Main.Web.HelpPageUrl(polish)));
 }
 
 // ---------------------------------------------------------------------------
@@ -766,8 +721,7 @@ void TFormMain::closeEvent(QCloseEvent* event)
     ProgressWindow()->CollectSettings(m_Core.Settings().Progress);
     m_Core.Close();
     m_Windows->HideAll();
-    if (m_TrayIcon)
-        m_TrayIcon->hide();
+    m_Tray->Hide();
     event->accept();
 }
 

@@ -17,7 +17,6 @@
 class QMenu;
 class QMenuBar;
 class QSplitter;
-class QSystemTrayIcon;
 class QToolBar;
 class TAppCore;
 class TAppStrings;
@@ -25,6 +24,7 @@ class TFileCommands;
 class TFileGrid;
 class TFormErrors;
 class TFormProgress;
+class TMainTray;
 class TRunNotifier;
 class TRunReporter;
 class TSecondaryWindows;
@@ -139,7 +139,7 @@ private:
     TSecondaryWindows* m_Windows = nullptr;
     std::unique_ptr<TStyleApplier> m_StyleApplier;  // the style on the screen
     QString m_Caption;
-    QSystemTrayIcon* m_TrayIcon = nullptr;
+    TMainTray* m_Tray = nullptr;
     TRunNotifier* m_Notifier = nullptr;  // the desktop notice at the end of a run
 
     bool m_bUpdatingControls = false;

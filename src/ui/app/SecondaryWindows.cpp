@@ -1,11 +1,15 @@
 #include "ui/app/SecondaryWindows.h"
 
 #include "app/AppCore.h"
+#include "filelist/FileListModel.h"
+#include "run/CommandLineText.h"
 #include "ui/dialogs/FormAbout.h"
 #include "ui/dialogs/FormCheckUpdate.h"
 #include "ui/dialogs/FormDirectoryList.h"
 #include "ui/dialogs/FormOptions.h"
 #include "ui/dialogs/FormToolsInfo.h"
+#include "ui/encoding/SettingsPane.h"
+#include "ui/filelist/FileGrid.h"
 #include "ui/media/FormFileInfo.h"
 #include "ui/run/FormCmdLine.h"
 #include "ui/run/FormErrors.h"
@@ -71,6 +75,29 @@ void TSecondaryWindows::ConnectRunReporters()
     progress->SetJob(&m_Core.Job());
     progress->ApplySettings(m_Core.Settings().Progress);
     progress->SetNextReporter(Window<TFormErrors>());
+}
+
+void TSecondaryWindows::FollowList(TFileGrid& Grid, TSettingsPane& Pane)
+{
+    auto currentRow = [this, &Grid]() {
+        const int row = Grid.CurrentRow();
+        return m_Core.Model().IsValidRowIndex(row) ? row : -1;
+    };
+    auto* info = Window<TFormFileInfo>();
+    info->SetFileSource([this, currentRow]() {
+        const int row = currentRow();
+        return row >= 0 ? m_Core.Model().RowFilePath(row) : QString();
+    });
+    auto* cmd = Window<TFormCmdLine>();
+    cmd->SetTextSource([this, &Pane, currentRow]() {
+        Pane.CollectControls(m_Core.Controls());
+        return CommandLineText(m_Core.Controls(), m_Core.Model(), currentRow(), m_Core.Params());
+    });
+    connect(&Grid, &TFileGrid::CurrentRowChanged, this, [info, cmd]() {
+        cmd->Refresh();
+        info->FollowSelection();
+    });
+    connect(&Pane, &TSettingsPane::ValuesChanged, cmd, &TFormCmdLine::Refresh);
 }
 
 void TSecondaryWindows::HideAll()

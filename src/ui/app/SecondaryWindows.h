@@ -18,6 +18,8 @@
 class QWidget;
 class TAppCore;
 class TAuxDialog;
+class TFileGrid;
+class TSettingsPane;
 
 class TSecondaryWindows : public QObject {
     Q_OBJECT
@@ -38,6 +40,10 @@ public:
 
     // Every window, in creation order.
     const QList<QWidget*>& All() const { return m_All; }
+    // The file information and command-line windows follow the grid's
+    // current row (the first row when none is current); the command line
+    // also follows the settings of the pane.
+    void FollowList(TFileGrid& Grid, TSettingsPane& Pane);
     // Hides every visible window (the main window closes).
     void HideAll();
     // Sets the stay-on-top flag of the windows again after the main window's

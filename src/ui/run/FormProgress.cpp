@@ -177,7 +177,11 @@ TFormProgress::TFormProgress(TAppParams* params, QWidget* parent)
     btnPause->setObjectName(QStringLiteral("btnPause"));
     btnPause->setAutoDefault(false);
     btnPause->setEnabled(false);
-    connect(btnPause, &QPushButton::clicked, this, &TFormProgress::PauseClicked);
+    actPause = new QAction(this);
+    actPause->setObjectName(QStringLiteral("actPause"));
+    actPause->setEnabled(false);
+    connect(actPause, &QAction::triggered, this, &TFormProgress::PauseClicked);
+    connect(btnPause, &QPushButton::clicked, actPause, &QAction::trigger);
 
     auto* grid = new QGridLayout(pnBottom);
     grid->setContentsMargins(8, 6, 8, 8);
@@ -350,6 +354,8 @@ void TFormProgress::SetPauseCaption()
     const bool paused = m_job && m_job->IsPaused();
     btnPause->setText(paused ? Lang().Progress.btnResume : Lang().Progress.btnPause);
     btnPause->setEnabled(m_running && m_job);
+    actPause->setText(btnPause->text());
+    actPause->setEnabled(btnPause->isEnabled());
 }
 
 // Pause stops every running ffmpeg and the queue; Resume goes on.
@@ -691,6 +697,19 @@ void TFormProgress::ShowQueueEta()
     if (f.HasEstimate())
         f.RemainingMs = qMax<qint64>(0, f.RemainingMs - age);
     SetValueLabel(lblQueue, QueueEtaText(f, Lang().Progress));
+    emit BatchSummaryChanged(BatchSummary());
+}
+
+// The batch in a few lines: its percentage, the files running and the
+// queue's times.
+QString TFormProgress::BatchSummary() const
+{
+    QStringList lines{QStringLiteral("Vexlor: %1%").arg(pbBatch->value())};
+    if (m_runningFiles.Count() > 1)
+        lines << m_runningFiles.Lines();
+    if (!lblQueue->text().isEmpty())
+        lines << lblQueue->text();
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TFormProgress::StatusText(const QString& Text, TRunStatusKind Kind)
@@ -769,6 +788,7 @@ void TFormProgress::RunFinished(const TRunSummary& Summary)
         FlushOutput();
         setWindowTitle(Lang().Progress.Caption);
         emit AppTitleChanged(QString());
+        emit BatchSummaryChanged(QString());
         if (IsCloseAfterConversion())
             hide();
     }

@@ -82,6 +82,10 @@ public:
     QPlainTextEdit* OutputArea() const { return me; }
     QPushButton* AbortButton() const { return btnAbort; }
     QAction* AbortAction() const { return actAbort; }
+    // Pause / Resume of the run (the button's command; a tray menu shows it too).
+    QAction* PauseAction() const { return actPause; }
+    // The running batch in a few lines (percentage, running files, times).
+    QString BatchSummary() const;
     QCheckBox* HideOutputCheck() const { return chHideEncoderOutput; }
     QCheckBox* CloseAfterCheck() const { return chCloseAfterConversion; }
     // The output text as shown after all pending updates are applied.
@@ -116,6 +120,8 @@ signals:
     // ("1 / 3  ::::  12% Vexlor 1.2  [64-bit]"); empty when the run ended.
     void AppTitleChanged(const QString& title);
     void RunEnded(const TRunSummary& summary);
+    // BatchSummary() after new figures of the queue; empty when the run ended.
+    void BatchSummaryChanged(const QString& summary);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -165,6 +171,7 @@ private:
     QLabel* lblBatchDesc = nullptr;
     QProgressBar* pbBatch = nullptr;
     QPushButton* btnPause = nullptr;
+    QAction* actPause = nullptr;
     TRunningFiles m_runningFiles;
     TStackedProgressBar* pbFile = nullptr;
     QPushButton* btnAbort = nullptr;
