@@ -84,7 +84,39 @@ TFormProgress::TFormProgress(TAppParams* params, QWidget* parent)
     setMinimumSize(kMinWidth, kMinHeight);
     resize(kDefaultWidth, kDefaultHeight);
 
-    // ---- top strip
+    CreateTopStrip();
+    CreateOutputArea();
+    CreateBottomStrip();
+    CreateCommands();
+    LayOutBottomStrip();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnTop);
+    layout->addWidget(me, 1);
+    layout->addWidget(pnBottom);
+
+    m_outputTimer.setSingleShot(true);
+    m_outputTimer.setInterval(kOutputRefreshMs);
+    connect(&m_outputTimer, &QTimer::timeout, this, &TFormProgress::FlushOutput);
+    connect(chHideEncoderOutput, &QCheckBox::toggled, this, &TFormProgress::OnHideOutputToggled);
+    m_queueTimer.setInterval(1000);
+    connect(&m_queueTimer, &QTimer::timeout, this, &TFormProgress::ShowQueueEta);
+
+    // The program's monospace font on the output area, else the system's.
+    me->setFont(MonospaceFont(Params().MonospaceFont));
+
+    ResetValues();
+    SetLang();
+    SetStyleColors(Params().StyleName);
+}
+
+TFormProgress::~TFormProgress() = default;
+
+// The output's heading and its two check boxes.
+void TFormProgress::CreateTopStrip()
+{
     pnTop = new QFrame(this);
     pnTop->setObjectName(QStringLiteral("pnTop"));
     lblEncoderOutput = new QLabel(pnTop);
@@ -101,8 +133,11 @@ TFormProgress::TFormProgress(TAppParams* params, QWidget* parent)
     top->addWidget(chHideEncoderOutput);
     top->addSpacing(16);
     top->addWidget(chCloseAfterConversion);
+}
 
-    // ---- output area
+// ffmpeg's output, light on dark.
+void TFormProgress::CreateOutputArea()
+{
     me = new QPlainTextEdit(this);
     me->setObjectName(QStringLiteral("me"));
     me->setReadOnly(true);
@@ -116,8 +151,11 @@ TFormProgress::TFormProgress(TAppParams* params, QWidget* parent)
         me->setPalette(pal);
         me->setStyleSheet(QStringLiteral("QPlainTextEdit#me { background-color: rgb(53,53,53); color: rgb(218,214,205); }"));
     }
+}
 
-    // ---- bottom strip
+// The figures of the file and the batch.
+void TFormProgress::CreateBottomStrip()
+{
     pnBottom = new QFrame(this);
     pnBottom->setObjectName(QStringLiteral("pnBottom"));
     pnBottom->setMinimumHeight(143);
@@ -164,7 +202,12 @@ TFormProgress::TFormProgress(TAppParams* params, QWidget* parent)
     pbFile = new TStackedProgressBar(pnBottom);
     pbFile->setObjectName(QStringLiteral("pbFile"));
     pbFile->setMinimumHeight(22);
+}
 
+// Abort and Pause: actions (the main window's menus and the tray reach
+// them) behind the buttons.
+void TFormProgress::CreateCommands()
+{
     actAbort = new QAction(this);
     actAbort->setObjectName(QStringLiteral("actAbort"));
     connect(actAbort, &QAction::triggered, this, &TFormProgress::actAbortExecute);
@@ -182,7 +225,10 @@ TFormProgress::TFormProgress(TAppParams* params, QWidget* parent)
     actPause->setEnabled(false);
     connect(actPause, &QAction::triggered, this, &TFormProgress::PauseClicked);
     connect(btnPause, &QPushButton::clicked, actPause, &QAction::trigger);
+}
 
+void TFormProgress::LayOutBottomStrip()
+{
     auto* grid = new QGridLayout(pnBottom);
     grid->setContentsMargins(8, 6, 8, 8);
     grid->setHorizontalSpacing(6);
@@ -222,30 +268,7 @@ TFormProgress::TFormProgress(TAppParams* params, QWidget* parent)
     lblSpeed->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00.0x")) + 4);
     for (int c : {1, 3, 5, 7})
         grid->setColumnStretch(c, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(pnTop);
-    layout->addWidget(me, 1);
-    layout->addWidget(pnBottom);
-
-    m_outputTimer.setSingleShot(true);
-    m_outputTimer.setInterval(kOutputRefreshMs);
-    connect(&m_outputTimer, &QTimer::timeout, this, &TFormProgress::FlushOutput);
-    connect(chHideEncoderOutput, &QCheckBox::toggled, this, &TFormProgress::OnHideOutputToggled);
-    m_queueTimer.setInterval(1000);
-    connect(&m_queueTimer, &QTimer::timeout, this, &TFormProgress::ShowQueueEta);
-
-    // The program's monospace font on the output area, else the system's.
-    me->setFont(MonospaceFont(Params().MonospaceFont));
-
-    ResetValues();
-    SetLang();
-    SetStyleColors(Params().StyleName);
 }
-
-TFormProgress::~TFormProgress() = default;
 
 TAppParams& TFormProgress::Params() const
 {

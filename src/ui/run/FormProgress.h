@@ -128,6 +128,11 @@ protected:
     void reject() override;
 
 private:
+    void CreateTopStrip();
+    void CreateOutputArea();
+    void CreateBottomStrip();
+    void CreateCommands();
+    void LayOutBottomStrip();
     void actAbortExecute();
     void PauseClicked();
     void SetPauseCaption();
