@@ -82,7 +82,7 @@ const QStringList& SettingsColumnNames()
         QStringLiteral("colVideoScanType"), QStringLiteral("colVideoBpp"), QStringLiteral("colVideoStreamSize"),
         QStringLiteral("colAudio"), QStringLiteral("colAudioCodec"), QStringLiteral("colAudioCodecID"),
         QStringLiteral("colAudioProfile"), QStringLiteral("colAudioBitrate"), QStringLiteral("colAudioChannels"),
-        QStringLiteral("colAudioSampling"), QStringLiteral("colAudioStreamSize")};
+        QStringLiteral("colAudioSampling"), QStringLiteral("colAudioStreamSize"), QStringLiteral("colPlan")};
     return names;
 }
 

@@ -17,14 +17,14 @@ class TIniFile;
 
 // Number of file-list columns kept in the settings file, and their names in
 // the order the keys are read and written.
-inline constexpr int kSettingsColumnCount = 36;
+inline constexpr int kSettingsColumnCount = 37;
 const QStringList& SettingsColumnNames();
 // Index of a column name in SettingsColumnNames(), -1 when unknown.
 int SettingsColumnIndex(const QString& name);
 
 // Total number of columns of the file grid (the settings columns plus the
 // two hidden ones); column positions are clamped to 0 .. this - 2.
-inline constexpr int kGridColumnCount = 38;
+inline constexpr int kGridColumnCount = 39;
 
 // Number of items of the output folder mode box (TOutDirModeIndex).
 inline constexpr int kOutDirModeCount = 5;

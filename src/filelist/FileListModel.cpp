@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFuture>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -81,6 +83,7 @@ struct TFileListModel::TPlanColumn {
         QString Text;
     };
     QHash<QString, TCell> Cells;
+    QSet<QString> Requested;  // files whose in-process reading was asked for
 };
 
 TFileListModel::TFileListModel(QObject* parent)
@@ -459,13 +462,31 @@ QString TFileListModel::PlanSummary(int rowIndex) const
         return it->Text;
     // The record is large: on the heap, not on the window thread's stack.
     auto info = std::make_unique<TVideoFileInfo>();
-    if (!m_cache->TryFFmpegInfo(path, m_params.ffmpeg, m_params.MediaInfoDll, *info))
-        return {};  // asked again when the view repaints: the reading may come later
+    if (!m_cache->TryFFmpegInfo(path, m_params.ffmpeg, m_params.MediaInfoDll, *info)) {
+        const_cast<TFileListModel*>(this)->RequestPlanReading(path);
+        return {};  // asked again when the reading is in
+    }
     if (m_plan->Cells.size() > 2 * m_rows.size() + 64)
         m_plan->Cells.clear();  // paths of rows long gone
     const QString text = StreamPlanSummary(MakeStreamPlan(m_plan->Controls, *info, m_plan->Encoders));
     m_plan->Cells.insert(path, {m_plan->Generation, text});
     return text;
+}
+
+// A file the list read with MediaInfo only (or not yet) is read in process
+// for its plan, once: about a millisecond on a worker, no process. A list
+// whose analysis is None reads nothing for it.
+void TFileListModel::RequestPlanReading(const QString& path)
+{
+    if (m_params.FileAnalysis == faNone || m_plan->Requested.contains(path))
+        return;
+    if (m_plan->Requested.size() > 2 * m_rows.size() + 64)
+        m_plan->Requested.clear();
+    m_plan->Requested.insert(path);
+    m_cache->PrefetchInProcess(path, m_params.ffmpeg, m_params.MediaInfoDll).then(this, [this] {
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0, colPlan), index(RowCount() - 1, colPlan), {Qt::DisplayRole, Qt::ToolTipRole});
+    });
 }
 
 void TFileListModel::AppendRows(const QList<TFileListRow>& rows)

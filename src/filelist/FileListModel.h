@@ -246,7 +246,8 @@ public:
     // A row shows StreamPlanSummary of its file's analysis as the cache
     // keeps it (the ffmpeg reading; nothing is read or run for it) under
     // these settings; a file without a kept reading shows nothing until one
-    // is there. Summaries are made when the view asks for them and kept per
+    // is there: it is read in process on a worker (no process runs; nothing
+    // when the list's analysis is None) and the column changes when it is in. Summaries are made when the view asks for them and kept per
     // file until the next call, which counts as a change of settings
     // (dataChanged on the column).
     void SetPlanSettings(const TEncoderControls& controls, const TEncoderList& encoders);
@@ -303,4 +304,5 @@ private:
     TRemovedRows m_lastRemoval;
     struct TPlanColumn;
     std::unique_ptr<TPlanColumn> m_plan;
+    void RequestPlanReading(const QString& path);
 };

@@ -146,6 +146,23 @@ QFuture<void> TAnalysisCache::Prefetch(const QString& FileName, const QString& F
     return future;
 }
 
+QFuture<void> TAnalysisCache::PrefetchInProcess(const QString& FileName, const QString& FFmpegExe,
+                                                const QString& MediaInfoDll, int TimeoutMs)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    m_pool.start([this, promise, FileName, FFmpegExe, MediaInfoDll, TimeoutMs] {
+        LowerThisThreadsPriority();
+        const TAnalysisSources s = Sources(FileName, TNeeds{nullptr, nullptr, true}, TimeoutMs);
+        // The summary then comes from this reading: no process starts.
+        if (s.Probe.bOpened)
+            Sources(FileName, TNeeds{&FFmpegExe, &MediaInfoDll, false}, TimeoutMs);
+        promise->finish();
+    });
+    return future;
+}
+
 void TAnalysisCache::WaitForPrefetches()
 {
     m_pool.waitForDone();

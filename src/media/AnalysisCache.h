@@ -52,6 +52,11 @@ public:
     // brings that back to the user-interface thread).
     QFuture<void> Prefetch(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
                            int TimeoutMs = DefaultAnalysisTimeoutMs);
+    // Prefetch without any process: the in-process reading (and the
+    // MediaInfo library's) only; a file that does not open in process stays
+    // unread.
+    QFuture<void> PrefetchInProcess(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
+                                    int TimeoutMs = DefaultAnalysisTimeoutMs);
     // Waits until no prefetch is queued or running.
     void WaitForPrefetches();
 

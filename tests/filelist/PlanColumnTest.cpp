@@ -10,6 +10,8 @@
 #include "lang/AppStrings.h"
 #include "media/AnalysisCache.h"
 
+#include <QCoreApplication>
+
 using namespace FileList;
 using namespace EncodingFixtures;
 
@@ -77,4 +79,44 @@ TEST(PlanColumn, AnalysedRowShowsItsPlanInTheColumnAndTheTooltip)
     EXPECT_TRUE(model.data(model.index(1, colPlan)).toString().isEmpty());
     EXPECT_FALSE(model.data(model.index(1, colFileName), Qt::ToolTipRole).isValid());
     EXPECT_EQ(model.AnalysisCache().FFmpegRuns(), runs);
+}
+
+// A list read with MediaInfo alone (quick analysis) still shows every row's
+// plan: the file is read in process once the column asks, and no process
+// runs for it; a list whose analysis is None reads nothing.
+TEST(PlanColumn, RowsReadWithoutStreamLinesAreReadInProcessForThePlan)
+{
+    if (TestMedia::Tool("ffmpeg").isEmpty())
+        GTEST_SKIP() << "ffmpeg is not installed";
+    Lang().SetEN();
+    const QString file = TestMedia::WithSubtitles();
+    ASSERT_FALSE(file.isEmpty());
+    for (const TFileAnalysis analysis : {faQuick, faNone}) {
+        SCOPED_TRACE(int(analysis));
+        TFileListModel model;
+        TFileListAddParams params;
+        params.FileAnalysis = analysis;
+        params.ffmpeg = TestMedia::Tool("ffmpeg");
+        model.SetAddParams(params);
+        ASSERT_EQ(model.AddToList(file, true), 1);
+        TEncoderControls c = DefaultControls();
+        Select(c.cbVideoCodec, vciCopy);
+        Select(c.cbAudioCodec, aciCopy);
+        Select(c.cbSubtitles, smKeepText);
+        model.SetPlanSettings(c, EncodersWithoutFdk());
+        int changes = 0;
+        QObject::connect(&model, &QAbstractItemModel::dataChanged, [&changes] { ++changes; });
+        EXPECT_TRUE(model.data(model.index(0, colPlan)).toString().isEmpty());
+        model.AnalysisCache().WaitForPrefetches();
+        QCoreApplication::processEvents();
+        if (analysis == faNone) {
+            EXPECT_EQ(changes, 0);
+            EXPECT_TRUE(model.data(model.index(0, colPlan)).toString().isEmpty());
+        } else {
+            EXPECT_EQ(changes, 1);
+            EXPECT_EQ(model.data(model.index(0, colPlan)).toString(),
+                      "V h264 copy · A1 aac copy · S1 srt eng→mov_text · S2 ass fre→mov_text · S3 pgs ger dropped");
+        }
+        EXPECT_EQ(model.AnalysisCache().FFmpegRuns(), 0);
+    }
 }

@@ -287,6 +287,15 @@ TEST_F(GridTest, ColumnMenuHidesAndShowsColumns)
     EXPECT_EQ(grid.View()->model()->headerData(colSize, Qt::Horizontal).toString(), QStringLiteral("Groesse"));
 }
 
+// Every column a user can show has its keys in the settings file.
+TEST_F(GridTest, EveryShowableColumnHasSettingsKeys)
+{
+    EXPECT_EQ(kGridColumnCount, int(ColumnCount));
+    for (int col = 0; col < ColumnCount; ++col)
+        if (ColumnInfo(col).Hideable)
+            EXPECT_GE(SettingsColumnIndex(QLatin1String(ColumnInfo(col).Name)), 0) << ColumnInfo(col).Name;
+}
+
 // Column widths, order and visibility survive a round trip through the
 // settings record; a record that says nothing about the columns (width 0)
 // keeps the defaults instead of showing every column.
@@ -298,6 +307,7 @@ TEST_F(GridTest, ColumnSettingsRoundTrip)
         TFileGrid grid(model);
         grid.SetColumnVisible(colVideo, false);
         grid.SetColumnVisible(colVideoCodec, true);
+        grid.SetColumnVisible(colPlan, true);
         grid.View()->setColumnWidth(colDirectory, 333);
         QHeaderView* h = grid.View()->horizontalHeader();
         h->moveSection(h->visualIndex(colStatus), 3);
@@ -309,6 +319,7 @@ TEST_F(GridTest, ColumnSettingsRoundTrip)
     grid.ApplySettings(saved);
     EXPECT_FALSE(grid.IsColumnVisible(colVideo));
     EXPECT_TRUE(grid.IsColumnVisible(colVideoCodec));
+    EXPECT_TRUE(grid.IsColumnVisible(colPlan));
     EXPECT_EQ(grid.View()->columnWidth(colDirectory), 333);
     EXPECT_EQ(grid.View()->horizontalHeader()->visualIndex(colStatus), 3);
     EXPECT_TRUE(grid.FooterVisible());
@@ -324,6 +335,7 @@ TEST_F(GridTest, ColumnSettingsRoundTrip)
     TFileGrid fresh(model);
     fresh.ApplySettings(TMainWindowSettings());
     EXPECT_FALSE(fresh.IsColumnVisible(colVideoCodec));
+    EXPECT_FALSE(fresh.IsColumnVisible(colPlan));
     EXPECT_TRUE(fresh.IsColumnVisible(colFileName));
     EXPECT_FALSE(fresh.IsColumnVisible(colFileType));
 }
