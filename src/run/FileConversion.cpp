@@ -20,6 +20,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <csignal>
 
@@ -187,7 +190,40 @@ void TFileConversion::OnPassFinished(quint32 ExitCode)
     }
     // An aborted file never gets its name: what ffmpeg wrote after "q" is
     // only a part of what was asked for.
-    if (!bAbort && CompleteOutput())
+    if (bAbort)
+        Finish();
+    else
+        CheckOutputThenComplete();
+}
+
+// The output check reads the new file's header (in process, or with
+// ffprobe): on a worker thread, so that the window never waits for it. The
+// file completes when the result is in; an abort meanwhile still wins.
+void TFileConversion::CheckOutputThenComplete()
+{
+    if (m_Ctx.TempOut.isEmpty() || !m_Settings.bCheckOutputs) {
+        CompleteWith(TOutputCheckResult());
+        return;
+    }
+    const TExpectedLength length = ExpectedLength(m_Ctx.EP, m_Ctx.VFI);
+    const TOutputExpectation expected = ExpectedOutput(m_Ctx.EP, m_Ctx.VFI, length.Ms, length.AltMs);
+    auto promise = std::make_shared<QPromise<TOutputCheckResult>>();
+    promise->start();
+    promise->future().then(this, [this](const TOutputCheckResult& Check) {
+        if (m_bActive)
+            CompleteWith(Check);
+    });
+    QThreadPool::globalInstance()->start(
+        [promise, expected, file = m_Ctx.TempOut, ffprobe = m_Settings.FFprobe,
+         mediaInfo = m_Settings.Params->MediaInfoDll] {
+            promise->addResult(CheckOutput(expected, file, ffprobe, mediaInfo));
+            promise->finish();
+        });
+}
+
+void TFileConversion::CompleteWith(const TOutputCheckResult& Check)
+{
+    if (!m_Settings.Abort->AnyAbort() && CompleteOutput(Check))
         WriteHtmlReportOf();
     Finish();
 }
@@ -203,19 +239,14 @@ void TFileConversion::WriteHtmlReportOf()
 
 // After the last pass succeeded: checks the temporary output and gives it
 // its final name. False when the file failed (recorded).
-bool TFileConversion::CompleteOutput()
+bool TFileConversion::CompleteOutput(const TOutputCheckResult& Check)
 {
     if (m_Ctx.TempOut.isEmpty())
         return true;
     const TAppStrings& lang = Lang();
-    QString problem;
+    const QString problem = Check.Problem;
     if (m_Settings.bCheckOutputs) {
-        const TExpectedLength length = ExpectedLength(m_Ctx.EP, m_Ctx.VFI);
-        const TOutputExpectation expected = ExpectedOutput(m_Ctx.EP, m_Ctx.VFI, length.Ms, length.AltMs);
-        const TOutputCheckResult check = CheckOutput(expected, m_Ctx.TempOut, m_Settings.FFprobe,
-                                                     m_Settings.Params->MediaInfoDll);
-        problem = check.Problem;
-        if (!check.bReadable) {
+        if (!Check.bReadable) {
             // Nothing usable was written: it never gets the output's name.
             RemoveTempOutput();
             m_Ctx.Status = TextOr(lang.Main.OutputCheckFailed, "Error - output check failed");

@@ -21,6 +21,7 @@
 
 class TAbortControl;
 class TConsoleRunner;
+struct TOutputCheckResult;
 class TFileConversionHost;
 class TOutputNameClaims;
 class TRunClock;
@@ -78,7 +79,9 @@ private:
     void SignalChild(int Signal);
     void OnLine(int Index, bool bReplaced);
     void OnPassFinished(quint32 ExitCode);
-    bool CompleteOutput();
+    void CheckOutputThenComplete();
+    void CompleteWith(const TOutputCheckResult& Check);
+    bool CompleteOutput(const TOutputCheckResult& Check);
     void KeepIncompleteOutput(const QString& Problem);
     void RecordFailure(quint32 ExitCode);
     void RecordCheckFailure(const QString& Rest);
