@@ -11,7 +11,11 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <QHash>
+
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 struct TVideoFileInfo;
 
@@ -29,6 +33,11 @@ public:
     // Drops every queued analysis; those already running end, but no result
     // of a cancelled analysis is ever delivered.
     void Cancel();
+    // The analysis of ticket is waited for (a conversion stands at its row):
+    // when it is still queued it runs at once, on a worker of normal
+    // priority, beside the background ones. False when it is not queued
+    // (running, done or unknown).
+    bool Hurry(quint64 ticket);
     // Submitted analyses whose result has not been delivered yet.
     int Pending() const { return m_pending; }
 
@@ -42,7 +51,17 @@ signals:
     void Analysed(quint64 ticket, std::shared_ptr<const TVideoFileInfo> info);
 
 private:
+    void ClearQueue();
+
     QThreadPool m_pool;
+    QThreadPool m_urgent;  // hurried analyses, at normal priority
+    // Queued analyses by ticket (removed as each starts).
+    struct TQueued {
+        QRunnable* Task = nullptr;
+        std::shared_ptr<std::atomic<bool>> bUrgent;
+    };
+    std::mutex m_queueLock;
+    QHash<quint64, TQueued> m_queued;
     quint64 m_generation = 0;  // raised by Cancel: older results are dropped
     int m_pending = 0;
 };

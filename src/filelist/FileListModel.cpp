@@ -623,6 +623,11 @@ bool TFileListModel::IsAwaitingAnalysis(int rowIndex) const
     return IsValidRowIndex(rowIndex) && m_rows.at(rowIndex).AnalysisTicket != 0;
 }
 
+bool TFileListModel::HurryAnalysis(int rowIndex)
+{
+    return IsAwaitingAnalysis(rowIndex) && m_pool && m_pool->Hurry(m_rows.at(rowIndex).AnalysisTicket);
+}
+
 int TFileListModel::FindTicketRow(quint64 ticket) const
 {
     for (int i = 0; i < m_rows.size(); ++i)

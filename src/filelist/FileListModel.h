@@ -189,6 +189,10 @@ public:
     // The row was added and its analysis has not arrived yet (its values and
     // chapter rows are still to come).
     bool IsAwaitingAnalysis(int rowIndex) const;
+    // A run waits at this row: its analysis, when still queued behind
+    // others, starts now at normal priority. False when there was nothing
+    // to hurry.
+    bool HurryAnalysis(int rowIndex);
     // Stops the analyses: queued ones are dropped and the rows still waiting
     // for theirs are removed, so the list keeps exactly the files analysed
     // so far (as an adding loop that was stopped). analysisFinished(true).

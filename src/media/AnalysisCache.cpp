@@ -54,9 +54,11 @@ TAnalysisSources TAnalysisCache::Sources(const QString& FileName, const TNeeds& 
 {
     const TFileStamp stamp = TFileStamp::Of(FileName);
     TAnalysisSources entry;
+    bool bMine = false;
     {
         std::unique_lock<std::mutex> guard(m_lock);
-        m_released.wait(guard, [&] { return !m_busy.contains(FileName); });
+        if (!Needs.bWaitedFor)
+            m_released.wait(guard, [&] { return !m_busy.contains(FileName); });
         const auto it = m_entries.constFind(FileName);
         if (it != m_entries.constEnd() && it->Stamp == stamp)
             entry = *it;
@@ -64,7 +66,10 @@ TAnalysisSources TAnalysisCache::Sources(const QString& FileName, const TNeeds& 
             entry.Stamp = stamp;
         if (!Lacks(entry, Needs))
             return entry;
-        m_busy.insert(FileName);
+        // A reading the conversion waits for may run beside a background one.
+        bMine = !m_busy.contains(FileName);
+        if (bMine)
+            m_busy.insert(FileName);
     }
     Read(entry, Needs, TimeoutMs);
     {
@@ -73,20 +78,21 @@ TAnalysisSources TAnalysisCache::Sources(const QString& FileName, const TNeeds& 
             m_entries.clear();
         if (stamp.Exists())
             m_entries.insert(FileName, entry);
-        m_busy.remove(FileName);
+        if (bMine)
+            m_busy.remove(FileName);
     }
     m_released.notify_all();
     return entry;
 }
 
 void TAnalysisCache::FFmpegInfo(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
-                                TVideoFileInfo& Info, int TimeoutMs)
+                                TVideoFileInfo& Info, int TimeoutMs, bool bWaitedFor)
 {
-    TAnalysisSources s = Sources(FileName, TNeeds{&FFmpegExe, nullptr, false}, TimeoutMs);
+    TAnalysisSources s = Sources(FileName, TNeeds{&FFmpegExe, nullptr, false, bWaitedFor}, TimeoutMs);
     // The library is read only for a file whose summary was read, as
     // GetFileInfo_FFmpeg does.
     if (s.bFFmpegRan && !s.HasMediaInfo(MediaInfoDll))
-        s = Sources(FileName, TNeeds{&FFmpegExe, &MediaInfoDll, false}, TimeoutMs);
+        s = Sources(FileName, TNeeds{&FFmpegExe, &MediaInfoDll, false, bWaitedFor}, TimeoutMs);
     FFmpegInfoFromSources(s, FileName, Info);
 }
 

@@ -33,8 +33,11 @@ public:
 
     // GetFileInfo_FFmpeg through the cache: the same record, with ffmpeg and
     // the library run only for what this file's unchanged reading lacks.
+    // bWaitedFor: a conversion waits for this reading; it never queues
+    // behind a background reading of the same file (which runs at low
+    // priority) but reads at the caller's own priority.
     void FFmpegInfo(const QString& FileName, const QString& FFmpegExe, const QString& MediaInfoDll,
-                    TVideoFileInfo& Info, int TimeoutMs = DefaultAnalysisTimeoutMs);
+                    TVideoFileInfo& Info, int TimeoutMs = DefaultAnalysisTimeoutMs, bool bWaitedFor = false);
     // GetFileInfo_MediaInfo through the cache (merges into Info, not cleared).
     void MediaInfo(const QString& FileName, const QString& MediaInfoDll, TVideoFileInfo& Info);
     // GetChapters through the cache: from the file's in-process reading
@@ -81,6 +84,7 @@ private:
         const QString* FFmpegExe = nullptr;
         const QString* MediaInfoDll = nullptr;
         bool bProbe = false;
+        bool bWaitedFor = false;  // never waits for another caller's reading
     };
     TAnalysisSources Sources(const QString& FileName, const TNeeds& Needs, int TimeoutMs);
     static bool Lacks(const TAnalysisSources& Entry, const TNeeds& Needs);

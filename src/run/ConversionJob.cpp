@@ -291,6 +291,7 @@ void TConversionJob::Walk()
                 continue;
             }
             m_bWaitingAnalysis = true;
+            m_Model.HurryAnalysis(row);
             if (m_Reporter)
                 m_Reporter->StatusText(TextOr(Lang().Main.PleaseWait, "Please wait..."), TRunStatusKind::Normal);
             return;
@@ -313,7 +314,8 @@ void TConversionJob::AnalyseInput()
     // is reused); the next two files are read meanwhile, so that a reading
     // that takes longer than one short conversion is still ready in time (a
     // script: every file).
-    m_Model.AnalysisCache().FFmpegInfo(m_Ctx.Input, m_Ctx.EP.ffmpeg, m_Params.MediaInfoDll, m_Ctx.VFI);
+    m_Model.AnalysisCache().FFmpegInfo(m_Ctx.Input, m_Ctx.EP.ffmpeg, m_Params.MediaInfoDll, m_Ctx.VFI,
+                                       DefaultAnalysisTimeoutMs, !m_bBatchMode);
     if (!m_bBatchMode || m_FileNo == 1)
         PrefetchCheckedRows(m_Model, m_Ctx.Row, m_RowCount, m_bBatchMode ? -1 : 2, m_Ctx.EP.ffmpeg,
                             m_Params.MediaInfoDll);

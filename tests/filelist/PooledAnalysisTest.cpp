@@ -6,11 +6,13 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 
 #include "common/FileListFixtures.h"
 #include "common/MediaFixtures.h"
 #include "common/TestMedia.h"
+#include "filelist/AnalysisPool.h"
 #include "filelist/FileListColumns.h"
 #include "filelist/FileListModel.h"
 #include "lang/AppStrings.h"
@@ -255,4 +257,45 @@ TEST(PooledAnalysis, NamesDifferingOnlyInCaseAreTwoRows)
     EXPECT_NEAR(model.Row(0).Duration, 1000.0, 100.0);
     EXPECT_NEAR(model.Row(1).Duration, 2000.0, 100.0);
 #endif
+}
+
+// The analysis a conversion waits for does not queue behind the others: a
+// hurried one runs beside the single background worker and is in before
+// the analyses queued ahead of it.
+TEST(PooledAnalysis, HurriedAnalysisOvertakesTheQueue)
+{
+    if (!ToolsPresent())
+        GTEST_SKIP() << "ffmpeg, ffprobe or the MediaInfo library is missing";
+    TTempTree tree;
+    const QStringList inputs = MixedInputs(tree);
+    ASSERT_GE(inputs.size(), 4);
+    TAnalysisPool pool;
+    pool.SetMaxThreads(1);
+    QList<quint64> order;
+    QObject::connect(&pool, &TAnalysisPool::Analysed,
+                     [&order](quint64 ticket, const std::shared_ptr<const TVideoFileInfo>&) { order << ticket; });
+    const TFileListAddParams params = RealToolParams(faFull);
+    // Every analysis but the hurried one takes a while.
+    const QString hurried = inputs.at(3);
+    TFileAnalyzer analyzer;
+    analyzer.MediaInfo = [hurried](const QString& fileName, const TFileListAddParams&, TVideoFileInfo& info) {
+        if (fileName != hurried)
+            QThread::msleep(300);
+        info.FileName = fileName;
+    };
+    for (int i = 0; i < 4; ++i)
+        pool.Submit(quint64(i + 1), inputs.at(i), params, analyzer);
+    EXPECT_TRUE(pool.Hurry(4));
+    EXPECT_FALSE(pool.Hurry(4));   // no longer queued
+    EXPECT_FALSE(pool.Hurry(99));  // unknown
+    QEventLoop loop;
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    QObject::connect(&pool, &TAnalysisPool::Analysed, [&] {
+        if (order.size() == 4)
+            loop.quit();
+    });
+    loop.exec();
+    ASSERT_EQ(order.size(), 4);
+    EXPECT_LT(order.indexOf(4), order.indexOf(3));
+    EXPECT_EQ(pool.Pending(), 0);
 }

@@ -140,3 +140,38 @@ TEST(AnalysisCache, ThreadsShareOneReadingAndPrefetchReads)
     cache.Clear();
     EXPECT_EQ(cache.Count(), 0);
 }
+
+// The reading a conversion waits for never queues behind a background
+// reading of the same file (which runs at low priority): it reads at once.
+TEST(AnalysisCache, AWaitedForReadingDoesNotQueueBehindABackgroundOne)
+{
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("slow"));
+    const QString tool = dir.filePath(QStringLiteral("ffmpeg"));
+    const QString file = dir.filePath(QStringLiteral("not-media.mkv"));
+    const QString started = dir.filePath(QStringLiteral("started"));
+    for (const auto& [path, text] : {std::pair{marker, QByteArray()},
+                                     std::pair{file, QByteArray("plain text, no media")},
+                                     std::pair{tool, ("#!/bin/sh\ntouch '" + started.toUtf8() + "'\nif [ -e '" + marker.toUtf8() +
+                                                      "' ]; then sleep 4; fi\n"
+                                                      "echo '  Duration: 00:00:02.00, start: 0.000000' >&2\n"
+                                                      "exit 1\n")}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    TAnalysisCache cache;
+    const QFuture<void> background = cache.Prefetch(file, tool, QString());
+    // The background reading is under way (the tool sleeps while the marker is there).
+    for (int i = 0; i < 150 && !QFile::exists(started); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(QFile::exists(started));
+    QFile::remove(marker);
+    auto info = std::make_unique<TVideoFileInfo>();
+    cache.FFmpegInfo(file, tool, QString(), *info, DefaultAnalysisTimeoutMs, true);
+    EXPECT_FALSE(background.isFinished());
+    EXPECT_NEAR(info->Duration, 2000.0, 1.0);
+    cache.WaitForPrefetches();
+    EXPECT_TRUE(background.isFinished());
+}
