@@ -166,8 +166,7 @@ void TConsoleReporter::RunFinished(const TRunSummary& Summary)
             Write(PrintableText(Summary.EarlyEndMessage, true) + QLatin1Char('\n'));
         return;
     }
-    if (Summary.bEndedEarly && !Summary.EarlyEndMessage.isEmpty())
-        Write(PrintableText(Summary.EarlyEndMessage, true) + QLatin1Char('\n'));
+    // The message of an early end came as a Warning already (standard error).
     QString line = QString::number(Summary.Converted) + QStringLiteral(" converted, ")
                    + QString::number(Summary.Skipped) + QStringLiteral(" skipped, ")
                    + QString::number(Summary.Failed) + QStringLiteral(" failed");

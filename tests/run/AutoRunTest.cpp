@@ -64,6 +64,22 @@ TEST_F(AutoRunTest, AutomaticConversionExitCodes)
         << bad.Err.toStdString();
 }
 
+// Without ffmpeg anywhere the run cannot start: the program says why once,
+// on standard error, and exits with 1.
+TEST_F(AutoRunTest, MissingFFmpegIsSaidOnce)
+{
+    CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("movie.mkv"));
+    const TProgramRun run = RunVexlor({QStringLiteral("-profile=default"), QStringLiteral("-autoconvert"),
+                                       QStringLiteral("-autoclose"), QStringLiteral("-silent=2"),
+                                       QStringLiteral("-outdir=converted"), QStringLiteral("movie.mkv")},
+                                      m_Tmp.path(), 120000, {{QStringLiteral("PATH"), QStringLiteral("/nonexistent")}});
+    ASSERT_TRUE(run.bFinished);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ((run.Out + run.Err).count(QStringLiteral("Could not find FFmpeg")), 1)
+        << run.Out.toStdString() << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("Could not find FFmpeg")));
+}
+
 // With -silent=1 the main window exists (offscreen) and closes itself after
 // the run; a failed file must still end the program with 1, and the error
 // log that nobody can see goes to standard error.
