@@ -11,6 +11,7 @@
 #include "encoding/ResolutionList.h"
 #include "filelist/FileAnalyzer.h"
 #include "filelist/FileListModel.h"
+#include "filelist/SessionList.h"
 #include "filelist/ListFiles.h"
 #include "lang/AppStrings.h"
 #include "lang/LangStartup.h"
@@ -107,6 +108,8 @@ TAppCore::TAppCore(QObject* Parent)
 {
     m_Job = std::make_unique<TConversionJob>(*m_Model, m_Controls, AppParams(), *m_ErrorLog);
     m_Preview = std::make_unique<TPreviewRunner>();
+    m_SessionList = std::make_unique<TSessionList>(*m_Model);
+    connect(m_SessionList.get(), &TSessionList::WriteFailed, this, &TAppCore::WriteFailed);
     // The progress window closes after a run unless the settings say otherwise.
     m_Settings.Progress.CloseAfterConversion = true;
     connect(m_Job.get(), &TConversionJob::Finished, this, &TAppCore::OnJobFinished);
@@ -230,6 +233,7 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
     }
     m_Model->RenumNg();
     m_Model->CalcFooter();
+    m_SessionList->SetFile(params.LastListFile);
 
     if (Options.bProbeEncoders && !params.ffmpeg.isEmpty())
         TEncoderProbe::Instance().Encoders(params.ffmpeg);
@@ -466,6 +470,8 @@ bool TAppCore::Close()
         failures << SafeWriteErrorText(params.ListFile_Directories, QString());
     if (!params.BatPreview.isEmpty() && QFileInfo::exists(params.BatPreview))
         ForceDeleteFile(params.BatPreview);
+    if (!m_SessionList->SaveIfChanged(&error))
+        failures << error;
     if (!unattended && !params.LastProfileFile.isEmpty() && !SaveProfile(m_Controls, params.LastProfileFile, ProfileTypeLast, QString()))
         failures << SafeWriteErrorText(params.LastProfileFile, QString());
     for (const QString& f : failures) {

@@ -37,6 +37,7 @@
 
 class TConversionJob;
 class TPreviewRunner;
+class TSessionList;
 enum class TPreviewKind;
 class TErrorLog;
 class TFileListModel;
@@ -94,6 +95,9 @@ public:
     TErrorLog& ErrorLog() { return *m_ErrorLog; }
     // The previews; closed before a conversion starts and at the close.
     TPreviewRunner& Preview() { return *m_Preview; }
+    // The list kept from one session to the next (Params().LastListFile);
+    // it follows the list once the window asks it to (an interactive start).
+    TSessionList& SessionList() { return *m_SessionList; }
     // Closes a running preview and starts one of Row with the current
     // Controls(): from the settings' start offset (Percent < 0) or from
     // Percent of the file. False without a message while a conversion runs
@@ -195,6 +199,7 @@ private:
     std::unique_ptr<TErrorLog> m_ErrorLog;
     std::unique_ptr<TConversionJob> m_Job;
     std::unique_ptr<TPreviewRunner> m_Preview;
+    std::unique_ptr<TSessionList> m_SessionList;
     TEncoderControls m_Controls;
     TSettingsFile m_Settings;
     QList<TProfileInfo> m_Profiles;

@@ -200,6 +200,7 @@ void ReadMainSettings(const TIniFile& ini, TMainWindowSettings& m, TAppParams& p
                                                               QStringLiteral("FULL")));
     params.SplitChapters = readBool(QStringLiteral("SplitChapters"), params.SplitChapters);
     params.RunEndNotification = readBool(QStringLiteral("RunEndNotification"), params.RunEndNotification);
+    params.RestoreLastList = readBool(QStringLiteral("RestoreLastList"), params.RestoreLastList);
 
     for (int i = 0; i < kSettingsColumnCount; ++i)
         m.Columns[i].Width = readInt(ColumnKey(i, "_Width"), m.Columns[i].Width);
@@ -379,6 +380,7 @@ void WriteSettings(TIniFile& ini, const TSettingsFile& s, const TAppParams& para
             writeBool(ColumnKey(i, "_Visible"), m.Columns[i].Visible);
     }
     writeBool(QStringLiteral("RunEndNotification"), params.RunEndNotification);
+    writeBool(QStringLiteral("RestoreLastList"), params.RestoreLastList);
 
     if (s.bProgressWindowExists) {
         const TProgressSettings& p = s.Progress;

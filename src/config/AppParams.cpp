@@ -95,6 +95,7 @@ void InitAppParams(TAppParams& params, const QString& appDir)
     params.ffprobe = DefaultToolPath(params.ToolsDir, QStringLiteral("ffprobe"));
     params.MediaInfoDll = DefaultToolPath(params.ToolsDir, QStringLiteral("MediaInfo"));
     params.DirListFile = writeDir + QStringLiteral("/directories.txt");
+    params.LastListFile = writeDir + QStringLiteral("/last-list.txt");
     params.LastDir = appDir;
     params.IniName = user.Config + QStringLiteral("/Vexlor.ini");
     params.AudioBitratesTxt = params.DataDir + QStringLiteral("/audio_bitrates.txt");

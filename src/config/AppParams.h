@@ -88,6 +88,11 @@ struct TAppParams {
     // A desktop notification when a conversion run ends while no window of
     // the program is active (settings key "RunEndNotification").
     bool RunEndNotification = true;
+    // The list of the last session comes back at the start without asking
+    // (settings key "RestoreLastList"; off: the status bar offers it).
+    bool RestoreLastList = false;
+    // Where the list is kept between sessions (in the user's data folder).
+    QString LastListFile;
     // The program folder (kept here so that routines can take the record
     // instead of reading a global). The tools search starts from it.
     QString AppDir;

@@ -3,6 +3,7 @@
 #include "common/MediaFixtures.h"
 #include "common/ProgramRun.h"
 #include "common/TestMedia.h"
+#include "filelist/SessionList.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,34 @@ TEST_F(AutoRunTest, MissingFFmpegIsSaidOnce)
     EXPECT_EQ((run.Out + run.Err).count(QStringLiteral("Could not find FFmpeg")), 1)
         << run.Out.toStdString() << run.Err.toStdString();
     EXPECT_TRUE(run.Err.contains(QStringLiteral("Could not find FFmpeg")));
+}
+
+// An interactive session keeps its list as it goes: killed, it has left the
+// list of files it was started with for the next start.
+TEST_F(AutoRunTest, AKilledSessionLeavesItsListForTheNextStart)
+{
+    const QString one = CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("one.mkv"));
+    const QString two = CopyIn(TestMedia::H264Aac(2.0), QStringLiteral("two.mkv"));
+    // The built program keeps its files beside itself.
+    const QString kept = QStringLiteral(VEXLOR_BINARY_DIR "/last-list.txt");
+    QFile::remove(kept);
+    QProcess p;
+    PrepareHeadless(p, m_Tmp.path(), {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
+    p.start(VexlorProgram(), {one, two});
+    ASSERT_TRUE(p.waitForStarted());
+    QList<TSavedListRow> rows;
+    for (int i = 0; i < 400 && rows.size() < 2; ++i) {
+        QThread::msleep(50);
+        rows = TSessionList::Read(kept);
+    }
+    p.kill();
+    p.waitForFinished(5000);
+    rows = TSessionList::Read(kept);
+    QFile::remove(kept);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].Path, one);
+    EXPECT_EQ(rows[1].Path, two);
+    EXPECT_TRUE(rows[0].bChecked);
 }
 
 // With -silent=1 the main window exists (offscreen) and closes itself after

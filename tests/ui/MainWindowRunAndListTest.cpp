@@ -158,3 +158,47 @@ TEST_F(TMainWindowTest, DroppedFolderLeavesTheGridAtItsLastRow)
     EXPECT_TRUE(view->viewport()->rect().contains(last.center()))
         << "last row at " << last.y() << ", scrolled to " << view->verticalScrollBar()->value();
 }
+
+// The list comes back at the next start: offered in the status bar (the
+// offer goes when the user starts another list), or restored at once when
+// the settings say so; checks and statuses as they were.
+TEST_F(TMainWindowTest, TheLastListIsOfferedBackAtTheNextStart)
+{
+    const QString a = QDir(m_AppDir.path()).filePath(QStringLiteral("a.mkv"));
+    const QString b = QDir(m_AppDir.path()).filePath(QStringLiteral("b.mkv"));
+    ASSERT_TRUE(QFile::copy(TestMedia::H264Aac(), a));
+    ASSERT_TRUE(QFile::copy(TestMedia::H264Aac(), b));
+    EXPECT_EQ(m_Form->Files().RestoreListButton(), nullptr);  // nothing kept yet
+    ASSERT_GE(m_Core->Model().AddToList(a, true), 1);
+    ASSERT_GE(m_Core->Model().AddToList(b, true), 1);
+    m_Core->Model().SetChecked(1, false);
+    m_Core->Model().SetStatus(0, QStringLiteral("Done"));
+    ASSERT_TRUE(m_Form->close());
+
+    StartCore();
+    ASSERT_EQ(m_Core->Model().RowCount(), 0);
+    QPushButton* restore = m_Form->Files().RestoreListButton();
+    ASSERT_NE(restore, nullptr);
+    EXPECT_EQ(restore->text(), Lang().Main.btnRestoreLastList);
+    restore->click();
+    ASSERT_EQ(m_Core->Model().RowCount(), 2);
+    EXPECT_EQ(m_Core->Model().RowFilePath(0), a);
+    EXPECT_TRUE(m_Core->Model().IsChecked(0));
+    EXPECT_FALSE(m_Core->Model().IsChecked(1));
+    EXPECT_EQ(StatusOf(m_Core->Model(), 0), QStringLiteral("Done"));
+    EXPECT_EQ(m_Form->Files().RestoreListButton(), nullptr);
+    ASSERT_TRUE(m_Form->close());
+
+    // Another list started instead: the offer goes, that list is kept.
+    StartCore();
+    ASSERT_NE(m_Form->Files().RestoreListButton(), nullptr);
+    ASSERT_GE(m_Core->Model().AddToList(b, true), 1);
+    EXPECT_EQ(m_Form->Files().RestoreListButton(), nullptr);
+    m_Core->Params().RestoreLastList = true;
+    ASSERT_TRUE(m_Form->close());
+
+    StartCore();  // restored without asking
+    EXPECT_EQ(m_Form->Files().RestoreListButton(), nullptr);
+    ASSERT_EQ(m_Core->Model().RowCount(), 1);
+    EXPECT_EQ(m_Core->Model().RowFilePath(0), b);
+}

@@ -4,6 +4,7 @@
 #include "filelist/FileListModel.h"
 #include "filelist/ListFiles.h"
 #include "filelist/MediaFiles.h"
+#include "filelist/SessionList.h"
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
 #include "support/Desktop.h"
@@ -17,6 +18,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QStandardPaths>
 
 namespace {
@@ -275,4 +279,41 @@ void TFileCommands::SaveProfile()
         = QFileDialog::getSaveFileName(&m_Owner, WithoutMnemonic(Lang().Main.actSaveProfile), dir, filter);
     if (!file.isEmpty())
         m_Owner.Pane().SaveProfileFile(WithSuffix(file, QStringLiteral(".ini")));
+}
+
+void TFileCommands::OfferLastList()
+{
+    TAppCore& core = m_Owner.Core();
+    TSessionList& session = core.SessionList();
+    if (core.IsAutomaticRun() || session.IsFollowing())
+        return;  // an unattended run leaves the kept list alone
+    const QList<TSavedListRow> rows
+        = core.Model().RowCount() == 0 ? TSessionList::Read(session.File()) : QList<TSavedListRow>();
+    session.Follow();
+    if (rows.isEmpty())
+        return;
+    if (core.Params().RestoreLastList) {
+        session.Restore(rows);
+        return;
+    }
+    const TMainModuleStrings& s = Lang().Main;
+    m_RestoreLabel = new QLabel(ExpandLangText(s.RestoreLastListQuestion, QString::number(rows.size())));
+    m_RestoreButton = new QPushButton(s.btnRestoreLastList);
+    m_RestoreButton->setObjectName(QStringLiteral("btnRestoreLastList"));
+    m_Owner.statusBar()->addWidget(m_RestoreLabel);
+    m_Owner.statusBar()->addWidget(m_RestoreButton);
+    auto withdraw = [this] {
+        if (m_RestoreLabel)
+            m_RestoreLabel->deleteLater();
+        if (m_RestoreButton)
+            m_RestoreButton->deleteLater();
+        m_RestoreLabel = nullptr;
+        m_RestoreButton = nullptr;
+    };
+    connect(m_RestoreButton, &QPushButton::clicked, this, [this, rows, withdraw] {
+        withdraw();
+        m_Owner.Core().SessionList().Restore(rows);
+    });
+    // A list the user starts otherwise is the one kept: the offer goes.
+    connect(&core.Model(), &QAbstractItemModel::rowsInserted, m_RestoreButton, withdraw);
 }

@@ -5,7 +5,10 @@
 // window. The dialogs start in the last folder used (kept in the settings
 // file) or, for profiles, in the profiles folder. What a command reads or
 // writes ends in the functions below, which the tests call directly.
+#include <QLabel>
 #include <QObject>
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +43,13 @@ public:
     // The filters of the script dialog in the current language, the
     // platform's own script form first: shell script, batch file, job list.
     static QStringList ScriptDialogFilters();
+    // The list of the last session (an interactive start with an empty
+    // list): restored at once when the settings say so, otherwise offered
+    // in the status bar until the list changes. From here on the list is
+    // kept for the next session.
+    void OfferLastList();
+    // The offer's button (null when nothing is offered).
+    QPushButton* RestoreListButton() const { return m_RestoreButton; }
     // Stops files and folders being added (the window closes).
     void StopAdding() { m_bStopped = true; }
 
@@ -58,4 +68,6 @@ private:
     TFormMain& m_Owner;
     QString m_LastDir;
     bool m_bStopped = false;
+    QPointer<QLabel> m_RestoreLabel;
+    QPointer<QPushButton> m_RestoreButton;
 };

@@ -108,6 +108,7 @@ TFormMain::TFormMain(TAppCore& core, QWidget* parent)
     m_Pane->RefreshProfileBox(0);
     InitControls();
     SetStyleColors(m_Core.Params().StyleName);
+    m_Files->OfferLastList();
 }
 
 TFormMain::~TFormMain()
