@@ -180,6 +180,10 @@ TEST_F(TMainWindowTest, TheLastListIsOfferedBackAtTheNextStart)
     QPushButton* restore = m_Form->Files().RestoreListButton();
     ASSERT_NE(restore, nullptr);
     EXPECT_EQ(restore->text(), Lang().Main.btnRestoreLastList);
+    if (const QString grabDir = qEnvironmentVariable("VEXLOR_GRAB_DIR"); !grabDir.isEmpty()) {
+        m_Form->show();
+        m_Form->grab().save(QDir(grabDir).filePath(QStringLiteral("FormMain-RestoreOffer.png")));
+    }
     restore->click();
     ASSERT_EQ(m_Core->Model().RowCount(), 2);
     EXPECT_EQ(m_Core->Model().RowFilePath(0), a);

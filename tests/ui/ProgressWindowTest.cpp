@@ -312,6 +312,11 @@ TEST_F(ProgressWindowTest, SeveralRunningFilesAndTheEndOfTheBatch)
     QObject::connect(&w, &TFormProgress::BatchSummaryChanged, [&](const QString& s) { summaries << s; });
     w.QueueProgress(figures);
     EXPECT_EQ(w.BatchBar()->value(), 25);
+    if (const QString grabDir = qEnvironmentVariable("VEXLOR_GRAB_DIR"); !grabDir.isEmpty()) {
+        w.show();
+        QCoreApplication::processEvents();
+        w.grab().save(QDir(grabDir).filePath(QStringLiteral("FormProgress-TwoRunning.png")));
+    }
     // The tray's tooltip sums the batch up: its percentage and both files.
     ASSERT_FALSE(summaries.isEmpty());
     EXPECT_TRUE(summaries.last().startsWith(QStringLiteral("Vexlor: 25%\nfirst.mkv\nsecond.mkv  42%  3.1x\n")))
