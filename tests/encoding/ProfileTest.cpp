@@ -617,4 +617,14 @@ TEST(ProfileLoad, AudioTrackModeKeys)
     EXPECT_TRUE(aac.bAllAudioTracks);
     EXPECT_TRUE(aac.bCopySameAudioCodec);
     EXPECT_EQ(aac.cbSubtitles.ItemIndex, smKeepText);
+    // H.264 at constant quality 22, preset medium, AAC at 160 kbit/s.
+    TEncoderControls h264 = DefaultControls();
+    ASSERT_TRUE(LoadProfile(shipped + "h264_aac.ini", h264));
+    EXPECT_EQ(h264.cbVideoCodec.ItemIndex, vciH264);
+    EXPECT_EQ(EncoderVideoQuality(h264), 22);
+    EXPECT_EQ(h264.cbVideoBitrate.Text, "Quality 22");
+    EXPECT_FALSE(h264.chVideo2Pass);
+    EXPECT_EQ(VideoPresetText(h264.cbVideoPreset.ItemIndex), "medium");
+    EXPECT_EQ(h264.cbAudioCodec.ItemIndex, aciAAC);
+    EXPECT_EQ(h264.cbAudioBitrate.Text, "160");
 }
