@@ -416,7 +416,10 @@ bool TAppCore::StartConversion(TRunReporter* Reporter)
 
 TRunSummary TAppCore::SaveBatchScript(const QString& FileName, TRunReporter* Reporter)
 {
-    return m_Job->WriteScript(FileName, Reporter);
+    // -jobs on the command line: a shell script gets a job list beside it
+    // for running that many at a time.
+    const TAppParams& params = AppParams();
+    return m_Job->WriteScript(FileName, Reporter, params.RunParams.bJobsParams ? params.Jobs : 1);
 }
 
 bool TAppCore::AbortConversion()

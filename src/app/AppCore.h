@@ -131,7 +131,8 @@ public:
 
     // Starts a conversion of the checked rows (false when one runs already).
     bool StartConversion(TRunReporter* Reporter);
-    // Writes the script of the checked rows (form by extension).
+    // Writes the script of the checked rows (form by extension); with -jobs
+    // on the command line a shell script gets its job list beside it.
     TRunSummary SaveBatchScript(const QString& FileName, TRunReporter* Reporter);
     bool AbortConversion();
     bool IsConverting() const;

@@ -162,8 +162,10 @@ bool TakeOverwrite(const QString& upper, TRunParams& rp)
 // automatic.
 void TakeJobs(const QString& Arg, const QString& Value, TAppParams& Params, QList<TRunParamAction>& Actions)
 {
-    if (JobsFromText(Value, Params.Jobs))
+    if (JobsFromText(Value, Params.Jobs)) {
+        Params.RunParams.bJobsParams = true;
         return;
+    }
     Params.Jobs = 0;
     Actions.append({rpaNotTaken, Arg, false, QStringLiteral("-jobs takes Auto or a number from 1 to %1").arg(MaxJobs)});
 }

@@ -10,6 +10,7 @@ struct TRunParams {
     bool bAutoClose = false;        // close the program after that conversion
     TOverwriteParams Overwrite = opRename;
     bool bOverwriteParams = false;  // Overwrite was given on the command line
+    bool bJobsParams = false;       // a valid -jobs was given on the command line
     QString OutFile;                // output file name for an automatic conversion
     QString OutDir;                 // output folder for an automatic conversion
     int Silent = 0;                 // 0 normal, 1 no progress window, 2 also no error window

@@ -1,5 +1,6 @@
 #include "encoding/CodecChoice.h"
 
+#include "encoding/ControlLists.h"
 #include "encoding/EncoderControls.h"
 #include "media/EncoderProbe.h"
 
@@ -35,6 +36,14 @@ bool IsVideoEncoding(const TEncoderControls& c)
 bool IsAudioEncoding(const TEncoderControls& c)
 {
     return AudioCodecIndex(c) <= aciMP3;
+}
+
+int EncoderVideoQuality(const TEncoderControls& c)
+{
+    const int codec = VideoCodecIndex(c);
+    if (codec != vciH264 && codec != vciH265)
+        return 0;
+    return VideoQualityOfText(c.cbVideoBitrate.Text);
 }
 
 QString GetVideoCodecStr(const TEncoderControls& c)

@@ -22,6 +22,12 @@ bool IsVideoEncoding(const TEncoderControls& c);
 // Audio is re-encoded: Auto, AAC, MP3, or nothing selected.
 bool IsAudioEncoding(const TEncoderControls& c);
 
+// The constant quality video is encoded with ("-crf N"): the quality item of
+// the bitrate box (VideoQualityOfText, ControlLists.h) when the codec box is
+// at H.264 or H.265; 0 otherwise: bitrate mode (Xvid ignores a quality item
+// and takes the automatic bitrate; copied or dropped video has none).
+int EncoderVideoQuality(const TEncoderControls& c);
+
 // "libx264", "libx265", "libxvid", "copy", or empty (no video).
 QString GetVideoCodecStr(const TEncoderControls& c);
 

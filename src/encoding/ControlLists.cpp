@@ -1,7 +1,9 @@
 #include "encoding/ControlLists.h"
 
 #include "encoding/EncoderControls.h"
+#include "encoding/PieceErrors.h"
 #include "lang/AppStrings.h"
+#include "lang/LangText.h"
 
 namespace {
 
@@ -91,6 +93,33 @@ QList<int> VideoBitrateSteps()
     return result;
 }
 
+QString VideoQualityItem(int Quality)
+{
+    return ExpandWithValue(TextOr(Lang().Main.VideoQualityItem, "Quality %s"), QString::number(Quality));
+}
+
+int VideoQualityOfText(const QString& BoxText)
+{
+    const QString text = BoxText.trimmed();
+    // The English pattern is always understood, so that a typed value keeps
+    // its meaning after a change of language.
+    for (const QString& pattern : {TextOr(Lang().Main.VideoQualityItem, "Quality %s"), QStringLiteral("Quality %s")}) {
+        const int at = pattern.indexOf(QLatin1String("%s"));
+        if (at < 0)
+            continue;
+        const QString head = pattern.left(at);
+        const QString tail = pattern.mid(at + 2);
+        if (text.size() <= head.size() + tail.size() || !text.startsWith(head, Qt::CaseInsensitive)
+            || !text.endsWith(tail, Qt::CaseInsensitive))
+            continue;
+        bool ok = false;
+        const int n = text.mid(head.size(), text.size() - head.size() - tail.size()).toInt(&ok);
+        if (ok && n >= kMinVideoQuality && n <= kMaxVideoQuality)
+            return n;
+    }
+    return 0;
+}
+
 QString AudioTrackAutoItem()
 {
     return Lang().Main.Auto + QLatin1Char(' ') + Lang().Main.FirstAudioTrack;
@@ -157,7 +186,10 @@ TControlLists GetControlLists(const QStringList& resolutionItems)
     QStringList bitrates;
     for (int b : VideoBitrateSteps())
         bitrates << QString::number(b);
-    l.cbVideoBitrate = WithAuto(bitrates);
+    QStringList qualities;
+    for (int q = kFirstQualityItem; q <= kLastQualityItem; ++q)
+        qualities << VideoQualityItem(q);
+    l.cbVideoBitrate = WithAuto(qualities + bitrates);
     l.cbVideoFPS = WithAuto({"14.985", "24", "23.976", "25", "29.97", "30", "50"});
     l.cbVideoAspect = WithAuto({"5:4", "4:3", "1.43", "3:2", "16:10", "16:9", "1.85", "2.39"});
     l.cbVideoThreads = WithAuto(NumberTexts(1, 24, 1));

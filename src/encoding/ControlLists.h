@@ -71,6 +71,25 @@ void SetAudioTrackItems(TEncoderControls& Controls, const QStringList& Items);
 // The 64 bitrates of the video bitrate box (without Auto), as numbers.
 QList<int> VideoBitrateSteps();
 
+// The constant-quality items of the video bitrate box, listed right after
+// Auto: "Quality 18" .. "Quality 28". With H.264 or H.265 such an item writes
+// "-crf N" instead of a bitrate (EncoderVideoQuality, CodecChoice.h).
+inline constexpr int kFirstQualityItem = 18;
+inline constexpr int kLastQualityItem = 28;
+// The values a quality may take when typed or stored in a profile (the
+// encoders' 8-bit scale; 0 is no quality: bitrate mode).
+inline constexpr int kMinVideoQuality = 1;
+inline constexpr int kMaxVideoQuality = 51;
+
+// The box text of quality N: the string table's pattern ("Quality %s") with N.
+QString VideoQualityItem(int Quality);
+
+// The quality a bitrate box text stands for: N when the trimmed text is
+// VideoQualityItem(N) of the current language or the English "Quality N"
+// (letter case ignored) with N in kMinVideoQuality..kMaxVideoQuality; 0 for
+// anything else (Auto, a bitrate, other typed text).
+int VideoQualityOfText(const QString& BoxText);
+
 // True when a box text stands for Auto: its trimmed, upper-cased form equals
 // the upper-cased Auto text of the string table.
 bool IsAutoText(const QString& boxText);

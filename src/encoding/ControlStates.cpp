@@ -48,9 +48,10 @@ TControlStates InitControls(const TEncoderControls& c, const TListState& list)
     const bool x265 = video == vciH265;
 
     b.Enable({"cbVideoCodec", "lblVideoCodec", "cbAudioCodec", "lblAudioCodec"}, true);
-    b.Enable({"cbVideoBitrate", "lblVideoBitrate", "cbVideoFPS", "lblVideoFPS", "cbVideoAspect", "lblVideoAspect",
-                 "chVideo2Pass"},
+    b.Enable({"cbVideoBitrate", "lblVideoBitrate", "cbVideoFPS", "lblVideoFPS", "cbVideoAspect", "lblVideoAspect"},
         encVideo);
+    // A constant quality has no bitrate for a first pass to meet.
+    b.Enable({"chVideo2Pass"}, encVideo && EncoderVideoQuality(c) == 0);
     b.Enable({"cbVideoThreads", "lblVideoThreads", "cbVideoPreset", "lblVideoPreset", "lblVideoTune"}, x264 || x265);
     b.Enable({"cbx264Profile", "lblVideoProfile", "cbx264Level", "lblVideoLevel", "cbx264Tune"}, x264);
     b.Show("cbx264Tune", x264 || !x265);

@@ -70,4 +70,6 @@ inline const QString kSaturationValueLabel = QStringLiteral("lblSaturationValue"
 //           actPreview_Filters actPreview_Encoding actExploreDirectory (caption
 //           with the folder when a row is current) actShowHideMainWindow
 //           (caption: minimise to tray / show main window)
+// chVideo2Pass is disabled while a quality item is in effect
+// (EncoderVideoQuality, CodecChoice.h).
 TControlStates InitControls(const TEncoderControls& c, const TListState& list);

@@ -36,7 +36,8 @@ struct TEncodingParams {
     bool bVideoCopy = false;      // video stream copied (index 3)
     bool bVideoDontCopy = false;  // no video in the output (index 4)
     QString VideoCodec;           // encoder name, "copy" or empty
-    int VideoBitrate = -1;        // kbit/s
+    int VideoBitrate = -1;        // kbit/s; -1 with a constant quality
+    int VideoQuality = 0;         // constant quality ("-crf"), 0 in bitrate mode
     QString VideoFPS;             // output frame rate, "." as separator
     QString VideoAspect;          // for setdar, empty for automatic
     bool bVideo2Pass = false;

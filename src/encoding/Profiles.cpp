@@ -183,6 +183,18 @@ void ReadNumberItemKey(const TIniFile& ini, const QString& sec, const QString& k
         SelectIndex(box, 0);
 }
 
+// A constant quality selects its item of the bitrate box (inserted as item 1
+// when the box lacks it) in place of the bitrate. 0, a missing key or a value
+// outside the quality range leave the bitrate that "VideoBitrate" gave:
+// profiles written before the key keep their meaning.
+void ReadVideoQualityKey(const TIniFile& ini, TComboState& box)
+{
+    int quality = 0;
+    if (ReadIntKey(ini, SecVideo, QStringLiteral("VideoQuality"), quality) && quality >= kMinVideoQuality
+        && quality <= kMaxVideoQuality)
+        SelectOrInsert(box, VideoQualityItem(quality));
+}
+
 // The frame rate: a positive decimal number (either mark) is selected, the
 // item of the same value when the box has one; anything else selects Auto.
 void ReadFpsKey(const TIniFile& ini, TComboState& box)
@@ -303,6 +315,7 @@ void WriteProfile(const TEncoderControls& c, TIniFile& ini, const QString& displ
     const QString& v = SecVideo;
     ini.WriteInteger(v, QStringLiteral("VideoCodec"), c.cbVideoCodec.ItemIndex);
     ini.WriteString(v, QStringLiteral("VideoBitrate"), IntTextOrEmpty(c.cbVideoBitrate.Text));
+    ini.WriteInteger(v, QStringLiteral("VideoQuality"), VideoQualityOfText(c.cbVideoBitrate.Text));
     ini.WriteString(v, QStringLiteral("VideoFPS"),
                     IsAutoText(c.cbVideoFPS, c.cbVideoFPS.Text) ? QString() : c.cbVideoFPS.Text.trimmed());
     ini.WriteString(v, QStringLiteral("VideoAspect"),
@@ -388,6 +401,7 @@ void ApplyProfile(const TIniFile& ini, TEncoderControls& c)
     const QString& v = SecVideo;
     ReadIndexKey(ini, v, QStringLiteral("VideoCodec"), c.cbVideoCodec);
     ReadNumberItemKey(ini, v, QStringLiteral("VideoBitrate"), c.cbVideoBitrate);
+    ReadVideoQualityKey(ini, c.cbVideoBitrate);
     ReadFpsKey(ini, c.cbVideoFPS);
     QString text;
     if (ReadKey(ini, v, QStringLiteral("VideoAspect"), text))

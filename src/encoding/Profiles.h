@@ -43,6 +43,10 @@ void WriteProfile(const TEncoderControls& controls, TIniFile& ini, const QString
 //                        2 (else 0)
 //   bitrates, sampling   an integer is selected, inserted as item 1 when the
 //                        box lacks it; anything else selects item 0 (Auto)
+//   "VideoQuality"       1..51 selects the quality item of the bitrate box
+//                        (inserted as item 1 when the box lacks it) over
+//                        "VideoBitrate"; 0, missing or anything else keeps
+//                        the bitrate (written: 0 in bitrate mode)
 //   "VideoFPS"           a real (either decimal mark) likewise
 //   "VideoAspect"        the box text (empty: the Auto text)
 //   "EncoderThreads"     the box text when an integer, else the Auto text

@@ -49,6 +49,31 @@ QString ChosenText(const TComboState& box)
     return box.ItemIndex > 0 ? box.Text.trimmed() : QString();
 }
 
+// The bitrate of the box into ep.VideoBitrate: a typed number as it is, Auto
+// (or a quality item the encoder does not take) by the automatic rule. False
+// when a typed text is no number while video is re-encoded (the message is
+// in ep.Errors).
+bool ReadVideoBitrate(TEncodingParams& ep, const TEncoderControls& c, const TVideoFileInfo& source)
+{
+    const QString& text = c.cbVideoBitrate.Text;
+    if (!IsAutoText(text) && VideoQualityOfText(text) == 0) {
+        const QString t = text.trimmed();
+        if (IsIntText(t)) {
+            ep.VideoBitrate = TextToInt(t);
+        } else if (ep.bVideoConvert) {
+            ReportPieceError(ep, Lang().Main.VideoBitrateMustBeInteger, text);
+            return false;
+        }
+        return true;
+    }
+    ep.VideoBitrate = ep.Resolution.Scaling ? ScaledVideoBitrate(ep.Resolution, source) : SourceVideoBitrate(source);
+    if (ep.VideoBitrate < kMinAutoVideoBitrate)
+        ep.VideoBitrate = kMinAutoVideoBitrate;
+    if (ep.bX265)
+        ep.VideoBitrate = ToInt(kH265BitratePercent * double(ep.VideoBitrate) / 100.0);
+    return true;
+}
+
 }  // namespace
 
 int EncoderThreadsSetting(const QString& BoxText, int ProcessorCount)
@@ -155,31 +180,22 @@ QString GetVideoParamsStr(TEncodingParams& ep, const TEncoderControls& c,
         ep.VideoFPS = fps > 0 ? QString::number(fps, 'f', 3) : QString();
     }
 
-    // Bitrate.
+    // Bitrate or constant quality.
+    ep.VideoQuality = EncoderVideoQuality(c);
     ep.VideoBitrate = -1;
-    if (!IsAutoText(c.cbVideoBitrate.Text)) {
-        const QString t = c.cbVideoBitrate.Text.trimmed();
-        if (IsIntText(t)) {
-            ep.VideoBitrate = TextToInt(t);
-        } else if (ep.bVideoConvert) {
-            ++errors;
-            ReportPieceError(ep, Lang().Main.VideoBitrateMustBeInteger, c.cbVideoBitrate.Text);
-        }
-    } else {
-        ep.VideoBitrate = ep.Resolution.Scaling ? ScaledVideoBitrate(ep.Resolution, source)
-                                                : SourceVideoBitrate(source);
-        if (ep.VideoBitrate < kMinAutoVideoBitrate)
-            ep.VideoBitrate = kMinAutoVideoBitrate;
-        if (ep.bX265)
-            ep.VideoBitrate = ToInt(kH265BitratePercent * double(ep.VideoBitrate) / 100.0);
-    }
+    if (ep.VideoQuality == 0 && !ReadVideoBitrate(ep, c, source))
+        ++errors;
 
-    ep.bVideo2Pass = c.chVideo2Pass && ep.bVideoConvert;
+    // A constant quality needs no first pass: there is no bitrate to meet.
+    ep.bVideo2Pass = c.chVideo2Pass && ep.bVideoConvert && ep.VideoQuality == 0;
 
     if (ep.bVideoConvert) {
         if (!ep.VideoFPS.isEmpty())
             p += QStringLiteral(" -r ") + ep.VideoFPS;
-        p += QStringLiteral(" -b:v ") + QString::number(ep.VideoBitrate) + QLatin1Char('k');
+        if (ep.VideoQuality > 0)
+            p += QStringLiteral(" -crf ") + QString::number(ep.VideoQuality);
+        else
+            p += QStringLiteral(" -b:v ") + QString::number(ep.VideoBitrate) + QLatin1Char('k');
         if (ep.bX264) {
             p += ThreadsOption(c.cbVideoThreads.Text, QStringLiteral(" -threads "), processorCount);
             p += QStringLiteral(" -preset:v ") + VideoPresetText(c.cbVideoPreset.ItemIndex);

@@ -16,8 +16,11 @@ inline constexpr int kMinAutoVideoBitrate = 150;         // kbit/s
 inline constexpr int kH265BitratePercent = 75;
 
 // Builds the video piece (returned and stored nowhere else) and fills
-// VideoCodec, bX264, bX265, VideoFPS, VideoBitrate, bVideo2Pass and the
-// profile, level and tune fields. Reads bVideoConvert, bVideoDontCopy,
+// VideoCodec, bX264, bX265, VideoFPS, VideoBitrate, VideoQuality,
+// bVideo2Pass and the profile, level and tune fields. With a constant quality
+// (EncoderVideoQuality) the piece holds "-crf N" where a bitrate would
+// stand, VideoBitrate stays -1 and bVideo2Pass is false whatever
+// chVideo2Pass says. Reads bVideoConvert, bVideoDontCopy,
 // DisableSubtitles and Resolution (the filter piece runs first). source is the
 // file being converted. processorCount: processors to assume (0: as the
 // system reports). An invalid typed frame rate or bitrate while video is

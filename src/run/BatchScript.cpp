@@ -7,6 +7,7 @@
 #include "run/OutputPlacement.h"
 #include "support/SafeFileWrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -76,16 +77,41 @@ bool BatchUnsafeName(const QString& Name)
     return Name.contains(QLatin1Char('"')) || Name.contains(QLatin1Char('\n')) || Name.contains(QLatin1Char('\r'));
 }
 
+QString JobListFileFor(const QString& ScriptFile)
+{
+    const QFileInfo fi(ScriptFile);
+    const QString base = fi.suffix().isEmpty() ? fi.fileName() : fi.completeBaseName();
+    return fi.dir().filePath(base + QStringLiteral(".jobs"));
+}
+
 TBatchScript::TBatchScript(TScriptKind Kind)
     : m_Kind(Kind)
 {
 }
 
+void TBatchScript::SetJobList(const QString& JobListFile, int Jobs)
+{
+    if (m_Kind != skShell)
+        return;
+    m_JobListFile = JobListFile;
+    m_JobListJobs = Jobs;
+}
+
 void TBatchScript::Begin()
 {
     m_Lines.clear();
+    m_JobLines.clear();
     if (m_Kind != skJobList)
         m_Lines << (m_Kind == skBatch ? QStringLiteral("@echo off") : QStringLiteral("#!/bin/sh"));
+    if (m_JobListFile.isEmpty())
+        return;
+    // The list is named as it lies beside the script; ShellWord keeps any
+    // line break of the name out of the comment.
+    const QString jobs = QString::number(m_JobListJobs);
+    m_Lines << QStringLiteral("# This script runs the conversions one after the other.");
+    m_Lines << QStringLiteral("# To run ") + jobs + QStringLiteral(" at a time, from this folder (GNU parallel):");
+    m_Lines << QStringLiteral("#   parallel -j ") + jobs + QStringLiteral(" < ")
+                   + ShellWord(QFileInfo(m_JobListFile).fileName());
 }
 
 void TBatchScript::SetFFmpeg(const QString& FFmpegPath)
@@ -211,6 +237,8 @@ void TBatchScript::AddCommands(const TEncodingParams& Ep, bool bTwoPass)
         m_Lines << JobLine(Ep, bTwoPass);
         return;
     }
+    if (!m_JobListFile.isEmpty())
+        m_JobLines << JobLine(Ep, bTwoPass);
     if (bTwoPass) {
         m_Lines << CommandLine(Ep, 1);
         m_Lines << CommandLine(Ep, 2);
@@ -241,9 +269,19 @@ QString TBatchScript::Text() const
     return text;
 }
 
+QString TBatchScript::JobListText() const
+{
+    QString text;
+    for (const QString& line : m_JobLines)
+        text += line + QLatin1Char('\n');
+    return text;
+}
+
 bool TBatchScript::Save(const QString& FileName, QString* ErrorText) const
 {
     const QFileDevice::Permissions exe = m_Kind == skShell ? QFileDevice::ExeOwner | QFileDevice::ExeUser
                                                            : QFileDevice::Permissions();
-    return SafeWriteFile(FileName, Text().toUtf8(), ErrorText, exe);
+    if (!SafeWriteFile(FileName, Text().toUtf8(), ErrorText, exe))
+        return false;
+    return m_JobListFile.isEmpty() || SafeWriteFile(m_JobListFile, JobListText().toUtf8(), ErrorText);
 }

@@ -17,6 +17,10 @@
 // only temporary files, which the next script line or run for that output
 // removes.
 //
+// A shell script may carry a job list of the same files beside it
+// ("name.jobs" next to "name.sh"): its header then names the command that
+// runs the list N at a time with GNU parallel.
+//
 // The shell script keeps going after a failed command and ends with a
 // non-zero status when any command failed; its final pause waits for Enter
 // only when its standard input is a terminal.
@@ -54,6 +58,11 @@ QString BatchProtect(const QString& Text);
 // The batch file cannot hold this name inside double quotes.
 bool BatchUnsafeName(const QString& Name);
 
+// The job list that goes beside a shell script: the script's name with its
+// extension replaced by ".jobs" ("/a/run.sh" -> "/a/run.jobs"; a name
+// without one gets ".jobs" added).
+QString JobListFileFor(const QString& ScriptFile);
+
 // The number of slashes on each side of a file's comment line.
 inline constexpr int ScriptRuleSlashes = 33;
 
@@ -62,7 +71,13 @@ public:
     explicit TBatchScript(TScriptKind Kind = skBatch);
 
     TScriptKind Kind() const { return m_Kind; }
-    // "@echo off" (batch) or "#!/bin/sh" (shell); nothing in a job list.
+    // A shell script only: the job list JobListFile is written beside the
+    // script by Save, one job line per file, and the script's header says
+    // to run it Jobs at a time. Call before Begin; ignored by other forms.
+    void SetJobList(const QString& JobListFile, int Jobs);
+    const QString& JobListFile() const { return m_JobListFile; }
+    // "@echo off" (batch) or "#!/bin/sh" (shell, then the lines on the job
+    // list when there is one); nothing in a job list.
     void Begin();
     // The line that sets the ffmpeg path.
     void SetFFmpeg(const QString& FFmpegPath);
@@ -76,9 +91,11 @@ public:
     const QStringList& Lines() const { return m_Lines; }
     // The lines, each ended by CR LF (batch) or LF (shell), the last one too.
     QString Text() const;
-    // Writes Text as UTF-8 (the shell form executable by its owner). False
-    // when the file cannot be written (the old file then stays, ErrorText
-    // says why).
+    // The job list beside a shell script (SetJobList), each line ended by LF.
+    QString JobListText() const;
+    // Writes Text as UTF-8 (the shell form executable by its owner), then
+    // the job list when there is one. False when a file cannot be written
+    // (that file's old content then stays, ErrorText says why).
     bool Save(const QString& FileName, QString* ErrorText = nullptr) const;
 
     // The command line of one pass as written (PassNo 0: one pass).
@@ -91,4 +108,7 @@ private:
     TScriptKind m_Kind;
     QString m_FFmpeg;  // the ffmpeg path (job list)
     QStringList m_Lines;
+    QString m_JobListFile;     // beside a shell script; empty: none
+    int m_JobListJobs = 0;
+    QStringList m_JobLines;
 };

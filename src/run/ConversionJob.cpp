@@ -66,7 +66,7 @@ bool TConversionJob::Start(TRunReporter* Reporter)
     return true;
 }
 
-TRunSummary TConversionJob::WriteScript(const QString& BatFileName, TRunReporter* Reporter)
+TRunSummary TConversionJob::WriteScript(const QString& BatFileName, TRunReporter* Reporter, int ParallelJobs)
 {
     if (IsRunning()) {
         TRunSummary busy;
@@ -78,6 +78,7 @@ TRunSummary TConversionJob::WriteScript(const QString& BatFileName, TRunReporter
     }
     m_Script = std::make_unique<TBatchScript>(ScriptKindForFile(BatFileName));
     m_Summary.BatFileName = BatFileName;
+    m_ScriptJobs = qMax(0, ParallelJobs);
     if (BeginRun(Reporter, true) && m_State != jsIdle)
         Walk();  // runs to its end: nothing waits on a process in batch mode
     TRunSummary s = m_Summary;
@@ -200,7 +201,7 @@ bool TConversionJob::BeginRun(TRunReporter* Reporter, bool bBatch)
     GetEncodingParams(m_Ctx.EP, -1, m_Controls, m_Ctx.VFI, TRowChapter(), m_Params, m_Encoders);
 
     if (m_Script)
-        m_Script->Begin();
+        BeginScript();
     if (m_Ctx.EP.ffmpeg.isEmpty() || !QFileInfo(m_Ctx.EP.ffmpeg).isFile()) {
         EndEarly(FFmpegNotFoundText(), true);
         return true;
@@ -634,6 +635,16 @@ void TConversionJob::EmitRecords(const QList<TOrderedRecords::TRecord>& Records)
 void TConversionJob::CloseFile(int FileNo)
 {
     EmitRecords(m_Records.Close(FileNo));
+}
+
+void TConversionJob::BeginScript()
+{
+    // The automatic number needs the run's settings (GetEncodingParams has
+    // filled m_Ctx.EP).
+    const int jobs = m_ScriptJobs > 0 ? m_ScriptJobs : AutoSimultaneousForRun();
+    if (m_Script->Kind() == skShell && jobs > 1)
+        m_Script->SetJobList(JobListFileFor(m_Summary.BatFileName), jobs);
+    m_Script->Begin();
 }
 
 int TConversionJob::AutoSimultaneousForRun() const

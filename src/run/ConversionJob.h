@@ -88,8 +88,12 @@ public:
     // Writes the script of the checked rows to BatFileName (".bat": batch
     // form, anything else: shell form) and returns how it went. Nothing is
     // converted, no Status changes. Fails (ExitCode 1) while a run is in
-    // progress.
-    TRunSummary WriteScript(const QString& BatFileName, TRunReporter* Reporter);
+    // progress. ParallelJobs: how many conversions are meant to run at a
+    // time (0: automatic, as a run would choose); when that is more than one
+    // a shell script also gets the job list of the same files beside it
+    // (JobListFileFor) and its header says how to run it. The script counts
+    // as written only when both files were.
+    TRunSummary WriteScript(const QString& BatFileName, TRunReporter* Reporter, int ParallelJobs = 1);
 
     // The abort command: "q" to ffmpeg, forced after 2500 ms. False when no
     // conversion is running or an abort was already requested.
@@ -173,6 +177,8 @@ private:
     TRunFileInfo FileInfo() const { return FileInfo(m_Ctx); }
     void ReportQueueEta();
     int AutoSimultaneousForRun() const;
+    // The script's first lines, with its job list when one is due.
+    void BeginScript();
     // Records of the files in order: those of a file that is not the first
     // one still open wait until every earlier file is over.
     void CloseFile(int FileNo);
@@ -205,6 +211,7 @@ private:
     QString m_FFprobe;            // the ffprobe that checks outputs (empty: no check)
     int m_Simultaneous = 1;       // asked for (0: automatic)
     int m_MaxRunning = 1;         // used by the run
+    int m_ScriptJobs = 1;         // the script's commands meant to run at a time (0: automatic)
     std::vector<TFileConversion*> m_Running;
     TOrderedRecords m_Records;
     std::unique_ptr<TFilePreparation> m_Prep;

@@ -106,9 +106,10 @@ TPrepareStep TFilePreparation::BuildCommands(TRunContext& Ctx, const TRowChapter
                                         "file) and was skipped.");
         return {TPrepareStep::Skip, QString()};
     }
-    // Two passes only when the video is encoded: a copied stream gains
-    // nothing from a second pass (the box stays checked while disabled).
-    Ctx.bTwoPassRun = m_Env.Controls->chVideo2Pass && !Ctx.EP.bVideoDontCopy && !Ctx.EP.bVideoCopy;
+    // Two passes only when the video is encoded to a bitrate: a copied
+    // stream or a constant quality gains nothing from a second pass (the box
+    // stays checked while disabled).
+    Ctx.bTwoPassRun = Ctx.EP.bVideo2Pass;
     return {};
 }
 

@@ -24,6 +24,7 @@ void TranslateBoxTexts()
     m.OutDirMode_Desktop = QStringLiteral("Pulpit");
     m.cbOutputExists_Skip = QStringLiteral("Pomiń plik");
     m.cbAfterConversion_CloseApplication = QStringLiteral("Zamknij program");
+    m.VideoQualityItem = QStringLiteral("Jakość %s");
 }
 
 }  // namespace
@@ -53,6 +54,8 @@ TEST(ControlListsTest, LanguageChangeRenamesFixedEntriesAndKeepsTheRest)
             {}, {}, -1},
         {"bitrate: Auto renamed, an inserted value kept", &TEncoderControls::cbVideoBitrate,
             &TControlLists::cbVideoBitrate, 0, {}, QStringLiteral("1234"), -1},
+        {"bitrate: a selected quality item renamed", &TEncoderControls::cbVideoBitrate,
+            &TControlLists::cbVideoBitrate, 5, {}, {}, -1},
         {"audio bitrate: a typed text stays", &TEncoderControls::cbAudioBitrate, &TControlLists::cbAudioBitrate, -1,
             QStringLiteral("999"), {}, -1},
         {"audio track: Auto and All tracks renamed, the file's tracks kept", &TEncoderControls::cbAudioTrackNo,
@@ -148,4 +151,29 @@ TEST(ControlListsTest, AudioTrackBoxAndAllTracksMode)
     TComboState box;
     box.Items = fileItems;
     EXPECT_EQ(AudioTrackAllIndex(box), -1);
+}
+
+// A bitrate box text stands for a quality only in the item's form, in the
+// current language or in English, within the encoders' scale.
+TEST(ControlListsTest, QualityOfABitrateBoxText)
+{
+    Lang().SetEN();
+    EXPECT_EQ(VideoQualityItem(22), QStringLiteral("Quality 22"));
+    const struct {
+        const char* Text;
+        int Quality;
+    } english[] = {
+        {"Quality 22", 22}, {" quality 18 ", 18}, {"QUALITY 51", 51}, {"Quality 1", 1}, {"Quality 0", 0},
+        {"Quality 52", 0}, {"Quality -3", 0}, {"Quality", 0}, {"Quality x", 0}, {"Quality 2 2", 0},
+        {"800", 0}, {"Auto", 0}, {"", 0},
+    };
+    for (const auto& k : english)
+        EXPECT_EQ(VideoQualityOfText(QString::fromUtf8(k.Text)), k.Quality) << k.Text;
+
+    TranslateBoxTexts();
+    EXPECT_EQ(VideoQualityItem(20), QString::fromUtf8("Jakość 20"));
+    EXPECT_EQ(VideoQualityOfText(QString::fromUtf8("Jakość 20")), 20);
+    EXPECT_EQ(VideoQualityOfText(QStringLiteral("Quality 24")), 24) << "English is always understood";
+    EXPECT_EQ(GetControlLists({}).cbVideoBitrate.value(1), QString::fromUtf8("Jakość 18"));
+    Lang().SetEN();
 }

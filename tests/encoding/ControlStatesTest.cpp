@@ -24,8 +24,11 @@ TEST(ControlLists, ValueLists)
     EXPECT_EQ(steps[43], 10000);
     EXPECT_EQ(steps[53], 20000);
     EXPECT_EQ(steps[63], 45000);
-    EXPECT_EQ(l.cbVideoBitrate.size(), 65);
+    EXPECT_EQ(l.cbVideoBitrate.size(), 76);
     EXPECT_EQ(l.cbVideoBitrate[0], "Auto");
+    EXPECT_EQ(l.cbVideoBitrate[1], "Quality 18");
+    EXPECT_EQ(l.cbVideoBitrate[11], "Quality 28");
+    EXPECT_EQ(l.cbVideoBitrate[12], "50");
     EXPECT_EQ(l.cbVideoCodec,
               (QStringList{"H.264 / AVC", "H.265 / HEVC", "Xvid", "Copy original video stream",
                            "Do not copy video stream"}));
@@ -136,6 +139,30 @@ TEST(ControlStates, VideoCodecChanges)
         for (const char* name : {"cbInterlacing", "cbResolution", "udCropTop", "edCropRight", "chBrightness",
                                  "chRotate", "chNegative"})
             EXPECT_EQ(s.IsEnabled(name), k.filters) << name;
+    }
+}
+
+// A quality item has no bitrate for a first pass: two-pass is off where the
+// item applies (H.264, H.265); Xvid ignores the item and keeps its box.
+TEST(ControlStates, QualityItemDisablesTwoPass)
+{
+    const struct {
+        int video;
+        bool quality;  // "Quality 22" selected, else a bitrate
+        bool twoPass;
+    } cases[] = {
+        {vciH264, true, false}, {vciH265, true, false}, {vciXvid, true, true},
+        {vciH264, false, true}, {vciH265, false, true}, {vciCopy, true, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.video << (k.quality ? " quality" : " bitrate"));
+        TEncoderControls c = DefaultControls();
+        Select(c.cbVideoCodec, k.video);
+        Select(c.cbVideoBitrate, c.cbVideoBitrate.Items.indexOf(k.quality ? "Quality 22" : "800"));
+        c.chVideo2Pass = true;
+        const TControlStates s = InitControls(c, {});
+        EXPECT_EQ(s.IsEnabled("chVideo2Pass"), k.twoPass);
+        EXPECT_EQ(s.IsEnabled("cbVideoBitrate"), k.video != vciCopy);
     }
 }
 

@@ -7,11 +7,13 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "encoding/CodecChoice.h"
 #include "encoding/ControlLists.h"
 #include "encoding/EncoderControls.h"
 #include "encoding/EncoderDefaults.h"
 #include "encoding/Profiles.h"
 #include "encoding/ResolutionList.h"
+#include "encoding/VideoParams.h"
 #include "support/IniFile.h"
 
 namespace {
@@ -202,6 +204,53 @@ TEST(ProfileSaveLoad, FileHoldsTheDescribedKeys)
     Select(c.cbResolution, 20);
     ASSERT_TRUE(SaveProfile(c, file, "user", ""));
     EXPECT_EQ(TIniFile(file).ReadString("VIDEO", "Resolution"), c.cbResolution.Items[20]);
+}
+
+// A quality item is stored under its own key and comes back; a profile
+// without the key (or with 0 or a value off the scale) keeps its bitrate
+// exactly, whatever the box showed before.
+TEST(ProfileSaveLoad, QualityItemHasItsOwnKeyAndOldProfilesKeepTheirBitrate)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.path() + "/q.ini";
+    TEncoderControls c = DefaultControls();
+    Select(c.cbVideoCodec, vciH265);
+    Select(c.cbVideoBitrate, c.cbVideoBitrate.Items.indexOf("Quality 24"));
+    ASSERT_TRUE(SaveProfile(c, file, "user", ""));
+    EXPECT_EQ(TIniFile(file).ReadString("VIDEO", "VideoQuality"), "24");
+    EXPECT_EQ(TIniFile(file).ReadString("VIDEO", "VideoBitrate", "?"), "") << "an older program reads Auto";
+    TEncoderControls loaded = DefaultControls();
+    ASSERT_TRUE(LoadProfile(file, loaded));
+    ExpectSameBox(loaded.cbVideoBitrate, c.cbVideoBitrate, "quality");
+    EXPECT_EQ(EncoderVideoQuality(loaded), 24);
+
+    // Bitrate mode writes 0.
+    Select(c.cbVideoBitrate, c.cbVideoBitrate.Items.indexOf("2500"));
+    ASSERT_TRUE(SaveProfile(c, file, "user", ""));
+    EXPECT_EQ(TIniFile(file).ReadString("VIDEO", "VideoQuality"), "0");
+
+    const struct {
+        const char* Name;
+        QByteArray Video;      // the [VIDEO] section's lines
+        const char* Expected;  // the bitrate box text after loading
+    } cases[] = {
+        {"written before the key", "VideoCodec=0\nVideoBitrate=2500\n", "2500"},
+        {"written before the key, Auto", "VideoCodec=0\nVideoBitrate=\n", "Auto"},
+        {"0 is bitrate mode", "VideoBitrate=1234\nVideoQuality=0\n", "1234"},
+        {"off the scale", "VideoBitrate=800\nVideoQuality=99\n", "800"},
+        {"not a number", "VideoBitrate=800\nVideoQuality=high\n", "800"},
+        {"a quality without an item", "VideoBitrate=\nVideoQuality=35\n", "Quality 35"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        WriteFile(file, "[MAIN]\nAppName=Vexlor\nAppVer=1.2\n[VIDEO]\n" + k.Video);
+        TEncoderControls box = DefaultControls();
+        Select(box.cbVideoBitrate, box.cbVideoBitrate.Items.indexOf("Quality 20"));  // chosen before loading
+        ASSERT_TRUE(LoadProfile(file, box));
+        EXPECT_EQ(box.cbVideoBitrate.Text, k.Expected);
+        EXPECT_EQ(box.cbVideoBitrate.Items.value(box.cbVideoBitrate.ItemIndex), k.Expected);
+        EXPECT_EQ(EncoderVideoQuality(box), VideoQualityOfText(QString::fromLatin1(k.Expected)));
+    }
 }
 
 TEST(ProfileSaveLoad, SavingKeepsKeysItDoesNotWrite)
@@ -568,4 +617,14 @@ TEST(ProfileLoad, AudioTrackModeKeys)
     EXPECT_TRUE(aac.bAllAudioTracks);
     EXPECT_TRUE(aac.bCopySameAudioCodec);
     EXPECT_EQ(aac.cbSubtitles.ItemIndex, smKeepText);
+    // H.264 at constant quality 22, preset medium, AAC at 160 kbit/s.
+    TEncoderControls h264 = DefaultControls();
+    ASSERT_TRUE(LoadProfile(shipped + "h264_aac.ini", h264));
+    EXPECT_EQ(h264.cbVideoCodec.ItemIndex, vciH264);
+    EXPECT_EQ(EncoderVideoQuality(h264), 22);
+    EXPECT_EQ(h264.cbVideoBitrate.Text, "Quality 22");
+    EXPECT_FALSE(h264.chVideo2Pass);
+    EXPECT_EQ(VideoPresetText(h264.cbVideoPreset.ItemIndex), "medium");
+    EXPECT_EQ(h264.cbAudioCodec.ItemIndex, aciAAC);
+    EXPECT_EQ(h264.cbAudioBitrate.Text, "160");
 }

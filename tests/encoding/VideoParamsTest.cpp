@@ -2,6 +2,7 @@
 // options of each encoder.
 #include "common/EncodingFixtures.h"
 
+#include "encoding/ControlLists.h"
 #include "encoding/EncodingParams.h"
 #include "encoding/VideoParams.h"
 
@@ -150,6 +151,59 @@ TEST(VideoParams, EncoderSpecificOptions)
         EXPECT_EQ(ep.ParamsVideo.toStdString(), k.expected);
         EXPECT_EQ(ep.bVideo2Pass, k.twoPass && k.video <= 2);
     }
+}
+
+// A quality item of the bitrate box writes "-crf N" where the bitrate stood
+// for H.264 and H.265 and never two passes, whatever the two-pass box says;
+// Xvid ignores it (automatic bitrate, two passes kept), copied or dropped
+// video has neither.
+TEST(VideoParams, QualityItemWritesCrfInsteadOfABitrate)
+{
+    struct Case {
+        int video;
+        const char* box;  // the bitrate box text
+        const char* expected;
+        bool twoPass;
+    } cases[] = {
+        {vciH264, "Quality 18", "-c:v libx264 -r 25.000 -crf 18 -threads 1 -preset:v faster -sn -map 0:0", false},
+        {vciH264, "Quality 22", "-c:v libx264 -r 25.000 -crf 22 -threads 1 -preset:v faster -sn -map 0:0", false},
+        {vciH264, " quality 35 ", "-c:v libx264 -r 25.000 -crf 35 -threads 1 -preset:v faster -sn -map 0:0", false},
+        {vciH265, "Quality 28", "-c:v libx265 -r 25.000 -crf 28 -x265-params pools=1 -preset:v faster -sn -map 0:0",
+         false},
+        {vciXvid, "Quality 22", "-c:v libxvid -r 25.000 -b:v 1000k -sn -map 0:0", true},
+        {vciCopy, "Quality 22", "-c:v copy -sn -map 0:0", false},
+        {vciDontCopy, "Quality 22", "-vn -sn", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.box) + " codec " + std::to_string(k.video));
+        TEncoderControls c = DefaultControls();
+        Select(c.cbVideoCodec, k.video);
+        const int item = c.cbVideoBitrate.Items.indexOf(QString::fromLatin1(k.box));
+        if (item >= 0)
+            Select(c.cbVideoBitrate, item);
+        else
+            Type(c.cbVideoBitrate, QString::fromLatin1(k.box));
+        c.chVideo2Pass = true;
+        const TEncodingParams ep = Encode(c, Source(640, 480, 25, 1000, 0.1));
+        EXPECT_TRUE(ep.Errors.isEmpty()) << ep.Errors.join(u'\n').toStdString();
+        EXPECT_EQ(ep.ParamsVideo.toStdString(), k.expected);
+        EXPECT_EQ(ep.bVideo2Pass, k.twoPass);
+        const bool crf = ep.ParamsVideo.contains(QStringLiteral(" -crf "));
+        EXPECT_EQ(ep.VideoQuality > 0, crf);
+        EXPECT_EQ(ep.Args_OnePass.contains(QStringLiteral("-crf")), crf);
+        if (crf) {
+            EXPECT_FALSE(ep.Params_OnePass.contains(QStringLiteral("-b:v"))) << ep.Params_OnePass.toStdString();
+            EXPECT_FALSE(ep.Args_OnePass.contains(QStringLiteral("-b:v")));
+            EXPECT_FALSE(ep.Args_OnePass.contains(QStringLiteral("-pass")));
+            EXPECT_EQ(ep.VideoBitrate, -1);
+        }
+    }
+    // Beyond the encoders' scale a typed "quality" is no number at all.
+    TEncoderControls c = DefaultControls();
+    Type(c.cbVideoBitrate, QStringLiteral("Quality 52"));
+    const TEncodingParams ep = Encode(c, Source(640, 480, 25, 1000, 0.1));
+    EXPECT_EQ(ep.ParamsVideo, ParamsErrorText);
+    EXPECT_EQ(ep.Errors.size(), 1);
 }
 
 TEST(VideoParams, H265ProfileAndLevelAreOnlyRecorded)

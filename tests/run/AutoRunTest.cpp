@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
@@ -165,6 +166,61 @@ TEST_F(AutoRunTest, SaveScriptFromTheCommandLine)
                               + QStringLiteral(" || { rm -f -- \"$vx_t\"; status=1; }\n")))
         << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("out/clip.mp4"))));
+}
+
+// With -jobs=3 a shell script gets the job list of its files beside it and
+// its header says how to run the list; GNU parallel running that list makes
+// every output (here at the shipped profile's constant quality). Without
+// -jobs, or with one job, no list is written.
+TEST_F(AutoRunTest, ScriptWithJobsLeavesAJobListThatParallelRuns)
+{
+    const QStringList names{QStringLiteral("a b.mkv"), QStringLiteral("c'd.mkv"), QStringLiteral("e.mkv")};
+    for (const QString& name : names)
+        CopyIn(TestMedia::H264Aac(1.0), name);
+    const TProgramRun r = RunVexlor(QStringList{QStringLiteral("-profile=h264_aac"), QStringLiteral("-outdir=out"),
+                                                QStringLiteral("-jobs=3"), QStringLiteral("-savebat=job.sh")}
+                                        + names,
+                                    m_Tmp.path());
+    ASSERT_TRUE(r.bFinished);
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    QFile script(Path(QStringLiteral("job.sh")));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(script.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("#!/bin/sh\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\n#   parallel -j 3 < job.jobs\n"))) << text.toStdString();
+    QFile list(Path(QStringLiteral("job.jobs")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(list.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.contains(QStringLiteral(" -crf 22 "))) << line.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("out/e.mp4"))));
+
+    for (const QStringList& jobs : {QStringList(), QStringList{QStringLiteral("-jobs=1")}}) {
+        const TProgramRun serial = RunVexlor(QStringList{QStringLiteral("-profile=h264_aac"),
+                                                         QStringLiteral("-savebat=serial.sh"), names[2]}
+                                                 + jobs,
+                                             m_Tmp.path());
+        ASSERT_EQ(serial.ExitCode, 0) << serial.Err.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("serial.sh"))));
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("serial.jobs")))) << jobs.join(u' ').toStdString();
+    }
+
+    const QString parallel = QStandardPaths::findExecutable(QStringLiteral("parallel"));
+    if (parallel.isEmpty())
+        GTEST_SKIP() << "GNU parallel is not installed";
+    QProcess p;
+    p.setWorkingDirectory(m_Tmp.path());
+    p.setStandardInputFile(Path(QStringLiteral("job.jobs")));
+    p.start(parallel, {QStringLiteral("--will-cite"), QStringLiteral("-j"), QStringLiteral("3")});
+    ASSERT_TRUE(p.waitForFinished(180000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    for (const QString& name : names) {
+        const QString out = Path(QStringLiteral("out/") + QFileInfo(name).completeBaseName() + QStringLiteral(".mp4"));
+        EXPECT_NEAR(ConversionFixtures::ProbeDurationSec(out), 1.0, 0.2) << out.toStdString();
+    }
+    // Nothing but the outputs: every temporary file got its name.
+    EXPECT_EQ(QDir(Path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
 // A file the list does not take (not Matroska while other media files are not

@@ -608,3 +608,43 @@ TEST_F(ConversionJobTest, TwoPassesKeepTheBitrate)
         EXPECT_LT(kbits, 400.0);
     }
 }
+
+// A quality item converts in one pass at that constant quality, two-pass box
+// checked or not: the output is valid H.264 + AAC of the source's length,
+// x264 says it encoded with that CRF, and a lower quality number makes the
+// larger file.
+TEST_F(ConversionJobTest, QualityItemConvertsInOnePassAtThatQuality)
+{
+    const QString source = TestMedia::H264Aac(2.0);
+    qint64 sizes[2] = {0, 0};
+    const int qualities[2] = {22, 28};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(qualities[i]);
+        TJobRig rig;
+        rig.AddRow(rig.CopyIn(source, QStringLiteral("quality.mkv")));
+        TComboState& bitrate = rig.Controls.cbVideoBitrate;
+        EncodingFixtures::Select(bitrate, bitrate.Items.indexOf(QStringLiteral("Quality %1").arg(qualities[i])));
+        rig.Controls.chVideo2Pass = true;
+        ASSERT_TRUE(rig.Run());
+        ASSERT_EQ(rig.Status(0), QStringLiteral("Done")) << rig.Reporter.Errors.join("\n").toStdString();
+        ASSERT_EQ(rig.Reporter.Passes.size(), 1);
+        const QStringList& args = rig.Reporter.Passes[0].Args;
+        const int crf = int(args.indexOf(QStringLiteral("-crf")));
+        ASSERT_GE(crf, 0) << args.join(u' ').toStdString();
+        EXPECT_EQ(args.value(crf + 1), QString::number(qualities[i]));
+        EXPECT_FALSE(args.contains(QStringLiteral("-b:v")));
+        EXPECT_FALSE(args.contains(QStringLiteral("-pass")));
+
+        const QString out = rig.Path(QStringLiteral("quality.mp4"));
+        EXPECT_EQ(ProbeCodec(out, QStringLiteral("v")), QStringLiteral("h264"));
+        EXPECT_EQ(ProbeCodec(out, QStringLiteral("a")), QStringLiteral("aac"));
+        EXPECT_NEAR(ProbeDurationSec(out), 2.0, 0.2);
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.contains(QStringLiteral("rc=crf").toLatin1()));
+        EXPECT_TRUE(bytes.contains(QStringLiteral("crf=%1.0").arg(qualities[i]).toLatin1()));
+        sizes[i] = bytes.size();
+    }
+    EXPECT_GT(sizes[0], sizes[1]);
+}

@@ -11,6 +11,7 @@
 #include "filelist/FileListModel.h"
 #include "run/CommandLineText.h"
 #include "support/IniFile.h"
+#include "ui/controls/CollapsiblePanel.h"
 #include "ui/encoding/SettingsPane.h"
 #include "ui/encoding/ProfileItemDelegate.h"
 
@@ -232,6 +233,41 @@ TEST_F(TMainWindowTest, StreamingLayoutBoxReachesTheCommand)
     EXPECT_TRUE(command().contains(QStringLiteral(" -movflags +faststart -f mp4 "))) << command().toStdString();
     box->setChecked(false);
     EXPECT_FALSE(command().contains(QStringLiteral("-movflags"))) << command().toStdString();
+}
+
+// A quality item chosen in the bitrate box: the record holds it, two-pass is
+// disabled and the command has -crf in place of -b:v; Xvid, which ignores the
+// item, gives the two-pass box back. With VEXLOR_GRAB_DIR set the video panel
+// is saved as a picture.
+TEST_F(TMainWindowTest, QualityItemInTheBitrateBoxDisablesTwoPass)
+{
+    ShowAndActivate();
+    m_Form->Pane().ShowOnePanel(TSettingsPane::piVideo);
+    auto* bitrate = W<QComboBox>("cbVideoBitrate");
+    auto* twoPass = W<QCheckBox>("chVideo2Pass");
+    ASSERT_TRUE(twoPass->isEnabled());
+    twoPass->setChecked(true);
+    const int item = bitrate->findText(QStringLiteral("Quality 22"));
+    ASSERT_EQ(item, 5);
+    bitrate->setCurrentIndex(item);
+    EXPECT_EQ(m_Core->Controls().cbVideoBitrate.Text, QStringLiteral("Quality 22"));
+    EXPECT_FALSE(twoPass->isEnabled());
+    auto command = [this] {
+        m_Form->Pane().CollectControls(m_Core->Controls());
+        return CommandLineText(m_Core->Controls(), m_Core->Model(), -1, m_Core->Params());
+    };
+    const QString line = command();
+    EXPECT_TRUE(line.contains(QStringLiteral(" -crf 22 "))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("-b:v"))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("-pass"))) << line.toStdString();
+    QCoreApplication::processEvents();
+    const QString dir = qEnvironmentVariable("VEXLOR_GRAB_DIR");
+    if (!dir.isEmpty())
+        m_Form->Pane().Panel(TSettingsPane::piVideo)->grab().save(QDir(dir).filePath(QStringLiteral("video-quality.png")));
+
+    W<QComboBox>("cbVideoCodec")->setCurrentIndex(vciXvid);
+    EXPECT_TRUE(twoPass->isEnabled());
+    EXPECT_TRUE(command().contains(QStringLiteral(" -b:v "))) << command().toStdString();
 }
 
 // "All tracks" chosen in the track box: the record's mode, a profile that
