@@ -46,9 +46,8 @@ TEST(AppStrings, EveryRecordHasItsKeysOnceWithEnglishTexts)
         if (text.isEmpty())
             empty << id;
     });
-    const QMap<QString, int> expected{{"MAIN", 277}, {"Errors", 5},    {"FileInfo", 63},
-                                      {"Options", 25}, {"Progress", 32}, {"About", 5},
-                                      {"ToolsInfo", 11}, {"DirectoryList", 17}, {"CheckUpdate", 12}};
+    const QMap<QString, int> expected {{"MAIN", 278}, {"Errors", 5}, {"FileInfo", 63}, {"Options", 25},
+        {"Progress", 32}, {"About", 5}, {"ToolsInfo", 11}, {"DirectoryList", 17}, {"CheckUpdate", 12}};
     EXPECT_EQ(perSection, expected);
     // Only these two are blank in English (their controls show a picture).
     EXPECT_EQ(empty, QStringList({"MAIN/btnStayOnTop", "DirectoryList/colActive"}));
@@ -90,7 +89,7 @@ TEST_F(AppStringsFiles, EveryKeyOfEveryRecordIsReadIntoItsOwnField)
         EXPECT_EQ(value, QString("v_%1_%2").arg(QLatin1String(section), QLatin1String(key)));
         ++checked;
     });
-    EXPECT_EQ(checked, 277 + 5 + 63 + 25 + 32 + 5 + 11 + 17 + 12);
+    EXPECT_EQ(checked, 278 + 5 + 63 + 25 + 32 + 5 + 11 + 17 + 12);
     EXPECT_EQ(s.LanguageName, "Test");
     EXPECT_EQ(s.Main.chKeepDates, "v_MAIN_chKeepFileDates");
     EXPECT_EQ(s.Main.KeepDates, "v_MAIN_KeepFileDates");
