@@ -226,15 +226,28 @@ TEST_P(StyleReadabilityTest, FileDialogNavigationIconsKeepTheirSize)
     Save(&dialog, QStringLiteral("filedialog"));
 }
 
-// The windows after a run with a converted, a failed and a skipped row, for a
-// person to look at (only with VEXLOR_GRAB_DIR), in English and, for the
-// dark style, in Polish.
-TEST_P(StyleReadabilityTest, FinishedRunPictures)
+// After a run with a converted, a failed and a skipped row: each Status cell
+// shows its mark and text in a colour that stands out from the row. With
+// VEXLOR_GRAB_DIR the windows of that moment are saved for a person to look
+// at, in English and, for the dark style, in Polish.
+TEST_P(StyleReadabilityTest, HandledRowsStandOutAndFinishedRunPictures)
 {
-    if (GrabDir().isEmpty())
-        GTEST_SKIP() << "pictures only with VEXLOR_GRAB_DIR";
     AddHandledRows();
-    m_Form->Grid()->View()->setColumnWidth(colStatus, 110);
+    QTableView* view = m_Form->Grid()->View();
+    view->setColumnWidth(colStatus, 110);
+    QCoreApplication::processEvents();
+    const QImage main = m_Form->grab().toImage();
+    QRgb inks[3] = {};
+    for (int row = 0; row < 3; ++row) {
+        const QRect cell = view->visualRect(view->model()->index(row, colStatus)).adjusted(1, 1, -1, -1);
+        QRgb back = 0;
+        EXPECT_GE(TextContrast(main, AreaOf(view->viewport(), cell), &back, &inks[row]), 4.5)
+            << "row " << row << std::hex << " " << inks[row] << " on " << back;
+    }
+    // Done, failed and skipped rows do not look alike.
+    EXPECT_NE(inks[0], inks[1]);
+    EXPECT_NE(inks[1], inks[2]);
+    EXPECT_NE(inks[0], inks[2]);
     TFormProgress* progress = m_Form->ProgressWindow();
     progress->show();
     TProgressSnapshot snap;
