@@ -10,6 +10,7 @@
 #include "filelist/FileListText.h"
 #include "filelist/ListFiles.h"
 #include "filelist/MediaFiles.h"
+#include "filelist/RowStatus.h"
 #include "lang/AppStrings.h"
 #include "media/AnalysisCache.h"
 #include "media/VideoFileInfo.h"
@@ -124,8 +125,10 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
         return ColumnDrawnText(r, col, Strings());
     case Qt::ToolTipRole: {
         const QString plan = PlanSummary(index.row());
-        return plan.isEmpty() ? QVariant() : QVariant(plan);
+        const QString tip = col == colStatus ? StatusToolTip(r, plan, Strings()) : plan;
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
     }
+    case StatusOutcomeRole: return int(RowOutcome(r.StatusInt));
     case Qt::EditRole:
     case RawValueRole:
         return RowValue(r, col);
@@ -398,6 +401,17 @@ void TFileListModel::SetStatusInt(int rowIndex, int statusInt)
     m_rows[rowIndex].StatusInt = statusInt;
     const QModelIndex i = index(rowIndex, colStatusInt);
     emit dataChanged(i, i);
+    const QModelIndex status = index(rowIndex, colStatus);
+    emit dataChanged(status, status, {StatusOutcomeRole});  // its colour and mark
+}
+
+void TFileListModel::SetStatusReason(int rowIndex, const QString& reason)
+{
+    if (!IsValidRowIndex(rowIndex) || m_rows[rowIndex].StatusReason == reason)
+        return;
+    m_rows[rowIndex].StatusReason = reason;
+    const QModelIndex i = index(rowIndex, colStatus);
+    emit dataChanged(i, i, {Qt::ToolTipRole});
 }
 
 QVariant TFileListModel::Value(int rowIndex, int col) const

@@ -62,14 +62,15 @@ class TFileListModel : public QAbstractTableModel {
 public:
     enum TRole {
         RawValueRole = Qt::UserRole + 1,  // the stored value (int, qint64, double, bool, QString)
-        RowCheckedRole,    // bool: the row is checked (unchecked rows get their own colours)
-        BoldRole,          // bool: the cell is drawn in bold (file name of a file row)
-        IconKeyRole,       // QString: ".MKV", ".CHAPTER"... (the icon column's key, on every column)
-        IconIndexRole,     // int: the icon index of the row (-1 none)
-        ChapterRowRole,    // bool: the row is a chapter row
-        SortValueRole,     // the value sorting compares
-        FooterRole,        // headerData(col, Horizontal, FooterRole): the footer caption
-        ColumnNameRole,    // headerData(col, Horizontal, ColumnNameRole): "colSize"
+        RowCheckedRole,                   // bool: the row is checked (unchecked rows get their own colours)
+        BoldRole,                         // bool: the cell is drawn in bold (file name of a file row)
+        IconKeyRole,                      // QString: ".MKV", ".CHAPTER"... (the icon column's key, on every column)
+        IconIndexRole,                    // int: the icon index of the row (-1 none)
+        ChapterRowRole,                   // bool: the row is a chapter row
+        SortValueRole,                    // the value sorting compares
+        FooterRole,                       // headerData(col, Horizontal, FooterRole): the footer caption
+        ColumnNameRole,                   // headerData(col, Horizontal, ColumnNameRole): "colSize"
+        StatusOutcomeRole,                // int: TRowOutcome of the row's StatusInt (on every column)
     };
     Q_ENUM(TRole)
 
@@ -83,6 +84,8 @@ public:
     // CheckStateRole on colActive checks a row; EditRole / RawValueRole store a
     // raw value converted to the column's type.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // ToolTipRole: on colStatus the whole status, its reason and the stream
+    // plan (StatusToolTip); on other columns the plan alone.
     // Horizontal: DisplayRole the header text, ToolTipRole the plain caption,
     // TextAlignmentRole, FooterRole, ColumnNameRole. Vertical: the row number.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -146,6 +149,9 @@ public:
     // The status cells written by a conversion.
     void SetStatus(int rowIndex, const QString& status);
     void SetStatusInt(int rowIndex, int statusInt);
+    // Why the run ended the row so (a failure's decisive line); empty for none.
+    // Shown in the Status cell's tool tip under the status.
+    void SetStatusReason(int rowIndex, const QString& reason);
     // Raw value / drawn text of a cell; an invalid cell gives an invalid
     // variant / an empty text.
     QVariant Value(int rowIndex, int col) const;

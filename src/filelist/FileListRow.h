@@ -44,6 +44,7 @@ struct TFileListRow {
     QString Status;
     int FileType = 0;            // 0 file row, 1 chapter row
     int StatusInt = 0;           // status code kept by the conversion
+    QString StatusReason;        // why the run ended the row so (not a column; not saved)
     quint64 AnalysisTicket = 0;  // non-zero while the row waits for its analysis
 };
 

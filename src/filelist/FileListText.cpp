@@ -2,10 +2,13 @@
 
 #include "filelist/FileListColumns.h"
 #include "lang/AppStrings.h"
+#include "lang/LangText.h"
 #include "media/VideoFileInfo.h"
 #include "media/VideoTraits.h"
 #include "support/NumberText.h"
 #include "support/TimeText.h"
+
+#include <QStringList>
 
 #include <limits>
 
@@ -164,4 +167,16 @@ QString FixedDecimals(double value, int decimals)
     if (sep != QLatin1String("."))
         text.replace(QLatin1Char('.'), sep);
     return text;
+}
+
+QString StatusToolTip(const TFileListRow& row, const QString& plan, const TAppStrings& lang)
+{
+    QStringList lines;
+    if (!row.Status.isEmpty())
+        lines << row.Status;
+    if (!row.StatusReason.isEmpty())
+        lines << ExpandLangText(lang.Main.StatusReason, row.StatusReason);
+    if (!plan.isEmpty())
+        lines << plan;
+    return lines.join(QLatin1Char('\n'));
 }

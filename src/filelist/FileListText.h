@@ -14,6 +14,11 @@ QString FixedDecimals(double value, int decimals);
 
 QString ColumnDrawnText(const TFileListRow& row, int col, const TAppStrings& lang);
 
+// The tool tip of a row's Status cell: the whole status (the cell may cut it),
+// "Reason: ..." when the row has a reason, then the stream plan when there is
+// one, each on its own line. Empty when all three are.
+QString StatusToolTip(const TFileListRow& row, const QString& plan, const TAppStrings& lang);
+
 // Fills the analysis columns of a file row from an analysis record: duration,
 // the first video stream and the first audio stream with their summaries.
 void FillRowFromFileInfo(TFileListRow& row, const TVideoFileInfo& info, const TAppStrings& lang);

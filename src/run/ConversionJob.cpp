@@ -334,6 +334,7 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
     m_Ctx.Input = m_Model.RowFilePath(Row);
     m_Ctx.StatusBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).Status : QString();
     m_Ctx.StatusCodeBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).StatusInt : 0;
+    m_Ctx.StatusReasonBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).StatusReason : QString();
 
     AnalyseInput();
     const TRowChapter chapter = GetRowChapter(m_Model, Row);
@@ -392,6 +393,7 @@ void TConversionJob::RestoreRowStatusOf(const TRunContext& Ctx)
         return;
     m_Model.SetStatus(row, Ctx.StatusBefore);
     m_Model.SetStatusInt(row, Ctx.StatusCodeBefore);
+    m_Model.SetStatusReason(row, Ctx.StatusReasonBefore);
     if (m_Reporter)
         m_Reporter->RowStatus(row, Ctx.StatusBefore, TRunStatusKind::Normal);
 }
@@ -479,7 +481,7 @@ void TConversionJob::OnConversionFinished(TFileConversion* Conversion)
     ReportQueueEta();
     if (m_Reporter)
         m_Reporter->StatusText(c.Status, c.Kind);
-    SetRowStatus(c.Row, c.Status, c.Kind, c.StatusCode);
+    SetRowStatus(c.Row, c.Status, c.Kind, c.StatusCode, c.Reason);
     if (m_Reporter)
         m_Reporter->FileEnded(FileInfo(c), c.Status, c.Kind);
     CloseFile(c.FileNo);
@@ -561,12 +563,14 @@ void TConversionJob::CleanUp(bool bCompleted)
     emit Finished(m_Summary);
 }
 
-void TConversionJob::SetRowStatus(int Row, const QString& Text, TRunStatusKind Kind, TRowStatus Code)
+void TConversionJob::SetRowStatus(
+    int Row, const QString& Text, TRunStatusKind Kind, TRowStatus Code, const QString& Reason)
 {
     if (m_bBatchMode || !m_Model.IsValidRowIndex(Row))
         return;
     m_Model.SetStatus(Row, Text);
     m_Model.SetStatusInt(Row, int(Code));
+    m_Model.SetStatusReason(Row, Reason);
     if (m_Reporter)
         m_Reporter->RowStatus(Row, Text, Kind);
 }

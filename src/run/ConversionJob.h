@@ -35,6 +35,7 @@
 #include "encoding/OutputName.h"
 #include "encoding/OutputNameClaims.h"
 #include "encoding/RowChapter.h"
+#include "filelist/RowStatus.h"
 #include "media/EncoderProbe.h"
 #include "media/VideoFileInfo.h"
 #include "run/BatchScript.h"
@@ -42,10 +43,9 @@
 #include "run/FilePreparation.h"
 #include "run/OrderedRecords.h"
 #include "run/OutputCheck.h"
-#include "run/RowStatus.h"
+#include "run/QueueEta.h"
 #include "run/RunClock.h"
 #include "run/RunContext.h"
-#include "run/QueueEta.h"
 #include "run/RunReporter.h"
 #include "support/FileUtils.h"
 
@@ -173,7 +173,8 @@ private:
     void EndEarly(const QString& Message, bool bError, bool bWarn = true);
     void CleanUp(bool bCompleted);
     void ClearLogs();
-    void SetRowStatus(int Row, const QString& Text, TRunStatusKind Kind, TRowStatus Code);
+    void SetRowStatus(
+        int Row, const QString& Text, TRunStatusKind Kind, TRowStatus Code, const QString& Reason = QString());
     TRunFileInfo FileInfo() const { return FileInfo(m_Ctx); }
     void ReportQueueEta();
     int AutoSimultaneousForRun() const;

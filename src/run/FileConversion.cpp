@@ -318,6 +318,7 @@ void TFileConversion::RecordFailure(quint32 ExitCode)
         reporter->OutputArea(lines.Lines());
     QString text = RecordStart() + QStringLiteral("\" is probably damaged!\r\nExitCode: ") + QString::number(ExitCode);
     const QString reason = m_Ctx.bStalled ? StalledText() : DecisiveErrorLine(lines.Lines());
+    m_Ctx.Reason = reason;
     if (!reason.isEmpty())
         text += QStringLiteral("\r\nReason: ") + reason;
     if (reporter)
@@ -333,9 +334,9 @@ void TFileConversion::RecordFailure(quint32 ExitCode)
 void TFileConversion::RecordCheckFailure(const QString& Rest)
 {
     m_Ctx.bFileFailed = true;
+    m_Ctx.Reason = Rest.section(QStringLiteral("\r\n"), 1).replace(QStringLiteral("\r\n"), QStringLiteral("; "));
     if (TRunReporter* r = m_Host.Reporter())
-        r->FileFailed(m_Host.FileInfo(m_Ctx),
-                      Rest.section(QStringLiteral("\r\n"), 1).replace(QStringLiteral("\r\n"), QStringLiteral("; ")));
+        r->FileFailed(m_Host.FileInfo(m_Ctx), m_Ctx.Reason);
     m_Host.AddRecord(m_Ctx, RecordStart() + Rest, true);
 }
 
@@ -368,6 +369,7 @@ QString TFileConversion::StalledText() const
 // row says how many errors, the error log keeps a note (no error record).
 void TFileConversion::NoteDecodeErrors()
 {
+    m_Ctx.StatusCode = TRowStatus::DoneWithWarnings;
     m_Ctx.Status = ExpandLangText(TextOr(Lang().Main.DoneWithDecodeErrors, "Done with %s decoding errors"),
                                   QString::number(m_Ctx.DecodeErrors));
     AddNote(RecordStart() + QStringLiteral("\": ffmpeg reported ") + QString::number(m_Ctx.DecodeErrors)

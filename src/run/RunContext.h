@@ -5,9 +5,9 @@
 // prepares one per file and hands it to the file's conversion; nothing of a
 // conversion lives in the shared application parameters.
 #include "encoding/EncodingParams.h"
+#include "filelist/RowStatus.h"
 #include "media/VideoFileInfo.h"
 #include "run/FileDates.h"
-#include "run/RowStatus.h"
 #include "run/RunReporter.h"
 
 #include <QString>
@@ -20,6 +20,7 @@ struct TRunContext {
     int FileNo = 0;               // ordinal among the run's files, from 1
     QString StatusBefore;         // the row's Status before the run reached it
     int StatusCodeBefore = 0;
+    QString StatusReasonBefore;
     QString Input;
     QString OutFile;              // the output's final name
     QString TempOut;              // where ffmpeg writes (empty in batch mode)
@@ -27,6 +28,7 @@ struct TRunContext {
     bool bPlaced = false;         // the output got its final name in this run
     QString Status;               // the row's Status text after the file
     TRowStatus StatusCode = TRowStatus::Done;
+    QString Reason;  // why the file failed (its decisive line), for the row's tool tip
     bool bTwoPassRun = false;
     int PassNo = 0;               // 0 one pass, 1 or 2 in a two-pass conversion
     qint64 DurationSec = 0;

@@ -64,7 +64,23 @@ struct TStyleLook {
     quint32 ProgressText = 0;
     quint32 Link = 0;
     quint32 LinkVisited = 0;
+    // Spin boxes: their button colour and arrows. The widget style paints
+    // the arrows at kSpinArrowOpacity over a face a shade lighter than the
+    // button colour; painted so, they stand out from it by 3:1.
+    quint32 SpinButton = 0;
+    quint32 SpinArrow = 0;
+    // What became of a file: the progress window's status line and speed
+    // figure, the file list's Status cells. Readable (4.5:1) on the window,
+    // on the grid's cells of both shades and on unchecked rows.
+    quint32 StatusOk = 0;       // converted (the program's blue)
+    quint32 StatusWarning = 0;  // converted with warnings, or aborted (amber)
+    quint32 StatusError = 0;    // failed (red)
+    quint32 StatusSkipped = 0;  // skipped: the grid's text, dimmed towards its background
+    quint32 Speed = 0;          // the encoding speed figure (green)
 };
+
+// The opacity at which the widget style (Qt's Fusion) paints spin box arrows.
+inline constexpr double kSpinArrowOpacity = 160.0 / 255.0;
 
 TStyleLook StyleLookFromSet(const TStyleColorSet& set, bool bDark);
 // The look of a style name (its colour set and IsDarkStyle).

@@ -166,6 +166,11 @@ QToolButton {
     padding: 2px 6px;
     min-height: 14px;
 }
+/* The file dialog sizes its navigation buttons itself, to the height of a
+   line edit: a thin padding leaves their icons their full size. */
+QFileDialog QToolButton {
+    padding: 1px;
+}
 QPushButton:hover, QToolButton:hover {
     background-color: @ButtonHot@;
 }

@@ -7,6 +7,7 @@
 
 #include "filelist/ChapterRows.h"
 #include "filelist/FileListModel.h"
+#include "filelist/RowStatus.h"
 #include "lang/AppStrings.h"
 
 using namespace FileList;
@@ -202,6 +203,48 @@ TEST_F(TFileListModelTest, RolesForTheView)
     EXPECT_EQ(model.Value(0, colSize).toLongLong(), 300);
     EXPECT_TRUE(model.setData(model.index(0, colSize), "4096", Qt::EditRole));
     EXPECT_EQ(model.DisplayText(0, colSize), "4.00 KB");
+}
+
+// What a run did with a row: the Status cell's tool tip holds the whole
+// status and its reason, every cell the outcome that picks colour and mark.
+TEST_F(TFileListModelTest, StatusCellsTellTheOutcomeAndTheWholeStatus)
+{
+    struct TCase {
+        TRowStatus Code;
+        const char* Status;
+        const char* Reason;
+        const char* ToolTip;
+        TRowOutcome Outcome;
+    } const cases[] = {
+        {TRowStatus::Done, "Done", "", "Done", TRowOutcome::Done},
+        {TRowStatus::Overwritten, "OK - Overwritten", "", "OK - Overwritten", TRowOutcome::Done},
+        {TRowStatus::CheckFailed, "Error - output check failed", "expected 1 audio stream, found none",
+            "Error - output check failed\nReason: expected 1 audio stream, found none", TRowOutcome::Error},
+        {TRowStatus::Failed, "Error (1)", "Unknown encoder 'libfoo'", "Error (1)\nReason: Unknown encoder 'libfoo'",
+            TRowOutcome::Error},
+        {TRowStatus::Skipped, "Skipped", "", "Skipped", TRowOutcome::Skipped},
+        {TRowStatus::DoneWithWarnings, "Done with 3 decoding errors", "", "Done with 3 decoding errors",
+            TRowOutcome::Warning},
+        {TRowStatus::Aborted, "Aborted", "", "Aborted", TRowOutcome::Warning},
+        {TRowStatus::Converting, "Converting", "", "Converting", TRowOutcome::None},
+        {TRowStatus(42), "Ready", "", "Ready", TRowOutcome::None},  // a code this build does not know
+    };
+    TSignalCounts changes;
+    Watch(model, changes);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Status);
+        model.SetStatus(0, QString::fromUtf8(c.Status));
+        model.SetStatusInt(0, int(c.Code));
+        model.SetStatusReason(0, QString::fromUtf8(c.Reason));
+        EXPECT_EQ(model.data(model.index(0, colStatus), Qt::ToolTipRole).toString(), QString::fromUtf8(c.ToolTip));
+        for (int col : {int(colStatus), int(colFileName)})
+            EXPECT_EQ(model.data(model.index(0, col), TFileListModel::StatusOutcomeRole).toInt(), int(c.Outcome));
+    }
+    // The other cells have no plan here, hence no tool tip; the status code
+    // repaints the Status cell (its colour and mark follow it).
+    EXPECT_FALSE(model.data(model.index(0, colFileName), Qt::ToolTipRole).isValid());
+    model.SetStatusInt(0, int(TRowStatus::Done));
+    EXPECT_EQ(changes.LastTopLeft, model.index(0, colStatus));
 }
 
 TEST_F(TFileListModelTest, CheckCommandsSendOneChangeForTheWholeRange)

@@ -57,15 +57,17 @@ TEST(PlanColumn, AnalysedRowShowsItsPlanInTheColumnAndTheTooltip)
     EXPECT_EQ(model.AnalysisCache().FFmpegRuns(), 0);
 
     // Once the file's streams are read (as selecting the row does), the row
-    // shows its plan in the column and as the tooltip of every cell.
+    // shows its plan in the column and in the tooltip of every cell.
     TVideoFileInfo info;
     model.AnalysisCache().FFmpegInfo(model.RowFilePath(0), params.ffmpeg, params.MediaInfoDll, info);
     const int runs = model.AnalysisCache().FFmpegRuns();
     const QString plan = "V h264 copy · A1 aac copy · S1 srt eng→mov_text · S2 ass fre→mov_text · S3 pgs ger dropped";
     EXPECT_EQ(model.data(model.index(0, colPlan)).toString(), plan);
     EXPECT_EQ(model.DisplayText(0, colPlan), plan);
-    for (int col : {int(colFileName), int(colStatus), int(colPlan)})
+    for (int col : {int(colFileName), int(colPlan)})
         EXPECT_EQ(model.data(model.index(0, col), Qt::ToolTipRole).toString(), plan) << ColumnInfo(col).Name;
+    // The Status cell's tip shows the whole status first.
+    EXPECT_EQ(model.data(model.index(0, colStatus), Qt::ToolTipRole).toString(), Lang().Main.Ready + "\n" + plan);
     EXPECT_EQ(model.headerData(colPlan, Qt::Horizontal).toString(), "Plan");
 
     // The column follows the settings.

@@ -8,7 +8,7 @@
 #include "common/MediaFixtures.h"
 #include "common/TestMedia.h"
 
-#include "run/RowStatus.h"
+#include "filelist/RowStatus.h"
 
 #include <gtest/gtest.h>
 
@@ -288,6 +288,10 @@ TEST_F(RunSafetyTest, TruncatedInputIsAnErrorWithBothDurations)
 
         EXPECT_EQ(rig.Status(0), QStringLiteral("Error - output check failed"));
         EXPECT_EQ(rig.Model.Row(0).StatusInt, int(TRowStatus::CheckFailed));
+        // Why, for the Status cell's tool tip; the file that went well has none.
+        EXPECT_TRUE(rig.Model.Row(0).StatusReason.contains(QStringLiteral("Expected duration: 6.0 s")))
+            << rig.Model.Row(0).StatusReason.toStdString();
+        EXPECT_TRUE(rig.Model.Row(1).StatusReason.isEmpty());
         ASSERT_EQ(rig.Reporter.Errors.size(), 1);
         const QString record = rig.Reporter.Errors[0];
         EXPECT_TRUE(record.contains(QStringLiteral("Expected duration: 6.0 s, found: "))) << record.toStdString();
@@ -711,6 +715,7 @@ TEST_F(RunSafetyTest, DamagedSourceDataIsAWarning)
     ASSERT_TRUE(rig.Run(120000));
     EXPECT_TRUE(rig.Status(0).startsWith(QStringLiteral("Done with "))) << rig.Status(0).toStdString();
     EXPECT_TRUE(rig.Status(0).endsWith(QStringLiteral(" decoding errors")));
+    EXPECT_EQ(rig.Model.Row(0).StatusInt, int(TRowStatus::DoneWithWarnings));  // drawn as a warning
     EXPECT_TRUE(rig.Log.Text().contains(QStringLiteral("decoding errors")));
     EXPECT_EQ(rig.Reporter.Summary.ExitCode, 0);
     EXPECT_EQ(rig.Reporter.Summary.Converted, 1);

@@ -66,10 +66,39 @@ TEST(StyleColorSet, EveryNamedSetIsDistinctAndNamedAsItsFile)
 
 TEST(ColorContrast, RatiosFollowTheWcagFormula)
 {
-    EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
-    EXPECT_NEAR(ContrastRatio(0xFFFFFF, 0xFFFFFF), 1.0, 1e-9);
-    // #767676 on white is the well-known 4.54:1.
-    EXPECT_NEAR(ContrastRatio(Hex(0x767676), 0xFFFFFF), 4.54, 0.01);
+    struct TCase {
+        quint32 A, B;  // RRGGBB
+        double Ratio;
+    } const cases[] = {
+        {0x000000, 0xFFFFFF, 21.0},
+        {0xFFFFFF, 0x000000, 21.0},  // order does not matter
+        {0xFFFFFF, 0xFFFFFF, 1.0},
+        {0x767676, 0xFFFFFF, 4.54},  // the well-known grey at the 4.5 limit on white
+        {0x1F1F1F, 0x3A3A3A, 1.45},  // a black glyph on a dark tool bar
+        {0x005B00, 0x333333, 1.50},  // dark green figures on a dark window
+        {0xFF0000, 0x333333, 3.16},  // pure red on a dark window
+        {0x0000FF, 0xFFFFFF, 8.59},
+        {0xFF0000, 0xFFFFFF, 4.00},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(ContrastRatio(Hex(c.A), Hex(c.B)), c.Ratio, 0.01) << std::hex << c.A << " on " << c.B;
+}
+
+TEST(ColorContrast, BlendingAndOverlaysCountWhatTheEyeSees)
+{
+    EXPECT_EQ(BlendColors(Hex(0xFFFFFF), Hex(0x000000), 0.5), Hex(0x808080));
+    EXPECT_EQ(BlendColors(Hex(0x123456), Hex(0xABCDEF), 1.0), Hex(0x123456));
+    EXPECT_EQ(BlendColors(Hex(0x123456), Hex(0xABCDEF), 0.0), Hex(0xABCDEF));
+    // A light arrow at 63 % on a blue-grey face: too faint as it is; the
+    // mended colour is readable once blended, and lighter than the original.
+    const quint32 face = Hex(0x4F5A80);
+    const quint32 arrow = Hex(0xDCDCDC);
+    EXPECT_LT(ContrastRatio(BlendColors(arrow, face, kSpinArrowOpacity), face), 3.0);
+    const quint32 mended = ReadableOverlayColor(arrow, face, kSpinArrowOpacity, 3.0);
+    EXPECT_GE(ContrastRatio(BlendColors(mended, face, kSpinArrowOpacity), face), 3.0);
+    EXPECT_GT(RelativeLuminance(mended), RelativeLuminance(arrow));
+    // Out of reach: the lightest there is.
+    EXPECT_EQ(ReadableOverlayColor(arrow, face, 0.1, 3.0), Hex(0xFFFFFF));
 }
 
 TEST(ColorContrast, ReadableTextKeepsAGoodColourAndMendsABadOneJustEnough)
@@ -127,6 +156,27 @@ TEST(StyleLook, EveryTextIsReadableOnItsBackgroundInEverySet)
             EXPECT_GT(window, 0.4);
             EXPECT_GT(base, 0.4);
         }
+    }
+}
+
+// The colours of what became of a file stand out from every background they
+// are drawn on and from each other; the spin box arrows from their face.
+TEST(StyleLook, StatusColoursAreReadableAndDistinctInEverySet)
+{
+    for (int i = 0; i < kColorSetCount; ++i) {
+        const auto id = static_cast<TColorSetId>(i);
+        SCOPED_TRACE(ColorSetName(id).toStdString());
+        const TStyleLook l = GetStyleLook(ColorSetName(id));
+        const quint32 statuses[] = {l.StatusOk, l.StatusWarning, l.StatusError, l.StatusSkipped, l.Speed};
+        for (quint32 text : statuses) {
+            for (quint32 back : {l.Window, l.Base, l.AlternateBase, l.UncheckedBackground})
+                EXPECT_GE(ContrastRatio(text, back), 4.5) << std::hex << text << " on " << back;
+        }
+        EXPECT_NE(l.StatusOk, l.StatusError);
+        EXPECT_NE(l.StatusWarning, l.StatusError);
+        EXPECT_NE(l.StatusSkipped, l.StatusOk);
+        const quint32 face = LightenColor(l.SpinButton, 15);
+        EXPECT_GE(ContrastRatio(BlendColors(l.SpinArrow, face, kSpinArrowOpacity), face), 3.0);
     }
 }
 

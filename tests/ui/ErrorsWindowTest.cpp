@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -103,6 +107,30 @@ TEST_F(ErrorsWindowTest, SaveClearAndFailedSave)
     w.ClearButton()->click();
     EXPECT_TRUE(w.Memo()->toPlainText().isEmpty());
     EXPECT_TRUE(log.IsEmpty());
+}
+
+// A long record wraps at the window's edge, also a path without a blank in
+// it: nothing is left to scroll to sideways.
+TEST_F(ErrorsWindowTest, LongRecordsWrapInsteadOfScrollingSideways)
+{
+    TErrorLog log;
+    TFormErrors w(log);
+    w.resize(500, 300);
+    w.show();
+    const QString path = QStringLiteral("/media/") + QString(40, QLatin1Char('x')) + QStringLiteral("/")
+        + QString(60, QLatin1Char('y')) + QStringLiteral(".mkv");
+    log.AddErrorRecord(QStringLiteral("File no 1 \"") + path
+            + QStringLiteral("\" was converted, but the output does not match what was asked for"),
+        1);
+    QCoreApplication::processEvents();
+    QPlainTextEdit* memo = w.Memo();
+    EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    const QTextBlock record = memo->document()->findBlock(memo->toPlainText().indexOf(path));
+    ASSERT_TRUE(record.isValid());
+    EXPECT_GE(record.layout()->lineCount(), 3);
+    // The text itself is unchanged: no line breaks were put into it.
+    EXPECT_TRUE(memo->toPlainText().contains(path));
 }
 
 // The modal form under the offscreen platform must not wait for anybody.

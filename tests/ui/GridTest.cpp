@@ -5,6 +5,7 @@
 
 #include "app/SettingsFile.h"
 #include "filelist/FileListModel.h"
+#include "filelist/RowStatus.h"
 #include "lang/AppStrings.h"
 #include "ui/controls/GridFooter.h"
 #include "ui/filelist/FileGrid.h"
@@ -16,9 +17,12 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -82,6 +86,18 @@ void FillThree(TFileListModel& model)
                       PlainRow(QStringLiteral("/m"), QStringLiteral("a.mkv"), 100, 1000, true),
                       PlainRow(QStringLiteral("/m"), QStringLiteral("b.mkv"), 200, 2000, true)});
     model.RenumNg();
+}
+
+// The colours of a 16-pixel picture of an icon that are fully opaque.
+QSet<QRgb> OpaqueColours(const QIcon& icon)
+{
+    QSet<QRgb> colours;
+    const QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255)
+                colours.insert(image.pixel(x, y));
+    return colours;
 }
 
 QStringList Names(const TFileListModel& model)
@@ -181,6 +197,55 @@ TEST_F(GridTest, GeneratedFilesShowTextsFooterAndFollowChecks)
     EXPECT_EQ(footer->CaptionAt(colActive), QStringLiteral("0"));
     EXPECT_EQ(footer->CaptionAt(colNo), QStringLiteral("5"));
     EXPECT_TRUE(footer->CaptionAt(colDuration).isEmpty());
+}
+
+// Rows a run has handled: the Status cell shows its outcome in the style's
+// colour with a mark of its own, and its tool tip the whole status with the
+// reason; rows not yet handled stay plain.
+TEST_F(GridTest, HandledRowsShowTheirOutcomeInColourWithAMark)
+{
+    TFileListModel model;
+    FillThree(model);
+    TFileGrid grid(model);
+    grid.SetStyleColors(QStringLiteral("Carbon"));
+    grid.resize(900, 300);
+    grid.show();
+    ProcessEvents();
+    const TGridCellLook ready = grid.CellLook(0, colStatus);
+    EXPECT_FALSE(ready.HasIcon);
+    EXPECT_EQ(ready.TextColor, grid.CellLook(0, colDuration).TextColor);
+
+    model.SetStatus(0, Lang().Main.Done);
+    model.SetStatusInt(0, int(TRowStatus::Done));
+    model.SetStatus(1, Lang().Main.OutputCheckFailed);
+    model.SetStatusInt(1, int(TRowStatus::CheckFailed));
+    model.SetStatusReason(1, QStringLiteral("expected 1 audio stream, found none"));
+    model.SetStatus(2, Lang().Main.Skipped);
+    model.SetStatusInt(2, int(TRowStatus::Skipped));
+    const TFileGridColors& c = grid.Colors();
+    const QColor expected[] = {c.StatusDone, c.StatusError, c.StatusSkipped};
+    QList<QImage> marks;
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const TGridCellLook look = grid.CellLook(row, colStatus);
+        EXPECT_EQ(look.TextColor, expected[row]);
+        ASSERT_TRUE(look.HasIcon);
+        EXPECT_TRUE(OpaqueColours(look.Icon).contains(expected[row].rgb()));
+        marks << look.Icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_Alpha8);  // the shape
+    }
+    // Three colours and three shapes.
+    EXPECT_NE(c.StatusDone, c.StatusError);
+    EXPECT_NE(c.StatusError, c.StatusSkipped);
+    EXPECT_NE(marks[0], marks[1]);
+    EXPECT_NE(marks[1], marks[2]);
+    EXPECT_EQ(grid.View()->model()->index(1, colStatus).data(Qt::ToolTipRole).toString(),
+        QStringLiteral("Error - output check failed\nReason: expected 1 audio stream, found none"));
+
+    // Unchecked, the row keeps its dimmed text and its mark.
+    model.SetChecked(1, false);
+    const TGridCellLook unchecked = grid.CellLook(1, colStatus);
+    EXPECT_EQ(unchecked.TextColor, c.UncheckedText);
+    EXPECT_TRUE(unchecked.HasIcon);
 }
 
 // The commands on selected rows act on exactly those rows; remove and clear
@@ -291,9 +356,11 @@ TEST_F(GridTest, ColumnMenuHidesAndShowsColumns)
 TEST_F(GridTest, EveryShowableColumnHasSettingsKeys)
 {
     EXPECT_EQ(kGridColumnCount, int(ColumnCount));
-    for (int col = 0; col < ColumnCount; ++col)
-        if (ColumnInfo(col).Hideable)
+    for (int col = 0; col < ColumnCount; ++col) {
+        if (ColumnInfo(col).Hideable) {
             EXPECT_GE(SettingsColumnIndex(QLatin1String(ColumnInfo(col).Name)), 0) << ColumnInfo(col).Name;
+        }
+    }
 }
 
 // Column widths, order and visibility survive a round trip through the

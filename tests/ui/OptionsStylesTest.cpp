@@ -2,6 +2,7 @@
 // a real main window with the shipped language files and style sheets.
 #include "common/FileListFixtures.h"
 #include "common/MainWindowFixtures.h"
+#include "common/PictureContrast.h"
 #include "common/SupportPrinters.h"
 
 #include "app/SettingsFile.h"
@@ -574,43 +575,6 @@ TEST_F(OptionsStylesTest, NoEnglishIsLeftInTheMainWindowInPolish)
 }
 
 // ---- Styles ------------------------------------------------------------------------------------------
-
-quint32 Value(QRgb c)
-{
-    return MakeRGB(qRed(c), qGreen(c), qBlue(c));
-}
-
-// The colour that covers most of the area and the colour that stands out
-// from it the most (the text drawn on it), and their contrast ratio.
-double TextContrast(const QImage& image, const QRect& area, QRgb* back = nullptr, QRgb* text = nullptr)
-{
-    QHash<QRgb, int> counts;
-    const QRect r = area.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            ++counts[image.pixel(x, y) | 0xFF000000];
-    QRgb background = 0;
-    int most = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    double best = 1.0;
-    QRgb best_c = background;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        const double c = ContrastRatio(Value(it.key()), Value(background));
-        if (c > best) {
-            best = c;
-            best_c = it.key();
-        }
-    }
-    if (back)
-        *back = background;
-    if (text)
-        *text = best_c;
-    return best;
-}
 
 double MeanGray(const QImage& image, const QList<QRect>& skip = {})
 {

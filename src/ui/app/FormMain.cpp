@@ -17,8 +17,8 @@
 #include "ui/app/PreviewMenus.h"
 #include "ui/app/RunNotifier.h"
 #include "ui/app/SecondaryWindows.h"
+#include "ui/app/ToolBarIcons.h"
 #include "ui/app/WindowGeometry.h"
-#include "ui/controls/GlobeIcon.h"
 #include "ui/controls/MnemonicText.h"
 #include "ui/controls/WheelGuard.h"
 #include "ui/dialogs/FormDirectoryList.h"
@@ -28,7 +28,6 @@
 #include "ui/run/FormProgress.h"
 #include "ui/style/StyleApplier.h"
 #include "ui/style/StyleColors.h"
-#include "ui/style/TintedIcon.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -493,14 +492,9 @@ void TFormMain::SetStyleColors(const QString& styleName)
     m_StyleName = styleName.isEmpty() ? QStringLiteral("Windows") : styleName;
     m_Pane->SetStyleColors(m_StyleName);
     m_Grid->SetStyleColors(m_StyleName);
-    // The stay-on-top glyph is drawn black by the platform style: in a
-    // named style it takes the tool bar's text colour.
-    const QIcon shade = style()->standardIcon(QStyle::SP_TitleBarShadeButton);
-    const QColor text = ToQColor(GetStyleLook(m_StyleName).MenuText);
-    Action(TMainAction::StayOnTop)->setIcon(IsPlatformLookStyle(m_StyleName) ? shade : TintedIcon(shade, text));
-    // The home page is a web page: a globe in the tool bar's text colour.
-    const QColor globe = IsPlatformLookStyle(m_StyleName) ? palette().color(QPalette::ButtonText) : text;
-    Action(TMainAction::GoToHomePage)->setIcon(GlobeIcon(globe));
+    const QColor text = IsPlatformLookStyle(m_StyleName) ? palette().color(QPalette::ButtonText)
+                                                         : ToQColor(GetStyleLook(m_StyleName).MenuText);
+    ApplyToolBarGlyphIcons([this](TMainAction a) { return Action(a); }, *style(), text);
 }
 
 // ---------------------------------------------------------------------------

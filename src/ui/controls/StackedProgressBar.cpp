@@ -70,7 +70,13 @@ void TStackedProgressBar::paintEvent(QPaintEvent*)
     p.setPen(m_colors.Border);
     p.drawRect(outer);
     if (m_showPercent) {
+        const QString text = QString::number(m_position) + QStringLiteral("%");
+        const QRect filled(inner.left(), inner.top(), fill, inner.height());
+        p.setClipRect(filled);
+        p.setPen(m_colors.LevelFont[static_cast<size_t>(Level())]);
+        p.drawText(inner, Qt::AlignCenter, text);
+        p.setClipRect(QRect(filled.right() + 1, inner.top(), inner.width() - fill, inner.height()));
         p.setPen(m_colors.Font);
-        p.drawText(inner, Qt::AlignCenter, QString::number(m_position) + QStringLiteral("%"));
+        p.drawText(inner, Qt::AlignCenter, text);
     }
 }

@@ -2,7 +2,8 @@
 // A horizontal progress bar whose fill changes colour in levels: the first
 // level up to 70 per cent, the second up to 90, the third above. Each level
 // is drawn as a vertical gradient between two colours; the percentage is
-// drawn centred on the bar.
+// drawn centred on the bar, in one colour over the fill and in another over
+// the empty part (a light fill and a dark bar need different text).
 #include <QColor>
 #include <QWidget>
 
@@ -12,7 +13,9 @@
 struct TStackedProgressBarColors {
     QColor Background{0xF7, 0xF7, 0xF7};
     QColor Border{0xB1, 0xAB, 0x9E};
-    QColor Font{0x00, 0x00, 0x00};
+    QColor Font {0x00, 0x00, 0x00};  // the percentage where the bar is empty
+    // The percentage over the fill of levels 0, 1 and 2.
+    std::array<QColor, 3> LevelFont {QColor(0x00, 0x00, 0x00), QColor(0x00, 0x00, 0x00), QColor(0x00, 0x00, 0x00)};
     // Start and end colour of levels 0, 1 and 2.
     std::array<QColor, 3> LevelStart{QColor(0xF3, 0xE6, 0xAF), QColor(0xEE, 0xDA, 0x88), QColor(0xEA, 0xCD, 0x5B)};
     std::array<QColor, 3> LevelEnd{QColor(0xF1, 0xE0, 0x9C), QColor(0xEA, 0xCD, 0x5B), QColor(0xDC, 0xB6, 0x1F)};

@@ -389,6 +389,7 @@ TGridCellLook TFileGrid::CellLook(int row, int column) const
         look.Background = opt.backgroundBrush.color();
     look.TextColor = opt.palette.color(QPalette::Text);
     look.HasIcon = (opt.features & QStyleOptionViewItem::HasDecoration) && !opt.icon.isNull();
+    look.Icon = opt.icon;
     return look;
 }
 

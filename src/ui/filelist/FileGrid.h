@@ -37,6 +37,7 @@ struct TGridCellLook {
     QColor Background;  // invalid: the normal cell background
     QColor TextColor;
     bool HasIcon = false;
+    QIcon Icon;
 };
 
 class TFileGrid : public QWidget {

@@ -2,6 +2,8 @@
 
 #include "filelist/FileListColumns.h"
 #include "filelist/FileListModel.h"
+#include "filelist/RowStatus.h"
+#include "ui/controls/StatusMarkIcon.h"
 #include "ui/filelist/FileGrid.h"
 
 #include <QApplication>
@@ -19,11 +21,35 @@ Qt::Alignment AlignmentOf(const QVariant& v)
     return Qt::Alignment(v.toInt());
 }
 
+TStatusMark MarkOf(TRowOutcome outcome)
+{
+    switch (outcome) {
+    case TRowOutcome::Error: return TStatusMark::Cross;
+    case TRowOutcome::Skipped: return TStatusMark::Skip;
+    case TRowOutcome::Warning: return TStatusMark::Exclamation;
+    case TRowOutcome::Done:
+    case TRowOutcome::None: break;
+    }
+    return TStatusMark::Check;
+}
+
+QColor ColorOf(TRowOutcome outcome, const TFileGridColors& c)
+{
+    switch (outcome) {
+    case TRowOutcome::Done: return c.StatusDone;
+    case TRowOutcome::Warning: return c.StatusWarning;
+    case TRowOutcome::Error: return c.StatusError;
+    case TRowOutcome::Skipped: return c.StatusSkipped;
+    case TRowOutcome::None: break;
+    }
+    return {};
+}
+
 }  // namespace
 
 TFileGridDelegate::TFileGridDelegate(TFileGrid* grid)
     : QStyledItemDelegate(grid)
-    , m_grid(grid)
+    , m_Grid(grid)
 {
 }
 
@@ -63,14 +89,14 @@ bool TFileGridDelegate::editorEvent(
         const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         if (!model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole))
             return false;
-        emit m_grid->ListChanged();
+        emit m_Grid->ListChanged();
         return true;
     }
     case QEvent::MouseButtonDblClick: return true;  // a double click would toggle twice
     default: {
         const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
         if (handled && event->type() == QEvent::KeyPress)
-            emit m_grid->ListChanged();  // the space bar toggled the check mark
+            emit m_Grid->ListChanged();  // the space bar toggled the check mark
         return handled;
     }
     }
@@ -97,7 +123,7 @@ void TFileGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
         option->font.setBold(true);
     if (index.column() == colIcon) {
         option->text.clear();
-        const QIcon icon = m_grid->IconForRow(index);
+        const QIcon icon = m_Grid->IconForRow(index);
         if (!icon.isNull()) {
             option->icon = icon;
             option->features |= QStyleOptionViewItem::HasDecoration;
@@ -107,12 +133,48 @@ void TFileGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
         }
     }
     const bool selected = option->state & QStyle::State_Selected;
-    if (!selected && !index.data(TFileListModel::RowCheckedRole).toBool()) {
-        const TFileGridColors& c = m_grid->Colors();
+    const bool checked = index.data(TFileListModel::RowCheckedRole).toBool();
+    if (index.column() == colStatus)
+        MarkStatus(option, index, selected, checked);
+    if (!selected && !checked) {
+        const TFileGridColors& c = m_Grid->Colors();
         option->backgroundBrush = c.UncheckedBackground;
         const QColor text
             = c.UncheckedText.isValid() ? c.UncheckedText : option->palette.color(QPalette::Disabled, QPalette::Text);
         option->palette.setColor(QPalette::Text, text);
         option->palette.setColor(QPalette::WindowText, text);
     }
+}
+
+// A Status cell of a handled row: its mark in front of the text, both in the
+// colour of the outcome (the text keeps the dimmed colour of an unchecked
+// row; on a selected row both take the selection's text colour).
+void TFileGridDelegate::MarkStatus(
+    QStyleOptionViewItem* option, const QModelIndex& index, bool selected, bool checked) const
+{
+    const auto outcome = TRowOutcome(index.data(TFileListModel::StatusOutcomeRole).toInt());
+    if (outcome == TRowOutcome::None)
+        return;
+    QColor color = ColorOf(outcome, m_Grid->Colors());
+    if (!color.isValid())
+        color = option->palette.color(QPalette::Text);
+    if (!selected && checked) {
+        option->palette.setColor(QPalette::Text, color);
+        option->palette.setColor(QPalette::WindowText, color);
+    }
+    const QColor markColor = selected ? option->palette.color(QPalette::HighlightedText) : color;
+    option->icon = MarkIcon(MarkOf(outcome), markColor);
+    option->features |= QStyleOptionViewItem::HasDecoration;
+    option->decorationPosition = QStyleOptionViewItem::Left;
+    option->decorationAlignment = Qt::AlignCenter;
+    option->decorationSize = QSize(16, 16);
+}
+
+QIcon TFileGridDelegate::MarkIcon(TStatusMark mark, const QColor& color) const
+{
+    const quint64 key = (quint64(mark) << 32) | color.rgba();
+    auto it = m_Marks.constFind(key);
+    if (it == m_Marks.constEnd())
+        it = m_Marks.insert(key, StatusMarkIcon(mark, color));
+    return it.value();
 }

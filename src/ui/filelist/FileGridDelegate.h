@@ -1,9 +1,13 @@
 #pragma once
 // The cell painting of the file grid: the check box centred in its column,
-// the file-type icons, bold file rows and the colours of unchecked rows.
+// the file-type icons, bold file rows, the colours of unchecked rows and the
+// coloured, marked Status cells of handled rows (the grid's colours).
+#include <QHash>
+#include <QIcon>
 #include <QStyledItemDelegate>
 
 class TFileGrid;
+enum class TStatusMark;
 
 class TFileGridDelegate : public QStyledItemDelegate {
 public:
@@ -19,5 +23,10 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
-    TFileGrid* m_grid;
+    void MarkStatus(QStyleOptionViewItem* option, const QModelIndex& index, bool selected, bool checked) const;
+    // The mark icons by shape and colour, made once.
+    QIcon MarkIcon(TStatusMark mark, const QColor& color) const;
+
+    TFileGrid* m_Grid;
+    mutable QHash<quint64, QIcon> m_Marks;
 };

@@ -43,7 +43,11 @@ TFormErrors::TFormErrors(TErrorLog& log, const TAppParams* params, QWidget* pare
 
     me = new QPlainTextEdit(this);
     me->setObjectName(QStringLiteral("me"));
-    me->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long records (paths, ffmpeg's lines) wrap at the window's edge, at a
+    // blank where there is one, so that nothing hides to the right.
+    me->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    me->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    me->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     me->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     {
         // The selection stays visible when the text loses the focus.

@@ -19,13 +19,15 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "config/AppParams.h"
 #include "app/SettingsFile.h"
+#include "config/AppParams.h"
 #include "lang/AppStrings.h"
 #include "run/ConsoleNoise.h"
 #include "run/ConversionJob.h"
 #include "run/RunNotice.h"
+#include "style/ColorContrast.h"
 #include "style/StyleName.h"
+#include "support/ColorUtils.h"
 #include "support/Desktop.h"
 #include "ui/controls/StackedProgressBar.h"
 #include "ui/style/StyleColors.h"
@@ -39,11 +41,6 @@ constexpr int kMinWidth = 600;
 constexpr int kMinHeight = 300;
 // The output area is refreshed at most this often while lines arrive.
 constexpr int kOutputRefreshMs = 50;
-
-QColor FromColorValue(quint32 value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
 
 QLabel* MakeDescLabel(QWidget* parent)
 {
@@ -177,12 +174,7 @@ void TFormProgress::CreateBottomStrip()
     lblBitrateDesc = MakeDescLabel(pnBottom);
     lblBitrate = MakeValueLabel(pnBottom, "lblBitrate", false);
     lblSpeedDesc = MakeDescLabel(pnBottom);
-    lblSpeed = MakeValueLabel(pnBottom, "lblSpeed", false);
-    {
-        QPalette pal = lblSpeed->palette();
-        pal.setColor(QPalette::WindowText, QColor(0, 91, 0));
-        lblSpeed->setPalette(pal);
-    }
+    lblSpeed = MakeValueLabel(pnBottom, "lblSpeed", false);  // in the style's speed colour
     lblProgress = MakeDescLabel(pnBottom);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
     lblQueueDesc = MakeDescLabel(pnBottom);
@@ -355,6 +347,9 @@ void TFormProgress::SetLang()
 
 void TFormProgress::SetStyleColors(const QString& styleName)
 {
+    m_look = GetStyleLook(styleName);
+    SetLabelColor(lblSpeed, ReadableOnWindow(m_look.Speed));
+    SetLabelColor(lblStatus, StatusColor(m_statusKind));
     pbFile->SetColors(ProgressBarColorsForStyle(styleName));
     const bool framed = IsPlatformLookStyle(styleName);
     for (QFrame* f : {pnTop, pnBottom}) {
@@ -543,20 +538,32 @@ void TFormProgress::SetValueLabel(QLabel* label, const QString& text)
     label->setToolTip(text.size() > 40 ? text : QString());
 }
 
+// The OK and error colours of the settings (the style's where they are
+// unset), moved just far enough to be read on this window's background.
 QColor TFormProgress::StatusColor(TRunStatusKind kind) const
 {
     switch (kind) {
-    case TRunStatusKind::OK:
-        return Params().ColorOK ? FromColorValue(Params().ColorOK) : QColor(0, 128, 0);
-    case TRunStatusKind::Error:
-        return Params().ColorError ? FromColorValue(Params().ColorError) : QColor(192, 0, 0);
-    case TRunStatusKind::Warning:
-        // Amber, dark on a light window and light on a dark one.
-        return palette().color(QPalette::Window).lightness() < 128 ? QColor(0xFF, 0xB8, 0x4D) : QColor(0x9A, 0x52, 0x00);
-    case TRunStatusKind::Normal:
-        break;
+    case TRunStatusKind::OK: return ReadableOnWindow(Params().ColorOK ? Params().ColorOK : m_look.StatusOk);
+    case TRunStatusKind::Error: return ReadableOnWindow(Params().ColorError ? Params().ColorError : m_look.StatusError);
+    case TRunStatusKind::Warning: return ReadableOnWindow(m_look.StatusWarning);
+    case TRunStatusKind::Normal: break;
     }
     return palette().color(QPalette::WindowText);
+}
+
+// The window's own background decides: under the platform look it is the
+// desktop's, which may be dark or light whatever the colour set says.
+QColor TFormProgress::ReadableOnWindow(quint32 color) const
+{
+    const QColor window = palette().color(QPalette::Window);
+    return ToQColor(ReadableTextColor(color, MakeRGB(window.red(), window.green(), window.blue())));
+}
+
+void TFormProgress::SetLabelColor(QLabel* label, const QColor& color)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color);
+    label->setPalette(pal);
 }
 
 void TFormProgress::RunStarted(int CheckedCount, bool bBatchMode)
@@ -669,9 +676,8 @@ void TFormProgress::Progress(const TProgressSnapshot& Snapshot, const TRunFileIn
         if (Snapshot.Percent > 0) {
             m_percent = Snapshot.Percent;
             pbFile->SetPosition(Snapshot.Percent);
-            QPalette pal = lblStatus->palette();
-            pal.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
-            lblStatus->setPalette(pal);
+            m_statusKind = TRunStatusKind::Normal;
+            SetLabelColor(lblStatus, StatusColor(m_statusKind));
             SetValueLabel(lblStatus, Snapshot.StatusText);
             setWindowTitle(Snapshot.CaptionText);
             emit AppTitleChanged(Snapshot.AppTitleText);
@@ -737,9 +743,8 @@ QString TFormProgress::BatchSummary() const
 
 void TFormProgress::StatusText(const QString& Text, TRunStatusKind Kind)
 {
-    QPalette pal = lblStatus->palette();
-    pal.setColor(QPalette::WindowText, StatusColor(Kind));
-    lblStatus->setPalette(pal);
+    m_statusKind = Kind;
+    SetLabelColor(lblStatus, StatusColor(Kind));
     SetValueLabel(lblStatus, Text);
     if (m_next)
         m_next->StatusText(Text, Kind);

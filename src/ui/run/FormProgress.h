@@ -8,9 +8,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include "config/AppParams.h"
 #include "run/RunReporter.h"
 #include "run/RunningFiles.h"
-#include "config/AppParams.h"
+#include "style/StyleLook.h"
 #include "ui/controls/AuxDialog.h"
 
 class QCheckBox;
@@ -146,6 +147,8 @@ private:
     void SetValueLabel(QLabel* label, const QString& text);
     void ShowQueueEta();
     QColor StatusColor(TRunStatusKind kind) const;
+    QColor ReadableOnWindow(quint32 color) const;
+    static void SetLabelColor(QLabel* label, const QColor& color);
     TAppParams& Params() const;
 
     QFrame* pnTop = nullptr;
@@ -183,6 +186,8 @@ private:
     QAction* actAbort = nullptr;
 
     TConversionJob* m_job = nullptr;
+    TStyleLook m_look;                                     // the colours of the current style
+    TRunStatusKind m_statusKind = TRunStatusKind::Normal;  // the colour of the status line
     TRunReporter* m_next = nullptr;
     TAppParams* m_params = nullptr;
     mutable TAppParams m_ownParams;  // used when no parameters were given

@@ -16,6 +16,9 @@ namespace {
 // process) does not take a styled look for the platform's.
 constexpr const char* kPlatformStyleProperty = "vexlorPlatformStyle";
 constexpr const char* kPlatformPaletteProperty = "vexlorPlatformPalette";
+constexpr const char* kPlatformSpinPaletteProperty = "vexlorPlatformSpinPalette";
+// The class whose palette carries the spin box arrows' colour.
+constexpr const char* kSpinBoxClass = "QAbstractSpinBox";
 
 }  // namespace
 
@@ -27,9 +30,11 @@ TStyleApplier::TStyleApplier()
     if (!app->property(kPlatformStyleProperty).isValid()) {
         app->setProperty(kPlatformStyleProperty, QApplication::style() ? QApplication::style()->name() : QString());
         app->setProperty(kPlatformPaletteProperty, QApplication::palette());
+        app->setProperty(kPlatformSpinPaletteProperty, QApplication::palette(kSpinBoxClass));
     }
-    m_platformStyle = app->property(kPlatformStyleProperty).toString();
-    m_platformPalette = app->property(kPlatformPaletteProperty).value<QPalette>();
+    m_PlatformStyle = app->property(kPlatformStyleProperty).toString();
+    m_PlatformPalette = app->property(kPlatformPaletteProperty).value<QPalette>();
+    m_PlatformSpinPalette = app->property(kPlatformSpinPaletteProperty).value<QPalette>();
 }
 
 void TStyleApplier::Apply(const TVisualStyles& styles)
@@ -48,7 +53,14 @@ void TStyleApplier::Apply(const TVisualStyle& style)
         return;
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(PaletteFromLook(GetStyleLook(style.Name)));
+    const TStyleLook look = GetStyleLook(style.Name);
+    QApplication::setPalette(PaletteFromLook(look));
+    // Fusion paints spin box arrows in the window text colour, faded: on the
+    // button face of a dark style they would all but vanish.
+    QPalette spin = PaletteFromLook(look);
+    spin.setColor(QPalette::WindowText, ToQColor(look.SpinArrow));
+    spin.setColor(QPalette::Button, ToQColor(look.SpinButton));
+    QApplication::setPalette(spin, kSpinBoxClass);
     app->setStyleSheet(style.Sheet);
 }
 
@@ -58,8 +70,9 @@ void TStyleApplier::ApplyPlatformLook()
     if (!app)
         return;
     app->setStyleSheet(QString());
-    if (!m_platformStyle.isEmpty() && QApplication::style()->name().compare(m_platformStyle, Qt::CaseInsensitive) != 0)
-        if (QStyle* s = QStyleFactory::create(m_platformStyle))
+    if (!m_PlatformStyle.isEmpty() && QApplication::style()->name().compare(m_PlatformStyle, Qt::CaseInsensitive) != 0)
+        if (QStyle* s = QStyleFactory::create(m_PlatformStyle))
             QApplication::setStyle(s);
-    QApplication::setPalette(m_platformPalette);
+    QApplication::setPalette(m_PlatformPalette);
+    QApplication::setPalette(m_PlatformSpinPalette, kSpinBoxClass);
 }

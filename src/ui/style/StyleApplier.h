@@ -3,7 +3,8 @@
 // styles run on Qt's Fusion style with the palette of their colour set and
 // their style sheet from the styles folder; "Windows" (and any name that is
 // not in the list) is the platform's own look: the style and palette the
-// application had when the applier was created, and no sheet. Every widget,
+// application had when the applier was created, and no sheet. Spin boxes get
+// a palette of their own whose window text is the look's arrow colour. Every widget,
 // shown or hidden, follows at once; the windows then re-apply the colours
 // they paint themselves (SetStyleColors).
 #include <QPalette>
@@ -24,9 +25,10 @@ public:
     // The platform's own look.
     void ApplyPlatformLook();
 
-    QString PlatformStyleName() const { return m_platformStyle; }
+    QString PlatformStyleName() const { return m_PlatformStyle; }
 
 private:
-    QString m_platformStyle;
-    QPalette m_platformPalette;
+    QString m_PlatformStyle;
+    QPalette m_PlatformPalette;
+    QPalette m_PlatformSpinPalette;
 };

@@ -1,5 +1,6 @@
 #include "ui/style/StyleColors.h"
 
+#include "style/ColorContrast.h"
 #include "style/StyleColorSet.h"
 #include "support/ColorUtils.h"
 #include "ui/controls/StackedProgressBar.h"
@@ -53,18 +54,26 @@ TFileGridColors GridColorsForStyle(const QString& styleName)
     c.FooterNumericBackground = ToQColor(l.FooterNumericBackground);
     c.FooterBorder = ToQColor(l.FooterBorder);
     c.FooterText = ToQColor(l.FooterText);
+    c.StatusDone = ToQColor(l.StatusOk);
+    c.StatusWarning = ToQColor(l.StatusWarning);
+    c.StatusError = ToQColor(l.StatusError);
+    c.StatusSkipped = ToQColor(l.StatusSkipped);
     return c;
 }
 
 TStackedProgressBarColors ProgressBarColorsForStyle(const QString& styleName)
 {
     const TStyleColorSet s = GetStyleColorSet(styleName);
-    const TStyleLook l = GetStyleLook(styleName);
     TStackedProgressBarColors c;
     c.Background = ToQColor(s[slProgressBackground]);
     c.Border = ToQColor(s[slProgressBorder]);
-    c.Font = ToQColor(l.ProgressText);
-    c.LevelStart = {ToQColor(s[slLevel0Start]), ToQColor(s[slLevel1Start]), ToQColor(s[slLevel2Start])};
-    c.LevelEnd = {ToQColor(s[slLevel0End]), ToQColor(s[slLevel1End]), ToQColor(s[slLevel2End])};
+    c.Font = ToQColor(ReadableTextColor(s[slProgressFont], s[slProgressBackground]));
+    for (size_t level = 0; level < c.LevelFont.size(); ++level) {
+        const quint32 start = s[slLevel0Start + 2 * int(level)];
+        const quint32 end = s[slLevel0End + 2 * int(level)];
+        c.LevelStart[level] = ToQColor(start);
+        c.LevelEnd[level] = ToQColor(end);
+        c.LevelFont[level] = ToQColor(ReadableTextColorOnBoth(s[slProgressFont], start, end));
+    }
     return c;
 }

@@ -21,9 +21,10 @@ QPalette PaletteFromLook(const TStyleLook& look);
 
 // The colours the file grid paints itself under a style: unchecked rows
 // (slot 12, a dimmed but readable text), the footer (slots 13, 15, 16 and a
-// text colour readable on both footer backgrounds).
+// text colour readable on both footer backgrounds), the Status cells (the
+// look's status colours).
 TFileGridColors GridColorsForStyle(const QString& styleName);
 
-// The progress bar colours of a style (slots 44 to 52); the Windows style
-// keeps the bar's own colours.
+// The progress bar colours of a style (slots 44 to 52), the percentage
+// readable on the empty bar and on the fill of each level.
 TStackedProgressBarColors ProgressBarColorsForStyle(const QString& styleName);
