@@ -380,7 +380,11 @@ void WriteSettings(TIniFile& ini, const TSettingsFile& s, const TAppParams& para
             writeBool(ColumnKey(i, "_Visible"), m.Columns[i].Visible);
     }
     writeBool(QStringLiteral("RunEndNotification"), params.RunEndNotification);
-    writeBool(QStringLiteral("RestoreLastList"), params.RestoreLastList);
+    // Written only when on (set by hand in the file), as above.
+    if (params.RestoreLastList)
+        writeBool(QStringLiteral("RestoreLastList"), true);
+    else
+        ini.DeleteKey(kMain, QStringLiteral("RestoreLastList"));
 
     if (s.bProgressWindowExists) {
         const TProgressSettings& p = s.Progress;
