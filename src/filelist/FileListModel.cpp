@@ -234,6 +234,7 @@ void TFileListModel::ApplyOrder(const QList<int>& order)
     for (int oldRow : order)
         rows.append(std::move(m_rows[oldRow]));
     m_rows = std::move(rows);
+    InvalidateTicketRows();
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());
@@ -248,7 +249,10 @@ bool TFileListModel::removeRows(int row, int count, const QModelIndex& parent)
     if (parent.isValid() || row < 0 || count <= 0 || row + count > RowCount())
         return false;
     beginRemoveRows({}, row, row + count - 1);
+    for (int i = row; i < row + count; ++i)
+        UncountRow(m_rows.at(i));
     m_rows.remove(row, count);
+    InvalidateTicketRows();
     InvalidatePathIndex();
     endRemoveRows();
     return true;
@@ -269,6 +273,7 @@ bool TFileListModel::moveRows(const QModelIndex& sourceParent, int sourceRow, in
     const int insertAt = destinationChild > sourceRow ? destinationChild - count : destinationChild;
     for (int i = 0; i < count; ++i)
         m_rows.insert(insertAt + i, std::move(moved[i]));
+    InvalidateTicketRows();
     endMoveRows();
     return true;
 }
@@ -297,10 +302,7 @@ QString TFileListModel::RowDirectory(int rowIndex) const
 
 int TFileListModel::CheckedRowCount() const
 {
-    int n = 0;
-    for (const TFileListRow& r : m_rows)
-        n += r.Active ? 1 : 0;
-    return n;
+    return static_cast<int>(m_footerSums.Checked);
 }
 
 void TFileListModel::GetGridInfo(TGridInfo& gridInfo, const QList<int>& selectedRows) const
@@ -309,11 +311,14 @@ void TFileListModel::GetGridInfo(TGridInfo& gridInfo, const QList<int>& selected
     gridInfo.RowCount = RowCount();
     gridInfo.CheckedCount = CheckedRowCount();
     gridInfo.UncheckedCount = gridInfo.RowCount - gridInfo.CheckedCount;
-    QList<bool> seen(RowCount(), false);
-    for (int row : selectedRows) {
-        if (!IsValidRowIndex(row) || seen[row])
+    // Sorted, so that a row selected twice counts once: the cost follows the
+    // selection, not the list.
+    QList<int> selected = selectedRows;
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    for (int row : std::as_const(selected)) {
+        if (!IsValidRowIndex(row))
             continue;
-        seen[row] = true;
         ++gridInfo.SelectedCount;
         if (m_rows.at(row).Active)
             ++gridInfo.SelectedCheckedCount;
@@ -373,11 +378,32 @@ void TFileListModel::EmitRowsChanged(int firstRow, int lastRow, const QList<int>
     emit dataChanged(index(firstRow, 0), index(lastRow, ColumnCount - 1), roles);
 }
 
+void TFileListModel::CountRow(const TFileListRow& row)
+{
+    AddFooterRow(m_footerSums, row);
+    m_bFooterStale = true;
+}
+
+void TFileListModel::UncountRow(const TFileListRow& row)
+{
+    RemoveFooterRow(m_footerSums, row);
+    m_bFooterStale = true;
+}
+
+void TFileListModel::SetActiveCounted(TFileListRow& row, bool active)
+{
+    if (row.Active == active)
+        return;
+    UncountRow(row);
+    row.Active = active;
+    CountRow(row);
+}
+
 void TFileListModel::SetChecked(int rowIndex, bool checked)
 {
-    if (!IsValidRowIndex(rowIndex) || m_rows[rowIndex].Active == checked)
+    if (!IsValidRowIndex(rowIndex) || m_rows.at(rowIndex).Active == checked)
         return;
-    m_rows[rowIndex].Active = checked;
+    SetActiveCounted(m_rows[rowIndex], checked);
     // The whole row: unchecked rows are drawn in their own colours.
     EmitRowsChanged(rowIndex, rowIndex, {Qt::CheckStateRole, RowCheckedRole, Qt::EditRole, RawValueRole});
 }
@@ -419,7 +445,11 @@ bool TFileListModel::SetValue(int rowIndex, int col, const QVariant& value)
         SetChecked(rowIndex, value.typeId() == QMetaType::Bool ? value.toBool() : v != 0);
         return true;
     }
-    if (!SetRowValue(m_rows[rowIndex], col, value))
+    TFileListRow& row = m_rows[rowIndex];
+    UncountRow(row);
+    const bool stored = SetRowValue(row, col, value);
+    CountRow(row);
+    if (!stored)
         return false;
     if (col == colFileName || col == colDirectory || col == colFileType)
         InvalidatePathIndex();
@@ -496,6 +526,11 @@ void TFileListModel::AppendRows(const QList<TFileListRow>& rows)
     const int first = RowCount();
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     m_rows.append(rows);
+    for (int i = 0; i < rows.size(); ++i) {
+        CountRow(rows.at(i));
+        if (rows.at(i).AnalysisTicket != 0 && m_ticketRowsValid)
+            m_ticketRows.insert(rows.at(i).AnalysisTicket, first + i);
+    }
     if (m_pathIndexValid)
         for (const TFileListRow& r : rows)
             ++m_pathIndex[PathKey(RowFullFileName(r))];
@@ -623,28 +658,47 @@ bool TFileListModel::IsAwaitingAnalysis(int rowIndex) const
     return IsValidRowIndex(rowIndex) && m_rows.at(rowIndex).AnalysisTicket != 0;
 }
 
-int TFileListModel::FindTicketRow(quint64 ticket) const
+int TFileListModel::FindTicketRow(quint64 ticket)
 {
+    if (m_ticketRowsValid) {
+        const auto it = m_ticketRows.constFind(ticket);
+        if (it == m_ticketRows.constEnd())
+            return -1;
+        if (IsValidRowIndex(*it) && m_rows.at(*it).AnalysisTicket == ticket)
+            return *it;
+    }
+    m_ticketRows.clear();
     for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows.at(i).AnalysisTicket == ticket)
-            return i;
-    return -1;
+        if (m_rows.at(i).AnalysisTicket != 0)
+            m_ticketRows.insert(m_rows.at(i).AnalysisTicket, i);
+    m_ticketRowsValid = true;
+    return m_ticketRows.value(ticket, -1);
 }
 
 void TFileListModel::OnAnalysed(quint64 ticket, std::shared_ptr<const TVideoFileInfo> info)
 {
     ++m_analysisDone;
     const int row = FindTicketRow(ticket);
+    m_ticketRows.remove(ticket);
     if (row >= 0 && info) {
         QList<TFileListRow> rows{m_rows.at(row)};
         ApplyAnalysis(rows, *info);
+        UncountRow(m_rows.at(row));
         m_rows[row] = rows.first();
+        CountRow(m_rows.at(row));
         EmitRowsChanged(row, row, {});
         if (rows.size() > 1) {
             const int first = row + 1;
             beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 2);
-            for (int i = 1; i < rows.size(); ++i)
+            for (int i = 1; i < rows.size(); ++i) {
                 m_rows.insert(first + i - 1, rows.at(i));
+                CountRow(rows.at(i));
+            }
+            // The rows below moved down by the chapter rows.
+            const int added = static_cast<int>(rows.size()) - 1;
+            for (auto it = m_ticketRows.begin(); it != m_ticketRows.end(); ++it)
+                if (*it >= first)
+                    *it += added;
             if (m_pathIndexValid)
                 for (int i = 1; i < rows.size(); ++i)
                     ++m_pathIndex[PathKey(RowFullFileName(rows.at(i)))];
@@ -653,7 +707,7 @@ void TFileListModel::OnAnalysed(quint64 ticket, std::shared_ptr<const TVideoFile
         }
     }
     const bool done = PendingAnalyses() == 0;
-    if (done || m_analysisDone % 25 == 0)
+    if (done)
         CalcFooter();
     emit analysisProgress(m_analysisDone, m_analysisTotal);
     if (done)
@@ -671,8 +725,19 @@ void TFileListModel::StopAnalysis()
     for (int i = m_rows.size() - 1; i >= 0; --i)
         if (m_rows.at(i).AnalysisTicket != 0)
             waiting.append(i);
-    for (int i : waiting)
-        removeRows(i, 1);
+    if (waiting.size() <= kMaxRemovalRuns) {
+        for (int i : waiting)
+            removeRows(i, 1);
+    } else {
+        // One pass instead of one removal per row (each moving the rest).
+        beginResetModel();
+        for (int i : waiting)
+            UncountRow(m_rows.at(i));
+        m_rows.removeIf([](const TFileListRow& r) { return r.AnalysisTicket != 0; });
+        InvalidatePathIndex();
+        InvalidateTicketRows();
+        endResetModel();
+    }
     RenumNg();
     CalcFooter();
     emit analysisProgress(m_analysisDone, m_analysisTotal);
@@ -805,21 +870,21 @@ bool TFileListModel::SaveFileList(const QString& lstFile) const
 void TFileListModel::CheckAll()
 {
     for (TFileListRow& r : m_rows)
-        r.Active = true;
+        SetActiveCounted(r, true);
     EmitRowsChanged(0, RowCount() - 1, {Qt::CheckStateRole, RowCheckedRole, Qt::EditRole, RawValueRole});
 }
 
 void TFileListModel::UncheckAll()
 {
     for (TFileListRow& r : m_rows)
-        r.Active = false;
+        SetActiveCounted(r, false);
     EmitRowsChanged(0, RowCount() - 1, {Qt::CheckStateRole, RowCheckedRole, Qt::EditRole, RawValueRole});
 }
 
 void TFileListModel::InvertChecks()
 {
     for (TFileListRow& r : m_rows)
-        r.Active = !r.Active;
+        SetActiveCounted(r, !r.Active);
     EmitRowsChanged(0, RowCount() - 1, {Qt::CheckStateRole, RowCheckedRole, Qt::EditRole, RawValueRole});
 }
 
@@ -828,9 +893,9 @@ void TFileListModel::CheckRows(const QList<int>& rows, bool checked)
     int first = RowCount();
     int last = -1;
     for (int row : rows) {
-        if (!IsValidRowIndex(row) || m_rows[row].Active == checked)
+        if (!IsValidRowIndex(row) || m_rows.at(row).Active == checked)
             continue;
-        m_rows[row].Active = checked;
+        SetActiveCounted(m_rows[row], checked);
         first = qMin(first, row);
         last = qMax(last, row);
     }
@@ -891,8 +956,11 @@ void TFileListModel::TakeRows(const QList<int>& sorted)
     }
     if (runs.size() > kMaxRemovalRuns) {
         beginResetModel();
+        for (int i : sorted)
+            UncountRow(m_rows.at(i));
         for (const auto& run : runs)
             m_rows.remove(run.first, run.second - run.first + 1);
+        InvalidateTicketRows();
         InvalidatePathIndex();
         endResetModel();
     } else {
@@ -913,6 +981,10 @@ void TFileListModel::ClearRows()
         return;
     beginResetModel();
     m_rows.clear();
+    m_ticketRows.clear();
+    m_ticketRowsValid = true;
+    m_footerSums = TFooterSums{};
+    m_bFooterStale = true;
     m_pathIndex.clear();
     m_pathIndexValid = true;
     endResetModel();
@@ -975,6 +1047,8 @@ QList<int> TFileListModel::UndoRemove()
         beginInsertRows({}, at, at + static_cast<int>(block.size()) - 1);
         for (int i = 0; i < block.size(); ++i) {
             m_rows.insert(at + i, block.at(i));
+            CountRow(block.at(i));
+            InvalidateTicketRows();
             if (m_pathIndexValid)
                 ++m_pathIndex[PathKey(RowFullFileName(block.at(i)))];
             restored.append(at + i);
@@ -1021,21 +1095,39 @@ bool TFileListModel::MoveRowsTo(const QList<int>& rows, int destination)
 
 // ---- Footer -----------------------------------------------------------------------------------
 
+const TFileListFooter& TFileListModel::Footer() const
+{
+    if (m_bFooterStale) {
+        FooterFromSums(m_footerSums, Strings(), m_footer);
+        m_bFooterStale = false;
+    }
+    return m_footer;
+}
+
 QString TFileListModel::FooterText(int col) const
 {
     if (col < 0 || col >= ColumnCount)
         return {};
-    return m_footer.Captions[static_cast<size_t>(col)];
+    return Footer().Captions[static_cast<size_t>(col)];
 }
 
 void TFileListModel::ClearFooter()
 {
     ::ClearFooter(m_footer);
+    m_bFooterStale = false;
     emit footerChanged();
 }
 
 void TFileListModel::CalcFooter()
 {
-    ::CalcFooter(m_rows, Strings(), m_footer);
+    // The language may have changed since: the captions are made afresh.
+    m_bFooterStale = true;
+    Footer();
     emit footerChanged();
+}
+
+void TFileListModel::RecalcFooterFromRows()
+{
+    m_footerSums = FooterSumsOf(m_rows);
+    CalcFooter();
 }

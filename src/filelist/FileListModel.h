@@ -22,6 +22,7 @@
 #include "filelist/FileListColumns.h"
 #include "filelist/FileListFooter.h"
 #include "filelist/FileListRow.h"
+#include "filelist/FooterSums.h"
 #include "filelist/RemovedRows.h"
 
 class TAnalysisCache;
@@ -256,10 +257,19 @@ public:
     QString PlanSummary(int rowIndex) const;
 
     // ---- Footer ------------------------------------------------------------------------
-    const TFileListFooter& Footer() const { return m_footer; }
+    // The totals are kept as the rows change (constant time per changed row,
+    // see FooterSums.h); the captions are made from them when read, so they
+    // always describe the rows as they are (after ClearFooter: empty until
+    // the next change of the rows or CalcFooter).
+    const TFileListFooter& Footer() const;
     QString FooterText(int col) const;
+    const TFooterSums& FooterSums() const { return m_footerSums; }
     void ClearFooter();
+    // Makes the captions from the kept totals and emits footerChanged; walks
+    // no row.
     void CalcFooter();
+    // Counts the totals again over all rows (one walk), then CalcFooter.
+    void RecalcFooterFromRows();
 
 signals:
     void footerChanged();
@@ -274,9 +284,18 @@ private:
     // Fills rows.first() (the file row) from info and appends its chapter rows.
     void ApplyAnalysis(QList<TFileListRow>& rows, const TVideoFileInfo& info) const;
     void OnAnalysed(quint64 ticket, std::shared_ptr<const TVideoFileInfo> info);
-    int FindTicketRow(quint64 ticket) const;
+    // The row waiting for ticket, -1 when none: looked up in m_ticketRows,
+    // which is rebuilt (one walk) only after rows moved in a way it does not
+    // follow.
+    int FindTicketRow(quint64 ticket);
+    void InvalidateTicketRows() { m_ticketRowsValid = false; }
     int AddFolderFiles(const QString& dir, const TFileListAddHooks& hooks);
     void EmitRowsChanged(int firstRow, int lastRow, const QList<int>& roles);
+    // A row's share of the footer totals: counted when it enters the list,
+    // taken away before it leaves or changes (and counted again after).
+    void CountRow(const TFileListRow& row);
+    void UncountRow(const TFileListRow& row);
+    void SetActiveCounted(TFileListRow& row, bool active);
     void EnsurePathIndex() const;
     void InvalidatePathIndex() { m_pathIndexValid = false; }
     void ApplyOrder(const QList<int>& order);
@@ -291,6 +310,10 @@ private:
     // Full paths of the rows as PathKey gives them (with their counts), for IsFileOnList.
     mutable QHash<QString, int> m_pathIndex;
     mutable bool m_pathIndexValid = true;
+    // Rows waiting for their analysis by ticket. Rows appended and results
+    // applied keep it right; removals, moves and sorts invalidate it.
+    QHash<quint64, int> m_ticketRows;
+    bool m_ticketRowsValid = true;
     const TAppStrings* m_strings = nullptr;
     std::shared_ptr<TAnalysisCache> m_cache;
     TFileListAddParams m_params;
@@ -300,7 +323,9 @@ private:
     int m_analysisDone = 0;
     int m_analysisTotal = 0;
     TFileIcons m_icons;
-    TFileListFooter m_footer;
+    TFooterSums m_footerSums;
+    mutable TFileListFooter m_footer;
+    mutable bool m_bFooterStale = false;  // the captions lag behind m_footerSums
     TRemovedRows m_lastRemoval;
     struct TPlanColumn;
     std::unique_ptr<TPlanColumn> m_plan;
