@@ -544,16 +544,25 @@ bool TFileListModel::Stopped(const TFileListAddHooks& hooks)
     return hooks.Stopped && hooks.Stopped();
 }
 
+void TFileListModel::KeepAnswering(const TFileListAddHooks& hooks, QElapsedTimer& clock)
+{
+    if (!hooks.KeepAnswering || clock.elapsed() < TFileListAddHooks::KeepAnsweringMs)
+        return;
+    hooks.KeepAnswering();
+    clock.start();
+}
+
 int TFileListModel::AddToList(const QString& fName, bool bActive)
 {
     if (fName.isEmpty() || !IsAcceptedFile(fName, m_params.AcceptAllMediaFiles))
         return 0;
-    const QFileInfo fi(fName);
-    const QString path = QDir::cleanPath(fi.absoluteFilePath());
-    if (IsFileOnList(path) || !QFileInfo(path).isFile())
+    const QString path = QDir::cleanPath(QFileInfo(fName).absoluteFilePath());
+    if (IsFileOnList(path))
+        return 0;
+    const QFileInfo pi(path);
+    if (!pi.isFile())
         return 0;
 
-    const QFileInfo pi(path);
     TFileListRow fileRow;
     fileRow.No = RowCount() + 1;
     fileRow.FullFileName = path;
@@ -563,12 +572,17 @@ int TFileListModel::AddToList(const QString& fName, bool bActive)
     fileRow.Status = Strings().Main.Ready;
     fileRow.IconKey = TFileIcons::FileIconKey(path);
     fileRow.Icon = m_icons.GetFileIconIndex(path);
+    fileRow.Size = pi.size();
+    ShareTextsWithLastRow(fileRow);
 
     const TFileAnalysis mode = m_params.FileAnalysis;
-    const bool analysed = mode == faQuick || mode == faFull;
-    if (analysed && m_pool) {
+    if (mode != faQuick && mode != faFull) {
+        // Nothing is read: no analysis record, no worker, no cache entry.
+        AppendRows({fileRow});
+        return 1;
+    }
+    if (m_pool) {
         // The row shows what is known at once; the analysis fills it in.
-        fileRow.Size = GetFileSize64(path);
         fileRow.AnalysisTicket = ++m_lastTicket;
         if (m_pool->Pending() == 0) {
             m_analysisDone = 0;
@@ -584,12 +598,23 @@ int TFileListModel::AddToList(const QString& fName, bool bActive)
     // The record is large (fixed stream and chapter tables): keep it off the stack.
     auto info = std::make_unique<TVideoFileInfo>();
     AnalyseListFile(path, m_params, m_analyzer, *info);
-    fileRow.Size = GetFileSize64(path);
     QList<TFileListRow> rows{fileRow};
-    if (analysed)
-        ApplyAnalysis(rows, *info);
+    ApplyAnalysis(rows, *info);
     AppendRows(rows);
     return static_cast<int>(rows.size());
+}
+
+void TFileListModel::ShareTextsWithLastRow(TFileListRow& row) const
+{
+    // Files are mostly added folder by folder: the folder and type texts of
+    // the row before are the same, and one copy serves both rows.
+    if (m_rows.isEmpty())
+        return;
+    const TFileListRow& last = m_rows.constLast();
+    if (row.Directory == last.Directory)
+        row.Directory = last.Directory;
+    if (row.IconKey == last.IconKey)
+        row.IconKey = last.IconKey;
 }
 
 void TFileListModel::ApplyAnalysis(QList<TFileListRow>& rows, const TVideoFileInfo& info) const
@@ -761,7 +786,10 @@ int TFileListModel::AddFiles(const QStringList& fileNames, const TFileListAddHoo
     if (hooks.UpdateInitialFolders)
         hooks.UpdateInitialFolders(QFileInfo(fileNames.first()).absolutePath());
     int added = 0;
+    QElapsedTimer clock;
+    clock.start();
     for (const QString& f : fileNames) {
+        KeepAnswering(hooks, clock);
         if (Stopped(hooks))
             break;
         added += AddToList(f, true);
@@ -845,7 +873,10 @@ bool TFileListModel::LoadFileList(const QString& lstFile, const TFileListAddHook
     QStringList lines;
     if (!ReadListFileLines(lstFile, lines, errorText))
         return false;
+    QElapsedTimer clock;
+    clock.start();
     for (const QString& line : lines) {
+        KeepAnswering(hooks, clock);
         if (Stopped(hooks))
             break;
         const QString path = ListLineToPath(line);

@@ -8,6 +8,7 @@
 // knows nothing of widgets: colours, fonts and icons are left to the view,
 // which reads the flags and keys of the roles below.
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -56,6 +57,12 @@ struct TFileListAddHooks {
     std::function<void(int fileIndex)> BeforeFileBatch;
     // A folder that becomes the starting folder of the file dialogs.
     std::function<void(const QString& dir)> UpdateInitialFolders;
+    // Called between two files of a list file or of the files of a dialog
+    // when KeepAnsweringMs went by since the start or the last call: the
+    // window processes pending events (analysis results, repaints, a click
+    // on Stop), so that it keeps answering while thousands of files come in.
+    std::function<void()> KeepAnswering;
+    static constexpr int KeepAnsweringMs = 30;
 };
 
 class TFileListModel : public QAbstractTableModel {
@@ -281,6 +288,8 @@ signals:
 
 private:
     static bool Stopped(const TFileListAddHooks& hooks);
+    // Calls hooks.KeepAnswering when its interval on clock has passed.
+    static void KeepAnswering(const TFileListAddHooks& hooks, QElapsedTimer& clock);
     // Fills rows.first() (the file row) from info and appends its chapter rows.
     void ApplyAnalysis(QList<TFileListRow>& rows, const TVideoFileInfo& info) const;
     void OnAnalysed(quint64 ticket, std::shared_ptr<const TVideoFileInfo> info);
@@ -296,6 +305,7 @@ private:
     void CountRow(const TFileListRow& row);
     void UncountRow(const TFileListRow& row);
     void SetActiveCounted(TFileListRow& row, bool active);
+    void ShareTextsWithLastRow(TFileListRow& row) const;
     void EnsurePathIndex() const;
     void InvalidatePathIndex() { m_pathIndexValid = false; }
     void ApplyOrder(const QList<int>& order);

@@ -8,7 +8,10 @@
 
 #include "common/FileListFixtures.h"
 #include "common/TestMedia.h"
+#include "encoding/EncoderControls.h"
 #include "filelist/FileListModel.h"
+#include "media/AnalysisCache.h"
+#include "media/EncoderProbe.h"
 #include "lang/AppStrings.h"
 #include "media/MediaInfo.h"
 
@@ -91,6 +94,30 @@ TEST_F(TFileListAddTest, NoAnalysisFillsOnlyNameFolderSizeIconAndStatus)
     EXPECT_EQ(model.Row(1).Icon, 7);
     EXPECT_FALSE(model.IsChecked(1));
     EXPECT_EQ(providerCalls, 1);
+}
+
+// Without analysis a row is what the folder listing gives: nothing is read
+// or queued for it (also with the worker pool on), the cache gets no entry
+// and the plan column asks for no reading.
+TEST_F(TFileListAddTest, NoAnalysisKeepsNoAnalysisOfTheRow)
+{
+    model.SetPooledAnalysis(true, 2);
+    model.SetPlanSettings(TEncoderControls{}, TEncoderList{});
+    for (const char* name : {"a.mkv", "b.mkv", "c.mp4"})
+        ASSERT_EQ(model.AddToList(tree.File(name, QByteArray(100, 'x')), true), 1);
+    ASSERT_EQ(model.RowCount(), 3);
+    EXPECT_EQ(model.PendingAnalyses(), 0);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_FALSE(model.IsAwaitingAnalysis(r));
+        EXPECT_EQ(model.Row(r).AnalysisTicket, 0u);
+        EXPECT_TRUE(model.PlanSummary(r).isEmpty());
+    }
+    model.WaitForAnalyses();
+    model.AnalysisCache().WaitForPrefetches();
+    EXPECT_EQ(calls->MediaInfo + calls->FFmpeg + calls->Chapters, 0);
+    EXPECT_EQ(model.AnalysisCache().Count(), 0);
+    // Rows of one folder share its text.
+    EXPECT_TRUE(model.Row(0).Directory.isSharedWith(model.Row(2).Directory));
 }
 
 TEST_F(TFileListAddTest, AcceptedExtensionsByEveryWayOfAdding)
