@@ -1,5 +1,6 @@
 #include "filelist/AnalysisPool.h"
 
+#include "filelist/ListAnalysis.h"
 #include "media/VideoFileInfo.h"
 #include "support/BackgroundPriority.h"
 
@@ -8,7 +9,7 @@
 
 TAnalysisPool::TAnalysisPool(QObject* parent) : QObject(parent)
 {
-    qRegisterMetaType<std::shared_ptr<const TVideoFileInfo>>();
+    qRegisterMetaType<std::shared_ptr<const TListAnalysis>>();
     SetMaxThreads(0);
 }
 
@@ -33,15 +34,19 @@ void TAnalysisPool::Submit(quint64 ticket, const QString& path, const TFileListA
     // pool is the call's context object).
     m_pool.start([this, generation, ticket, path, params, analyzer] {
         LowerThisThreadsPriority();
-        auto info = std::make_shared<TVideoFileInfo>();
-        AnalyseListFile(path, params, analyzer, *info);
+        std::shared_ptr<const TListAnalysis> result;
+        {
+            auto info = std::make_unique<TVideoFileInfo>();
+            AnalyseListFile(path, params, analyzer, *info);
+            result = std::make_shared<const TListAnalysis>(ListAnalysisOf(*info));
+        }
         QMetaObject::invokeMethod(
             this,
-            [this, generation, ticket, info] {
+            [this, generation, ticket, result] {
                 if (generation != m_generation)
                     return;
                 --m_pending;
-                emit Analysed(ticket, std::shared_ptr<const TVideoFileInfo>(info));
+                emit Analysed(ticket, result);
             },
             Qt::QueuedConnection);
     });

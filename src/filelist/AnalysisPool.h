@@ -4,7 +4,9 @@
 // (ffmpeg, ffprobe) and a MediaInfo reading with a library handle of its
 // own. Results come back through Analysed on the pool's own thread (the
 // user-interface thread), in the order they finish; the caller matches them
-// by ticket. Nothing here touches the file list.
+// by ticket. A result is the part of the analysis the rows are made of
+// (TListAnalysis): the whole record stays with the worker, which also
+// frees it. Nothing here touches the file list.
 #include "filelist/FileAnalyzer.h"
 
 #include <QObject>
@@ -13,7 +15,7 @@
 
 #include <memory>
 
-struct TVideoFileInfo;
+struct TListAnalysis;
 
 class TAnalysisPool : public QObject {
     Q_OBJECT
@@ -39,7 +41,7 @@ public:
     void WaitForWorkers() { m_pool.waitForDone(); }
 
 signals:
-    void Analysed(quint64 ticket, std::shared_ptr<const TVideoFileInfo> info);
+    void Analysed(quint64 ticket, std::shared_ptr<const TListAnalysis> analysis);
 
 private:
     QThreadPool m_pool;

@@ -8,6 +8,7 @@
 #include "media/EncoderProbe.h"
 
 #include "filelist/FileListText.h"
+#include "filelist/ListAnalysis.h"
 #include "filelist/ListFiles.h"
 #include "filelist/MediaFiles.h"
 #include "lang/AppStrings.h"
@@ -599,7 +600,7 @@ int TFileListModel::AddToList(const QString& fName, bool bActive)
     auto info = std::make_unique<TVideoFileInfo>();
     AnalyseListFile(path, m_params, m_analyzer, *info);
     QList<TFileListRow> rows{fileRow};
-    ApplyAnalysis(rows, *info);
+    ApplyAnalysis(rows, ListAnalysisOf(*info));
     AppendRows(rows);
     return static_cast<int>(rows.size());
 }
@@ -617,14 +618,14 @@ void TFileListModel::ShareTextsWithLastRow(TFileListRow& row) const
         row.IconKey = last.IconKey;
 }
 
-void TFileListModel::ApplyAnalysis(QList<TFileListRow>& rows, const TVideoFileInfo& info) const
+void TFileListModel::ApplyAnalysis(QList<TFileListRow>& rows, const TListAnalysis& info) const
 {
     TFileListRow& file = rows.first();
     const qint64 fileSize = file.Size;
-    FillRowFromFileInfo(file, info, Strings());
+    FillRowFromAnalysis(file, info, Strings());
     file.Size = fileSize;
     file.AnalysisTicket = 0;
-    const int chapters = qMin(info.ChapterCount, StoredChapters(info));
+    const int chapters = qMin(info.ChapterCount, static_cast<int>(info.Chapters.size()));
     if (!info.MenuExists || !m_params.SplitChapters || info.ChapterCount <= 1 || chapters <= 1)
         return;
     file.Menu = 1;
@@ -633,7 +634,7 @@ void TFileListModel::ApplyAnalysis(QList<TFileListRow>& rows, const TVideoFileIn
     const QString path = RowFullFileName(file);
     const int chapterIcon = m_icons.IndexOf(ChapterIconKey);
     for (int i = 0; i < chapters && i < MaxChapters; ++i) {
-        const TMediaChapter& ch = info.Chapters[static_cast<size_t>(i)];
+        const TMediaChapter& ch = info.Chapters.at(i);
         if (!ch.Exists)
             break;
         TFileListRow r;
@@ -700,7 +701,7 @@ int TFileListModel::FindTicketRow(quint64 ticket)
     return m_ticketRows.value(ticket, -1);
 }
 
-void TFileListModel::OnAnalysed(quint64 ticket, std::shared_ptr<const TVideoFileInfo> info)
+void TFileListModel::OnAnalysed(quint64 ticket, std::shared_ptr<const TListAnalysis> info)
 {
     ++m_analysisDone;
     const int row = FindTicketRow(ticket);

@@ -31,6 +31,7 @@ class TAnalysisPool;
 class TAppStrings;
 struct TEncoderControls;
 struct TEncoderList;
+struct TListAnalysis;
 struct TVideoFileInfo;
 
 // Row, checked and selected counts of the list.
@@ -290,9 +291,9 @@ private:
     static bool Stopped(const TFileListAddHooks& hooks);
     // Calls hooks.KeepAnswering when its interval on clock has passed.
     static void KeepAnswering(const TFileListAddHooks& hooks, QElapsedTimer& clock);
-    // Fills rows.first() (the file row) from info and appends its chapter rows.
-    void ApplyAnalysis(QList<TFileListRow>& rows, const TVideoFileInfo& info) const;
-    void OnAnalysed(quint64 ticket, std::shared_ptr<const TVideoFileInfo> info);
+    // Fills rows.first() (the file row) from the analysis and appends its chapter rows.
+    void ApplyAnalysis(QList<TFileListRow>& rows, const TListAnalysis& info) const;
+    void OnAnalysed(quint64 ticket, std::shared_ptr<const TListAnalysis> info);
     // The row waiting for ticket, -1 when none: looked up in m_ticketRows,
     // which is rebuilt (one walk) only after rows moved in a way it does not
     // follow.
