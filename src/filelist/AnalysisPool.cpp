@@ -4,13 +4,15 @@
 #include "media/VideoFileInfo.h"
 #include "support/BackgroundPriority.h"
 
-#include <QMetaObject>
 #include <QThread>
+
+#include <utility>
 
 TAnalysisPool::TAnalysisPool(QObject* parent) : QObject(parent)
 {
-    qRegisterMetaType<std::shared_ptr<const TListAnalysis>>();
     SetMaxThreads(0);
+    m_delivery.setInterval(DeliveryIntervalMs);
+    connect(&m_delivery, &QTimer::timeout, this, &TAnalysisPool::Deliver);
 }
 
 TAnalysisPool::~TAnalysisPool()
@@ -28,28 +30,39 @@ void TAnalysisPool::Submit(quint64 ticket, const QString& path, const TFileListA
                            const TFileAnalyzer& analyzer)
 {
     ++m_pending;
+    if (!m_delivery.isActive())
+        m_delivery.start();
     const quint64 generation = m_generation;
-    // The destructor waits for running workers, so `this` outlives each of
-    // them; a result queued to a pool that is gone is dropped by Qt (the
-    // pool is the call's context object).
+    // The destructor waits for running workers, so `this` outlives each of them.
     m_pool.start([this, generation, ticket, path, params, analyzer] {
         LowerThisThreadsPriority();
-        std::shared_ptr<const TListAnalysis> result;
+        TResult result{generation, ticket, {}};
         {
             auto info = std::make_unique<TVideoFileInfo>();
             AnalyseListFile(path, params, analyzer, *info);
-            result = std::make_shared<const TListAnalysis>(ListAnalysisOf(*info));
+            result.Analysis = std::make_shared<const TListAnalysis>(ListAnalysisOf(*info));
         }
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, ticket, result] {
-                if (generation != m_generation)
-                    return;
-                --m_pending;
-                emit Analysed(ticket, result);
-            },
-            Qt::QueuedConnection);
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_results.append(std::move(result));
     });
+}
+
+void TAnalysisPool::Deliver()
+{
+    QList<TResult> results;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        results.swap(m_results);
+    }
+    for (const TResult& r : std::as_const(results)) {
+        // A slot may cancel (or submit) while the results go out.
+        if (r.Generation != m_generation)
+            continue;
+        --m_pending;
+        emit Analysed(r.Ticket, r.Analysis);
+    }
+    if (m_pending == 0)
+        m_delivery.stop();
 }
 
 void TAnalysisPool::Cancel()
@@ -57,4 +70,7 @@ void TAnalysisPool::Cancel()
     m_pool.clear();
     ++m_generation;
     m_pending = 0;
+    m_delivery.stop();
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_results.clear();
 }

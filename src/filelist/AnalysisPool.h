@@ -7,19 +7,29 @@
 // by ticket. A result is the part of the analysis the rows are made of
 // (TListAnalysis): the whole record stays with the worker, which also
 // frees it. Nothing here touches the file list.
+//
+// The workers do not wake the pool's thread for each result: they leave it
+// in a queue, which a timer on the pool's thread empties every
+// DeliveryIntervalMs while analyses are pending (thousands of files cost a
+// few dozen wake-ups a second, not one per file).
 #include "filelist/FileAnalyzer.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <memory>
+#include <mutex>
 
 struct TListAnalysis;
 
 class TAnalysisPool : public QObject {
     Q_OBJECT
 public:
+    static constexpr int DeliveryIntervalMs = 25;
+
     explicit TAnalysisPool(QObject* parent = nullptr);
     // Cancels what is queued and waits for the analyses still running.
     ~TAnalysisPool() override;
@@ -33,6 +43,8 @@ public:
     void Cancel();
     // Submitted analyses whose result has not been delivered yet.
     int Pending() const { return m_pending; }
+    // Emits Analysed for every result that is in (the timer does it too).
+    void Deliver();
 
     // Workers (default: the machine's cores, at least 1).
     void SetMaxThreads(int count);
@@ -44,7 +56,16 @@ signals:
     void Analysed(quint64 ticket, std::shared_ptr<const TListAnalysis> analysis);
 
 private:
+    struct TResult {
+        quint64 Generation = 0;
+        quint64 Ticket = 0;
+        std::shared_ptr<const TListAnalysis> Analysis;
+    };
+
     QThreadPool m_pool;
+    QTimer m_delivery;
+    std::mutex m_lock;
+    QList<TResult> m_results;  // guarded by m_lock
     quint64 m_generation = 0;  // raised by Cancel: older results are dropped
     int m_pending = 0;
 };

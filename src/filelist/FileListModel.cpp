@@ -54,6 +54,14 @@ QString PathKey(const QString& path)
 #endif
 }
 
+// The path index key of a row; on a file row it is mostly the very text of
+// its full-name cell, and then shares it instead of holding a copy.
+QString RowPathKey(const TFileListRow& row)
+{
+    const QString path = RowFullFileName(row);
+    return PathKey(path == row.FullFileName ? row.FullFileName : path);
+}
+
 int CompareRows(const TFileListRow& a, const TFileListRow& b, int col)
 {
     const TFileListColumnInfo& info = ColumnInfo(col);
@@ -347,7 +355,7 @@ void TFileListModel::EnsurePathIndex() const
     m_pathIndex.clear();
     m_pathIndex.reserve(m_rows.size());
     for (const TFileListRow& r : m_rows)
-        ++m_pathIndex[PathKey(RowFullFileName(r))];
+        ++m_pathIndex[RowPathKey(r)];
     m_pathIndexValid = true;
 }
 
@@ -534,7 +542,7 @@ void TFileListModel::AppendRows(const QList<TFileListRow>& rows)
     }
     if (m_pathIndexValid)
         for (const TFileListRow& r : rows)
-            ++m_pathIndex[PathKey(RowFullFileName(r))];
+            ++m_pathIndex[RowPathKey(r)];
     endInsertRows();
 }
 
@@ -557,9 +565,12 @@ int TFileListModel::AddToList(const QString& fName, bool bActive)
 {
     if (fName.isEmpty() || !IsAcceptedFile(fName, m_params.AcceptAllMediaFiles))
         return 0;
-    const QString path = QDir::cleanPath(QFileInfo(fName).absoluteFilePath());
+    QString path = QDir::cleanPath(QFileInfo(fName).absoluteFilePath());
     if (IsFileOnList(path))
         return 0;
+    // The row keeps this text (name cell, path index, cache key): without
+    // the room a text built by appending reserves.
+    path.squeeze();
     const QFileInfo pi(path);
     if (!pi.isFile())
         return 0;
@@ -601,8 +612,26 @@ int TFileListModel::AddToList(const QString& fName, bool bActive)
     AnalyseListFile(path, m_params, m_analyzer, *info);
     QList<TFileListRow> rows{fileRow};
     ApplyAnalysis(rows, ListAnalysisOf(*info));
+    ShareAnalysisTexts(rows.first());
     AppendRows(rows);
     return static_cast<int>(rows.size());
+}
+
+void TFileListModel::ShareAnalysisTexts(TFileListRow& row)
+{
+    // Codec names, profiles, resolutions and the like repeat from file to
+    // file: one copy of each serves every row that shows it.
+    for (QString* text : {&row.VideoCodec, &row.VideoCodecID, &row.VideoProfile, &row.VideoResolution,
+                          &row.VideoDisplayAspect, &row.VideoScanType, &row.AudioCodec, &row.AudioCodecID,
+                          &row.AudioProfile}) {
+        if (text->isEmpty())
+            continue;
+        const auto it = m_sharedTexts.constFind(*text);
+        if (it != m_sharedTexts.constEnd())
+            *text = *it;
+        else if (m_sharedTexts.size() < kMaxSharedTexts)
+            m_sharedTexts.insert(*text);
+    }
 }
 
 void TFileListModel::ShareTextsWithLastRow(TFileListRow& row) const
@@ -709,6 +738,7 @@ void TFileListModel::OnAnalysed(quint64 ticket, std::shared_ptr<const TListAnaly
     if (row >= 0 && info) {
         QList<TFileListRow> rows{m_rows.at(row)};
         ApplyAnalysis(rows, *info);
+        ShareAnalysisTexts(rows.first());
         UncountRow(m_rows.at(row));
         m_rows[row] = rows.first();
         CountRow(m_rows.at(row));
@@ -727,7 +757,7 @@ void TFileListModel::OnAnalysed(quint64 ticket, std::shared_ptr<const TListAnaly
                     *it += added;
             if (m_pathIndexValid)
                 for (int i = 1; i < rows.size(); ++i)
-                    ++m_pathIndex[PathKey(RowFullFileName(rows.at(i)))];
+                    ++m_pathIndex[RowPathKey(rows.at(i))];
             endInsertRows();
             RenumNg();
         }
@@ -776,7 +806,7 @@ void TFileListModel::WaitForAnalyses()
         return;
     while (m_pool->Pending() > 0) {
         m_pool->WaitForWorkers();
-        QCoreApplication::sendPostedEvents(m_pool.get());
+        m_pool->Deliver();
     }
 }
 
@@ -1013,6 +1043,7 @@ void TFileListModel::ClearRows()
         return;
     beginResetModel();
     m_rows.clear();
+    m_sharedTexts.clear();
     m_ticketRows.clear();
     m_ticketRowsValid = true;
     m_footerSums = TFooterSums{};
@@ -1082,7 +1113,7 @@ QList<int> TFileListModel::UndoRemove()
             CountRow(block.at(i));
             InvalidateTicketRows();
             if (m_pathIndexValid)
-                ++m_pathIndex[PathKey(RowFullFileName(block.at(i)))];
+                ++m_pathIndex[RowPathKey(block.at(i))];
             restored.append(at + i);
         }
         endInsertRows();

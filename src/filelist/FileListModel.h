@@ -307,6 +307,7 @@ private:
     void UncountRow(const TFileListRow& row);
     void SetActiveCounted(TFileListRow& row, bool active);
     void ShareTextsWithLastRow(TFileListRow& row) const;
+    void ShareAnalysisTexts(TFileListRow& row);
     void EnsurePathIndex() const;
     void InvalidatePathIndex() { m_pathIndexValid = false; }
     void ApplyOrder(const QList<int>& order);
@@ -335,6 +336,10 @@ private:
     int m_analysisTotal = 0;
     TFileIcons m_icons;
     TFooterSums m_footerSums;
+    // Texts of the analysis columns that rows share (a bounded set, emptied
+    // with the list).
+    QSet<QString> m_sharedTexts;
+    static constexpr int kMaxSharedTexts = 4096;
     mutable TFileListFooter m_footer;
     mutable bool m_bFooterStale = false;  // the captions lag behind m_footerSums
     TRemovedRows m_lastRemoval;

@@ -71,8 +71,9 @@ void TMediaInfoValues::Set(int StreamKind, int StreamNumber, const QString& Para
             m_Slots.erase(at);
         return;
     }
-    const TSlot slot{key, quint32(m_Texts.size()), quint32(Text.size())};
-    m_Texts += Text;
+    const QByteArray utf8 = Text.toUtf8();
+    const TSlot slot{key, quint32(m_Texts.size()), quint32(utf8.size())};
+    m_Texts += utf8;
     if (exists)
         *at = slot;  // the old text stays behind unused: a replaced value is rare
     else
@@ -88,7 +89,7 @@ QString TMediaInfoValues::Value(int StreamKind, int StreamNumber, const QString&
                                      [](const TSlot& s, quint32 k) { return s.Key < k; });
     if (at == m_Slots.cend() || at->Key != key)
         return {};
-    return m_Texts.mid(qsizetype(at->Offset), qsizetype(at->Length));
+    return QString::fromUtf8(m_Texts.constData() + at->Offset, qsizetype(at->Length));
 }
 
 void TMediaInfoValues::Squeeze()

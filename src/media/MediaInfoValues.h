@@ -6,9 +6,10 @@
 // Kept small, since the analysis cache holds one per listed file: a value
 // that is empty is not stored (it reads back empty all the same); the
 // parameters the mapping knows are stored under a number, not their name;
-// all texts share one string. About 1 KB for a file with one video and one
-// audio stream, against some 15 KB as name -> text pairs. The library's
+// all texts share one UTF-8 string. Well under 1 KB for a file with one video
+// and one audio stream, against some 15 KB as name -> text pairs. The library's
 // plain text report is kept only when asked for.
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -38,7 +39,7 @@ public:
 private:
     struct TSlot {
         quint32 Key = 0;     // stream kind, parameter number and stream number
-        quint32 Offset = 0;  // of the text in m_Texts
+        quint32 Offset = 0;  // of the text in m_Texts (bytes)
         quint32 Length = 0;
     };
     static bool SlotKey(int StreamKind, int StreamNumber, const QString& Parameter, quint32& Key);
@@ -47,6 +48,6 @@ private:
     bool m_bRead = false;
     QString m_Report;
     QList<TSlot> m_Slots;  // sorted by Key
-    QString m_Texts;
+    QByteArray m_Texts;  // UTF-8
     QHash<QString, QString> m_Named;
 };

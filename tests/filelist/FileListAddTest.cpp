@@ -14,6 +14,7 @@
 #include "media/EncoderProbe.h"
 #include "lang/AppStrings.h"
 #include "media/MediaInfo.h"
+#include "media/VideoFileInfo.h"
 
 using namespace FileList;
 using namespace FileListFixtures;
@@ -99,7 +100,7 @@ TEST_F(TFileListAddTest, NoAnalysisFillsOnlyNameFolderSizeIconAndStatus)
 // Without analysis a row is what the folder listing gives: nothing is read
 // or queued for it (also with the worker pool on), the cache gets no entry
 // and the plan column asks for no reading.
-TEST_F(TFileListAddTest, NoAnalysisKeepsNoAnalysisOfTheRow)
+TEST_F(TFileListAddTest, NoAnalysisKeepsNoAnalysisAndRowsShareRepeatedTexts)
 {
     model.SetPooledAnalysis(true, 2);
     model.SetPlanSettings(TEncoderControls{}, TEncoderList{});
@@ -118,6 +119,22 @@ TEST_F(TFileListAddTest, NoAnalysisKeepsNoAnalysisOfTheRow)
     EXPECT_EQ(model.AnalysisCache().Count(), 0);
     // Rows of one folder share its text.
     EXPECT_TRUE(model.Row(0).Directory.isSharedWith(model.Row(2).Directory));
+
+    // Analysed rows share the texts that repeat from file to file.
+    TFileAnalyzer fresh;
+    fresh.MediaInfo = [](const QString&, const TFileListAddParams&, TVideoFileInfo& info) {
+        info.NumberOfVideoStreams = 1;
+        info.VideoStreams[0].Codec = QString::fromLatin1(QByteArray("AVC"));
+        info.VideoStreams[0].Profile = QString::fromLatin1(QByteArray("High@L4"));
+    };
+    model.SetAnalyzer(fresh);
+    SetMode(faQuick);
+    for (const char* name : {"d.mkv", "e.mkv"})
+        ASSERT_EQ(model.AddToList(tree.File(name), true), 1);
+    model.WaitForAnalyses();
+    EXPECT_EQ(model.Row(3).VideoCodec, "AVC");
+    EXPECT_TRUE(model.Row(3).VideoCodec.isSharedWith(model.Row(4).VideoCodec));
+    EXPECT_TRUE(model.Row(3).VideoProfile.isSharedWith(model.Row(4).VideoProfile));
 }
 
 TEST_F(TFileListAddTest, AcceptedExtensionsByEveryWayOfAdding)

@@ -192,9 +192,10 @@ private:
     void ShowAnalysisBar();
 
     // The footer and the analysis bar are redrawn at once for the first
-    // kRefreshBurst changes of an interval, then once at its end.
+    // change of an interval, then once at its end: four times a second at
+    // most while thousands of rows come in.
     static constexpr int kRefreshIntervalMs = 250;
-    static constexpr int kRefreshBurst = 4;
+    static constexpr int kRefreshBurst = 1;
 
     TFileListModel& m_model;
     TFileGridView* m_view = nullptr;
