@@ -90,6 +90,10 @@ TEST(FooterSums, KeptTotalsEqualAFullCountAfterRandomChanges)
     model.SetAnalyzer(VaryingAnalyzer());
     model.SetPooledAnalysis(true, 2);
 
+    int arrivedDuringChanges = 0;
+    QObject::connect(&model, &TFileListModel::analysisProgress, [&](int done, int) {
+        arrivedDuringChanges = qMax(arrivedDuringChanges, done);
+    });
     std::mt19937 random(20240611);
     const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     int next = 0;
@@ -126,13 +130,14 @@ TEST(FooterSums, KeptTotalsEqualAFullCountAfterRandomChanges)
             model.sort(pick(2) == 0 ? colFileName : colDuration, pick(2) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
             break;
         default:
-            // Let some results in.
-            QThread::msleep(static_cast<unsigned long>(pick(3)));
+            // Let the results that are in arrive (they come every 25 ms).
+            QThread::msleep(pick(3) == 0 ? 30 : 1);
             QCoreApplication::processEvents();
             break;
         }
         ASSERT_EQ(model.FooterSums(), FooterSumsOf(model.Rows())) << "step " << step;
     }
+    EXPECT_GT(arrivedDuringChanges, 0) << "no result came in between the changes";
     model.WaitForAnalyses();
     ASSERT_EQ(model.FooterSums(), FooterSumsOf(model.Rows()));
     TFileListFooter full;
