@@ -110,40 +110,40 @@ class TLoopGapMeter {
 public:
     TLoopGapMeter()
     {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            if (now - m_lastNs > m_longestNs) {
-                m_longestNs = now - m_lastNs;
-                m_longestAtNs = m_lastNs;
+        m_Timer.setTimerType(Qt::PreciseTimer);
+        m_Timer.setInterval(10);
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            const qint64 now = m_Clock.nsecsElapsed();
+            if (now - m_LastNs > m_LongestNs) {
+                m_LongestNs = now - m_LastNs;
+                m_LongestAtNs = m_LastNs;
             }
-            m_lastNs = now;
-            ++m_ticks;
+            m_LastNs = now;
+            ++m_Ticks;
         });
     }
     void Start()
     {
-        m_clock.start();
-        m_lastNs = 0;
-        m_longestNs = 0;
-        m_longestAtNs = 0;
-        m_ticks = 0;
-        m_timer.start();
+        m_Clock.start();
+        m_LastNs = 0;
+        m_LongestNs = 0;
+        m_LongestAtNs = 0;
+        m_Ticks = 0;
+        m_Timer.start();
     }
-    void Stop() { m_timer.stop(); }
-    double LongestGapMs() const { return static_cast<double>(m_longestNs) / 1e6; }
+    void Stop() { m_Timer.stop(); }
+    double LongestGapMs() const { return static_cast<double>(m_LongestNs) / 1e6; }
     // When the longest gap began, ms after Start.
-    double LongestGapAtMs() const { return static_cast<double>(m_longestAtNs) / 1e6; }
-    int Ticks() const { return m_ticks; }
+    double LongestGapAtMs() const { return static_cast<double>(m_LongestAtNs) / 1e6; }
+    int Ticks() const { return m_Ticks; }
 
 private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_lastNs = 0;
-    qint64 m_longestNs = 0;
-    qint64 m_longestAtNs = 0;
-    int m_ticks = 0;
+    QTimer m_Timer;
+    QElapsedTimer m_Clock;
+    qint64 m_LastNs = 0;
+    qint64 m_LongestNs = 0;
+    qint64 m_LongestAtNs = 0;
+    int m_Ticks = 0;
 };
 
 }  // namespace BenchSupport

@@ -11,30 +11,30 @@
 TAnalysisPool::TAnalysisPool(QObject* parent) : QObject(parent)
 {
     SetMaxThreads(0);
-    m_delivery.setInterval(DeliveryIntervalMs);
-    connect(&m_delivery, &QTimer::timeout, this, &TAnalysisPool::Deliver);
+    m_Delivery.setInterval(kDeliveryIntervalMs);
+    connect(&m_Delivery, &QTimer::timeout, this, &TAnalysisPool::Deliver);
 }
 
 TAnalysisPool::~TAnalysisPool()
 {
-    m_pool.clear();
-    m_pool.waitForDone();
+    m_Pool.clear();
+    m_Pool.waitForDone();
 }
 
 void TAnalysisPool::SetMaxThreads(int count)
 {
-    m_pool.setMaxThreadCount(count > 0 ? count : qMax(1, QThread::idealThreadCount()));
+    m_Pool.setMaxThreadCount(count > 0 ? count : qMax(1, QThread::idealThreadCount()));
 }
 
 void TAnalysisPool::Submit(quint64 ticket, const QString& path, const TFileListAddParams& params,
                            const TFileAnalyzer& analyzer)
 {
-    ++m_pending;
-    if (!m_delivery.isActive())
-        m_delivery.start();
-    const quint64 generation = m_generation;
+    ++m_Pending;
+    if (!m_Delivery.isActive())
+        m_Delivery.start();
+    const quint64 generation = m_Generation;
     // The destructor waits for running workers, so `this` outlives each of them.
-    m_pool.start([this, generation, ticket, path, params, analyzer] {
+    m_Pool.start([this, generation, ticket, path, params, analyzer] {
         LowerThisThreadsPriority();
         TResult result{generation, ticket, {}};
         {
@@ -42,8 +42,8 @@ void TAnalysisPool::Submit(quint64 ticket, const QString& path, const TFileListA
             AnalyseListFile(path, params, analyzer, *info);
             result.Analysis = std::make_shared<const TListAnalysis>(ListAnalysisOf(*info));
         }
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_results.append(std::move(result));
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Results.append(std::move(result));
     });
 }
 
@@ -51,26 +51,26 @@ void TAnalysisPool::Deliver()
 {
     QList<TResult> results;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
-        results.swap(m_results);
+        std::lock_guard<std::mutex> guard(m_Lock);
+        results.swap(m_Results);
     }
     for (const TResult& r : std::as_const(results)) {
         // A slot may cancel (or submit) while the results go out.
-        if (r.Generation != m_generation)
+        if (r.Generation != m_Generation)
             continue;
-        --m_pending;
+        --m_Pending;
         emit Analysed(r.Ticket, r.Analysis);
     }
-    if (m_pending == 0)
-        m_delivery.stop();
+    if (m_Pending == 0)
+        m_Delivery.stop();
 }
 
 void TAnalysisPool::Cancel()
 {
-    m_pool.clear();
-    ++m_generation;
-    m_pending = 0;
-    m_delivery.stop();
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_results.clear();
+    m_Pool.clear();
+    ++m_Generation;
+    m_Pending = 0;
+    m_Delivery.stop();
+    std::lock_guard<std::mutex> guard(m_Lock);
+    m_Results.clear();
 }

@@ -10,7 +10,7 @@
 //
 // The workers do not wake the pool's thread for each result: they leave it
 // in a queue, which a timer on the pool's thread empties every
-// DeliveryIntervalMs while analyses are pending (thousands of files cost a
+// kDeliveryIntervalMs while analyses are pending (thousands of files cost a
 // few dozen wake-ups a second, not one per file).
 #include "filelist/FileAnalyzer.h"
 
@@ -28,7 +28,7 @@ struct TListAnalysis;
 class TAnalysisPool : public QObject {
     Q_OBJECT
 public:
-    static constexpr int DeliveryIntervalMs = 25;
+    static constexpr int kDeliveryIntervalMs = 25;
 
     explicit TAnalysisPool(QObject* parent = nullptr);
     // Cancels what is queued and waits for the analyses still running.
@@ -42,15 +42,15 @@ public:
     // of a cancelled analysis is ever delivered.
     void Cancel();
     // Submitted analyses whose result has not been delivered yet.
-    int Pending() const { return m_pending; }
+    int Pending() const { return m_Pending; }
     // Emits Analysed for every result that is in (the timer does it too).
     void Deliver();
 
     // Workers (default: the machine's cores, at least 1).
     void SetMaxThreads(int count);
-    int MaxThreads() const { return m_pool.maxThreadCount(); }
+    int MaxThreads() const { return m_Pool.maxThreadCount(); }
     // Blocks until no worker runs (tests, shutdown).
-    void WaitForWorkers() { m_pool.waitForDone(); }
+    void WaitForWorkers() { m_Pool.waitForDone(); }
 
 signals:
     void Analysed(quint64 ticket, std::shared_ptr<const TListAnalysis> analysis);
@@ -62,10 +62,10 @@ private:
         std::shared_ptr<const TListAnalysis> Analysis;
     };
 
-    QThreadPool m_pool;
-    QTimer m_delivery;
-    std::mutex m_lock;
-    QList<TResult> m_results;  // guarded by m_lock
-    quint64 m_generation = 0;  // raised by Cancel: older results are dropped
-    int m_pending = 0;
+    QThreadPool m_Pool;
+    QTimer m_Delivery;
+    std::mutex m_Lock;
+    QList<TResult> m_Results;  // guarded by m_Lock
+    quint64 m_Generation = 0;  // raised by Cancel: older results are dropped
+    int m_Pending = 0;
 };

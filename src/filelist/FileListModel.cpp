@@ -555,7 +555,7 @@ bool TFileListModel::Stopped(const TFileListAddHooks& hooks)
 
 void TFileListModel::KeepAnswering(const TFileListAddHooks& hooks, QElapsedTimer& clock)
 {
-    if (!hooks.KeepAnswering || clock.elapsed() < TFileListAddHooks::KeepAnsweringMs)
+    if (!hooks.KeepAnswering || clock.elapsed() < TFileListAddHooks::kKeepAnsweringMs)
         return;
     hooks.KeepAnswering();
     clock.start();

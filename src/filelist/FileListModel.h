@@ -59,11 +59,11 @@ struct TFileListAddHooks {
     // A folder that becomes the starting folder of the file dialogs.
     std::function<void(const QString& dir)> UpdateInitialFolders;
     // Called between two files of a list file or of the files of a dialog
-    // when KeepAnsweringMs went by since the start or the last call: the
+    // when kKeepAnsweringMs went by since the start or the last call: the
     // window processes pending events (analysis results, repaints, a click
     // on Stop), so that it keeps answering while thousands of files come in.
     std::function<void()> KeepAnswering;
-    static constexpr int KeepAnsweringMs = 30;
+    static constexpr int kKeepAnsweringMs = 30;
 };
 
 class TFileListModel : public QAbstractTableModel {

@@ -35,43 +35,43 @@ int ParameterNumber(const QString& parameter)
 
 }  // namespace
 
-bool TMediaInfoValues::SlotKey(int StreamKind, int StreamNumber, const QString& Parameter, quint32& Key)
+bool TMediaInfoValues::SlotKey(int streamKind, int streamNumber, const QString& parameter, quint32& key)
 {
-    if (StreamKind < 0 || StreamKind >= (1 << kKindBits) || StreamNumber < 0 || StreamNumber >= (1 << kNumberBits))
+    if (streamKind < 0 || streamKind >= (1 << kKindBits) || streamNumber < 0 || streamNumber >= (1 << kNumberBits))
         return false;
-    const int parameter = ParameterNumber(Parameter);
-    if (parameter < 0)
+    const int number = ParameterNumber(parameter);
+    if (number < 0)
         return false;
-    Key = (quint32(StreamKind) << (kParameterBits + kNumberBits)) | (quint32(parameter) << kNumberBits)
-          | quint32(StreamNumber);
+    key = (quint32(streamKind) << (kParameterBits + kNumberBits)) | (quint32(number) << kNumberBits)
+          | quint32(streamNumber);
     return true;
 }
 
-QString TMediaInfoValues::NamedKey(int StreamKind, int StreamNumber, const QString& Parameter)
+QString TMediaInfoValues::NamedKey(int streamKind, int streamNumber, const QString& parameter)
 {
-    return QString::number(StreamKind) + QLatin1Char('/') + QString::number(StreamNumber) + QLatin1Char('/')
-           + Parameter;
+    return QString::number(streamKind) + QLatin1Char('/') + QString::number(streamNumber) + QLatin1Char('/')
+           + parameter;
 }
 
-void TMediaInfoValues::Set(int StreamKind, int StreamNumber, const QString& Parameter, const QString& Text)
+void TMediaInfoValues::Set(int streamKind, int streamNumber, const QString& parameter, const QString& text)
 {
     quint32 key = 0;
-    if (!SlotKey(StreamKind, StreamNumber, Parameter, key)) {
-        if (Text.isEmpty())
-            m_Named.remove(NamedKey(StreamKind, StreamNumber, Parameter));
+    if (!SlotKey(streamKind, streamNumber, parameter, key)) {
+        if (text.isEmpty())
+            m_Named.remove(NamedKey(streamKind, streamNumber, parameter));
         else
-            m_Named.insert(NamedKey(StreamKind, StreamNumber, Parameter), Text);
+            m_Named.insert(NamedKey(streamKind, streamNumber, parameter), text);
         return;
     }
     const auto at = std::lower_bound(m_Slots.begin(), m_Slots.end(), key,
                                      [](const TSlot& s, quint32 k) { return s.Key < k; });
     const bool exists = at != m_Slots.end() && at->Key == key;
-    if (Text.isEmpty()) {
+    if (text.isEmpty()) {
         if (exists)
             m_Slots.erase(at);
         return;
     }
-    const QByteArray utf8 = Text.toUtf8();
+    const QByteArray utf8 = text.toUtf8();
     const TSlot slot{key, quint32(m_Texts.size()), quint32(utf8.size())};
     m_Texts += utf8;
     if (exists)
@@ -80,11 +80,11 @@ void TMediaInfoValues::Set(int StreamKind, int StreamNumber, const QString& Para
         m_Slots.insert(at, slot);
 }
 
-QString TMediaInfoValues::Value(int StreamKind, int StreamNumber, const QString& Parameter) const
+QString TMediaInfoValues::Value(int streamKind, int streamNumber, const QString& parameter) const
 {
     quint32 key = 0;
-    if (!SlotKey(StreamKind, StreamNumber, Parameter, key))
-        return m_Named.value(NamedKey(StreamKind, StreamNumber, Parameter));
+    if (!SlotKey(streamKind, streamNumber, parameter, key))
+        return m_Named.value(NamedKey(streamKind, streamNumber, parameter));
     const auto at = std::lower_bound(m_Slots.cbegin(), m_Slots.cend(), key,
                                      [](const TSlot& s, quint32 k) { return s.Key < k; });
     if (at == m_Slots.cend() || at->Key != key)

@@ -22,13 +22,13 @@ public:
     void SetRead(bool bRead) { m_bRead = bRead; }
     // MediaInfo_Inform: the plain text report (empty when it was not asked for).
     const QString& Report() const { return m_Report; }
-    void SetReport(const QString& Report) { m_Report = Report; }
+    void SetReport(const QString& report) { m_Report = report; }
 
     // Stores the text of one parameter (a later call for the same one
     // replaces it).
-    void Set(int StreamKind, int StreamNumber, const QString& Parameter, const QString& Text);
+    void Set(int streamKind, int streamNumber, const QString& parameter, const QString& text);
     // A parameter that was not stored gives an empty text (as an unknown one).
-    QString Value(int StreamKind, int StreamNumber, const QString& Parameter) const;
+    QString Value(int streamKind, int streamNumber, const QString& parameter) const;
     // Values stored (non-empty ones), and those stored under their full name
     // because the parameter, kind or stream number is outside the numbered set.
     int Count() const { return int(m_Slots.size() + m_Named.size()); }
@@ -42,12 +42,12 @@ private:
         quint32 Offset = 0;  // of the text in m_Texts (bytes)
         quint32 Length = 0;
     };
-    static bool SlotKey(int StreamKind, int StreamNumber, const QString& Parameter, quint32& Key);
-    static QString NamedKey(int StreamKind, int StreamNumber, const QString& Parameter);
+    static bool SlotKey(int streamKind, int streamNumber, const QString& parameter, quint32& key);
+    static QString NamedKey(int streamKind, int streamNumber, const QString& parameter);
 
     bool m_bRead = false;
     QString m_Report;
-    QList<TSlot> m_Slots;  // sorted by Key
+    QList<TSlot> m_Slots;  // sorted by key
     QByteArray m_Texts;  // UTF-8
     QHash<QString, QString> m_Named;
 };

@@ -4,46 +4,46 @@
 
 TThrottledCall::TThrottledCall(std::function<void()> call, int intervalMs, int burst, QObject* parent)
     : QObject(parent)
-    , m_call(std::move(call))
-    , m_intervalMs(qMax(1, intervalMs))
-    , m_burst(qMax(1, burst))
+    , m_Call(std::move(call))
+    , m_IntervalMs(qMax(1, intervalMs))
+    , m_Burst(qMax(1, burst))
 {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_window.start();
-        m_runsInWindow = 0;
+    m_Timer.setSingleShot(true);
+    connect(&m_Timer, &QTimer::timeout, this, [this] {
+        m_Window.start();
+        m_RunsInWindow = 0;
         Run();
     });
 }
 
 void TThrottledCall::Request()
 {
-    if (m_timer.isActive())
+    if (m_Timer.isActive())
         return;  // the put-off run will see this change too
-    if (!m_window.isValid() || m_window.elapsed() >= m_intervalMs) {
-        m_window.start();
-        m_runsInWindow = 0;
+    if (!m_Window.isValid() || m_Window.elapsed() >= m_IntervalMs) {
+        m_Window.start();
+        m_RunsInWindow = 0;
     }
-    if (m_runsInWindow < m_burst && !m_bRunning) {
+    if (m_RunsInWindow < m_Burst && !m_bRunning) {
         Run();
         return;
     }
-    m_timer.start(static_cast<int>(qMax<qint64>(0, m_intervalMs - m_window.elapsed())));
+    m_Timer.start(static_cast<int>(qMax<qint64>(0, m_IntervalMs - m_Window.elapsed())));
 }
 
 void TThrottledCall::Flush()
 {
-    if (!m_timer.isActive())
+    if (!m_Timer.isActive())
         return;
-    m_timer.stop();
+    m_Timer.stop();
     Run();
 }
 
 void TThrottledCall::Run()
 {
-    ++m_runsInWindow;
+    ++m_RunsInWindow;
     m_bRunning = true;
-    if (m_call)
-        m_call();
+    if (m_Call)
+        m_Call();
     m_bRunning = false;
 }

@@ -25,16 +25,16 @@ public:
     void Request();
     // Runs a put-off call now (nothing when none is pending).
     void Flush();
-    bool IsPending() const { return m_timer.isActive(); }
+    bool IsPending() const { return m_Timer.isActive(); }
 
 private:
     void Run();
 
-    std::function<void()> m_call;
-    QTimer m_timer;
-    QElapsedTimer m_window;  // start of the current interval
-    int m_intervalMs;
-    int m_burst;
-    int m_runsInWindow = 0;
+    std::function<void()> m_Call;
+    QTimer m_Timer;
+    QElapsedTimer m_Window;  // start of the current interval
+    int m_IntervalMs;
+    int m_Burst;
+    int m_RunsInWindow = 0;
     bool m_bRunning = false;
 };
