@@ -138,7 +138,9 @@ int main(int argc, char** argv)
     Report("resident memory per row (VmRSS)", (rssAfter - rssBefore) * 1024.0 / rows / 1024.0, "KB", 3.0);
     std::printf("%-44s %12.2f KB\n", "  heap in use per row", (heapAfter - heapBefore) / rows / 1024.0);
     std::printf("%-44s %12.2f KB\n", "  VmRSS per row after malloc_trim", (rssTrimmed - rssBefore) * 1024.0 / rows / 1024.0);
-    Report("window thread share of process CPU (%)", processCpu > 0 ? 100.0 * windowCpu / processCpu : 0.0, "%", 5.0);
+    if (quick)
+        Report("window thread share of process CPU (%)", processCpu > 0 ? 100.0 * windowCpu / processCpu : 0.0, "%",
+               5.0);
     Report("longest event-loop gap (ms)", gaps.LongestGapMs(), "ms", 100.0);
     std::printf("%-44s %12.2f s\n", "  the longest gap began after", gaps.LongestGapAtMs() / 1000.0);
     std::printf("%-44s %12d\n", "  10 ms ticks seen", gaps.Ticks());

@@ -901,11 +901,13 @@ int TFileListModel::AddDroppedPaths(const QStringList& paths, const TFileListAdd
 
 bool TFileListModel::LoadFileList(const QString& lstFile, const TFileListAddHooks& hooks, QString* errorText)
 {
+    // The clock runs from before the reading: a long list gives the window
+    // its turn right after it is read.
+    QElapsedTimer clock;
+    clock.start();
     QStringList lines;
     if (!ReadListFileLines(lstFile, lines, errorText))
         return false;
-    QElapsedTimer clock;
-    clock.start();
     for (const QString& line : lines) {
         KeepAnswering(hooks, clock);
         if (Stopped(hooks))
