@@ -114,11 +114,14 @@ public:
         m_Timer.setInterval(10);
         QObject::connect(&m_Timer, &QTimer::timeout, [this] {
             const qint64 now = m_Clock.nsecsElapsed();
+            const double cpu = ThreadCpuMs();
             if (now - m_LastNs > m_LongestNs) {
                 m_LongestNs = now - m_LastNs;
                 m_LongestAtNs = m_LastNs;
+                m_LongestCpuMs = cpu - m_LastCpuMs;
             }
             m_LastNs = now;
+            m_LastCpuMs = cpu;
             ++m_Ticks;
         });
     }
@@ -128,6 +131,8 @@ public:
         m_LastNs = 0;
         m_LongestNs = 0;
         m_LongestAtNs = 0;
+        m_LongestCpuMs = 0;
+        m_LastCpuMs = ThreadCpuMs();
         m_Ticks = 0;
         m_Timer.start();
     }
@@ -135,6 +140,9 @@ public:
     double LongestGapMs() const { return static_cast<double>(m_LongestNs) / 1e6; }
     // When the longest gap began, ms after Start.
     double LongestGapAtMs() const { return static_cast<double>(m_LongestAtNs) / 1e6; }
+    // The thread's CPU time within the longest gap: near the gap itself when
+    // the thread was busy, far below it when it waited for a processor.
+    double LongestGapCpuMs() const { return m_LongestCpuMs; }
     int Ticks() const { return m_Ticks; }
 
 private:
@@ -143,6 +151,8 @@ private:
     qint64 m_LastNs = 0;
     qint64 m_LongestNs = 0;
     qint64 m_LongestAtNs = 0;
+    double m_LongestCpuMs = 0;
+    double m_LastCpuMs = 0;
     int m_Ticks = 0;
 };
 

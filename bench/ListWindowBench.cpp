@@ -143,6 +143,7 @@ int main(int argc, char** argv)
                5.0);
     Report("longest event-loop gap (ms)", gaps.LongestGapMs(), "ms", 100.0);
     std::printf("%-44s %12.2f s\n", "  the longest gap began after", gaps.LongestGapAtMs() / 1000.0);
+    std::printf("%-44s %12.2f ms\n", "  window thread CPU within that gap", gaps.LongestGapCpuMs());
     std::printf("%-44s %12d\n", "  10 ms ticks seen", gaps.Ticks());
     return model.RowCount() == rows && sums.Rows == rows ? 0 : 1;
 }
