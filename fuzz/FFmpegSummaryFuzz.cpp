@@ -1,9 +1,12 @@
-// The `ffmpeg -i` summary parser over arbitrary tool output.
+// The `ffmpeg -i` summary parser over arbitrary tool output, and the part of
+// it a kept reading holds.
 #include "media/AnalysisRun.h"
 #include "media/FFmpegInfo.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -12,6 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TVideoFileInfo info;
     info.FileSize = static_cast<qint64>(size);
     ParseFFmpegSummary(lines, info);
+    // The lines a kept reading holds give the very same record.
+    auto fromKept = std::make_unique<TVideoFileInfo>();
+    fromKept->FileSize = info.FileSize;
+    ParseFFmpegSummary(ParsedSummaryLines(lines), *fromKept);
+    if (!(*fromKept == info))
+        std::abort();
     DeriveFileInfoValues(info);
     for (const QString& line : lines)
         (void)DurationTextToSeconds(line);

@@ -7,10 +7,14 @@
 #include "support/IniFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStandardPaths>
+#include <QSet>
 #include <QStringList>
+
+#include <algorithm>
 
 
 namespace {
@@ -79,8 +83,7 @@ bool VersionFileMatches(const QString& verFile, const QString& tool, const QStri
 bool SearchVersionFiles(const QString& root, const QString& toolName, const QString& bits,
                         const QString& version, QString& path)
 {
-    QStringList files;
-    FindFiles(ToolVersionFileName(toolName), root, files, kVersionFileDepth, true, true);
+    const QStringList files = FindVersionFiles(root, ToolVersionFileName(toolName));
     for (const QString& verFile : files) {
         if (!VersionFileMatches(verFile, toolName, bits, version))
             continue;
@@ -92,6 +95,18 @@ bool SearchVersionFiles(const QString& root, const QString& toolName, const QStr
         return false;
     }
     return false;
+}
+
+// The folders of one level in the order the search takes them.
+void SortFolders(QStringList& folders)
+{
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+}
+
+QString JoinedPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
 QString FindSystemTool(const QString& toolName)
@@ -173,6 +188,56 @@ QString DefaultToolPath(const QString& toolsDir, const QString& toolName)
         return {};
     const QString sub = toolName.toUpper() == kMediaInfo ? QStringLiteral("MediaInfo") : QStringLiteral("FFmpeg");
     return toolsDir + QLatin1Char('/') + sub + QLatin1Char('/') + file;
+}
+
+QStringList FindVersionFiles(const QString& root, const QString& fileName, int* entriesRead)
+{
+    int read = 0;
+    struct TFound {
+        QString Folder;
+        QString Path;
+    };
+    QList<TFound> found;
+    const QFileInfo rootInfo(root);
+    if (!fileName.isEmpty() && rootInfo.isDir()) {
+        // Level by level, each real folder once (a link loop ends), the
+        // entries counted as they are read.
+        QSet<QString> seen{rootInfo.canonicalFilePath()};
+        QStringList level{QDir::fromNativeSeparators(root)};
+        constexpr QDir::Filters kEntries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        for (int depth = 0; depth <= kVersionFileDepth && !level.isEmpty(); ++depth) {
+            SortFolders(level);
+            QStringList next;
+            for (const QString& folder : std::as_const(level)) {
+                QDirIterator it(folder, kEntries);
+                while (read < kVersionFileEntryLimit && it.hasNext()) {
+                    it.next();
+                    ++read;
+                    const QFileInfo fi = it.fileInfo();
+                    if (fi.isDir()) {
+                        const QString canonical = fi.canonicalFilePath();
+                        if (depth < kVersionFileDepth && !canonical.isEmpty() && !seen.contains(canonical)) {
+                            seen.insert(canonical);
+                            next.append(JoinedPath(folder, fi.fileName()));
+                        }
+                    } else if (fi.isFile() && fi.fileName().compare(fileName, Qt::CaseInsensitive) == 0) {
+                        found.append({folder, JoinedPath(folder, fi.fileName())});
+                    }
+                }
+            }
+            level = next;
+        }
+    }
+    if (entriesRead)
+        *entriesRead = read;
+    // Folders in sorted order; within a folder as the file system gave them.
+    std::stable_sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
+        return QString::compare(a.Folder, b.Folder, Qt::CaseInsensitive) < 0;
+    });
+    QStringList paths;
+    for (const TFound& f : std::as_const(found))
+        paths << f.Path;
+    return paths;
 }
 
 bool FindToolByVerFile(const QString& appDir, const QString& toolName, const QString& bits,

@@ -29,9 +29,24 @@ QString ToolVersionFileName(const QString& toolName);
 // FFmpeg tools, toolsDir/MediaInfo/<library> for MediaInfo.
 QString DefaultToolPath(const QString& toolsDir, const QString& toolName);
 
+// Most directory entries one version-file search reads in a tree (the
+// "_common" folder, or the folder above the program folder): a copy of the
+// program unpacked into a large folder (a home or download folder) must not
+// walk all of it at every start.
+inline constexpr int kVersionFileEntryLimit = 2000;
+
+// The files named fileName (any letter case) in root and its subfolders down
+// to three levels, in the order the search takes them: folders sorted by
+// path without regard to case, within a folder as the file system gives
+// them; links followed, a folder reached twice searched once. Reads at most
+// kVersionFileEntryLimit directory entries, level by level (the folders
+// nearest root first): a file beyond that is not found. entriesRead
+// (optional) gets the number of entries read.
+QStringList FindVersionFiles(const QString& root, const QString& fileName, int* entriesRead = nullptr);
+
 // Searches the "_common" folder beside appDir, then the folder above appDir,
-// for the tool's version file (three folder levels deep, folders in sorted
-// order). The first version file whose [MAIN] "tool", "bits" and "ver" match
+// for the tool's version file (FindVersionFiles: three folder levels deep,
+// folders in sorted order, a bounded number of entries). The first version file whose [MAIN] "tool", "bits" and "ver" match
 // (any letter case) decides that tree: the tool file beside it is the result
 // when it exists. True and path set when found; path is empty otherwise.
 // Without bSearchParent only the "_common" folder is searched (the Find

@@ -24,23 +24,15 @@ QString LongClockText(qint64 ms)
         .arg(secs % 60, 2, 10, QLatin1Char('0'));
 }
 
-struct TAverage {
-    double Sum = 0.0;
-    int Count = 0;
-    void Add(double v)
-    {
-        if (v > 0) {
-            Sum += v;
-            ++Count;
-        }
-    }
-};
-
-QString AverageText(const TAverage& a, int decimals, const TAppStrings& lang)
+// "AVG  2510.00": the average of a sum (in units per value) over a count;
+// nothing when no value was above 0.
+QString AverageText(quint64 sum, qint64 count, double unitsPerValue, int decimals, const TAppStrings& lang)
 {
-    if (a.Sum <= 0 || a.Count == 0)
+    const auto total = static_cast<qint64>(sum);
+    if (total <= 0 || count <= 0)
         return {};
-    return lang.Main.AverageShort + QStringLiteral("  ") + FixedDecimals(a.Sum / a.Count, decimals);
+    const double average = static_cast<double>(total) / unitsPerValue / static_cast<double>(count);
+    return lang.Main.AverageShort + QStringLiteral("  ") + FixedDecimals(average, decimals);
 }
 
 }  // namespace
@@ -52,46 +44,33 @@ void ClearFooter(TFileListFooter& footer)
         footer.Captions[static_cast<size_t>(col)].clear();
 }
 
-void CalcFooter(const QList<TFileListRow>& rows, const TAppStrings& lang, TFileListFooter& footer)
+void FooterFromSums(const TFooterSums& sums, const TAppStrings& lang, TFileListFooter& footer)
 {
     ClearFooter(footer);
-    if (rows.isEmpty())
+    if (sums.Rows <= 0)
         return;
-
-    double size = 0.0;
-    double duration = 0.0;
-    double videoStreamSize = 0.0;
-    double audioStreamSize = 0.0;
-    TAverage videoBitrate, fps, bpp, audioBitrate;
-    int checked = 0;
-    for (const TFileListRow& r : rows) {
-        if (!r.Active)
-            continue;
-        ++checked;
-        size += static_cast<double>(r.Size);
-        duration += r.Duration;
-        videoBitrate.Add(r.VideoBitrate);
-        fps.Add(r.VideoFPS);
-        bpp.Add(r.VideoBpp);
-        audioBitrate.Add(r.AudioBitrate);
-        videoStreamSize += static_cast<double>(r.VideoStreamSize);
-        if (r.AudioStreamSize > 0)
-            audioStreamSize += static_cast<double>(r.AudioStreamSize);
-    }
-
     auto& c = footer.Captions;
-    c[colNo] = GroupThousands(rows.size());
-    c[colActive] = GroupThousands(checked);
+    c[colNo] = GroupThousands(sums.Rows);
+    c[colActive] = GroupThousands(sums.Checked);
+    const auto size = static_cast<qint64>(sums.Size);
     if (size > 0)
-        c[colSize] = SizeToText(RoundHalfEven(size), lang.Main.Bytes);
+        c[colSize] = SizeToText(size, lang.Main.Bytes);
+    const auto duration = static_cast<qint64>(sums.DurationUnits);
     if (duration > 0)
-        c[colDuration] = LongClockText(RoundHalfEven(duration));
+        c[colDuration] = LongClockText(RoundHalfEven(static_cast<double>(duration) / TFooterSums::kDurationUnitsPerMs));
+    const auto videoStreamSize = static_cast<qint64>(sums.VideoStreamSize);
     if (videoStreamSize > 0)
-        c[colVideoStreamSize] = SizeToText(RoundHalfEven(videoStreamSize), lang.Main.Bytes);
+        c[colVideoStreamSize] = SizeToText(videoStreamSize, lang.Main.Bytes);
+    const auto audioStreamSize = static_cast<qint64>(sums.AudioStreamSize);
     if (audioStreamSize > 0)
-        c[colAudioStreamSize] = SizeToText(RoundHalfEven(audioStreamSize), lang.Main.Bytes);
-    c[colVideoBitrate] = AverageText(videoBitrate, 2, lang);
-    c[colVideoFPS] = AverageText(fps, 2, lang);
-    c[colAudioBitrate] = AverageText(audioBitrate, 2, lang);
-    c[colVideoBpp] = AverageText(bpp, 3, lang);
+        c[colAudioStreamSize] = SizeToText(audioStreamSize, lang.Main.Bytes);
+    c[colVideoBitrate] = AverageText(sums.VideoBitrate, sums.VideoBitrateCount, 1.0, 2, lang);
+    c[colVideoFPS] = AverageText(sums.VideoFpsUnits, sums.VideoFpsCount, TFooterSums::kFpsUnits, 2, lang);
+    c[colAudioBitrate] = AverageText(sums.AudioBitrate, sums.AudioBitrateCount, 1.0, 2, lang);
+    c[colVideoBpp] = AverageText(sums.VideoBppUnits, sums.VideoBppCount, TFooterSums::kBppUnits, 3, lang);
+}
+
+void CalcFooter(const QList<TFileListRow>& rows, const TAppStrings& lang, TFileListFooter& footer)
+{
+    FooterFromSums(FooterSumsOf(rows), lang, footer);
 }

@@ -6,6 +6,7 @@
 
 #include "filelist/FileListColumns.h"
 #include "filelist/FileListRow.h"
+#include "filelist/FooterSums.h"
 
 class TAppStrings;
 
@@ -21,5 +22,7 @@ void ClearFooter(TFileListFooter& footer);
 // the checked count under the check column, and over the checked rows the
 // sums of size, duration and stream sizes and the averages ("AVG  2510.00")
 // of the bitrates, frame rate (two decimals) and bits per pixel (three).
-// Walks the rows once.
+// Reads only the totals: no row is walked.
+void FooterFromSums(const TFooterSums& sums, const TAppStrings& lang, TFileListFooter& footer);
+// The same from the rows themselves, in one walk (FooterSumsOf).
 void CalcFooter(const QList<TFileListRow>& rows, const TAppStrings& lang, TFileListFooter& footer);

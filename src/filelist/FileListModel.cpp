@@ -8,6 +8,7 @@
 #include "media/EncoderProbe.h"
 
 #include "filelist/FileListText.h"
+#include "filelist/ListAnalysis.h"
 #include "filelist/ListFiles.h"
 #include "filelist/MediaFiles.h"
 #include "filelist/RowStatus.h"
@@ -52,6 +53,14 @@ QString PathKey(const QString& path)
 #else
     return path;
 #endif
+}
+
+// The path index key of a row; on a file row it is mostly the very text of
+// its full-name cell, and then shares it instead of holding a copy.
+QString RowPathKey(const TFileListRow& row)
+{
+    const QString path = RowFullFileName(row);
+    return PathKey(path == row.FullFileName ? row.FullFileName : path);
 }
 
 int CompareRows(const TFileListRow& a, const TFileListRow& b, int col)
@@ -237,6 +246,7 @@ void TFileListModel::ApplyOrder(const QList<int>& order)
     for (int oldRow : order)
         rows.append(std::move(m_rows[oldRow]));
     m_rows = std::move(rows);
+    InvalidateTicketRows();
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());
@@ -251,7 +261,10 @@ bool TFileListModel::removeRows(int row, int count, const QModelIndex& parent)
     if (parent.isValid() || row < 0 || count <= 0 || row + count > RowCount())
         return false;
     beginRemoveRows({}, row, row + count - 1);
+    for (int i = row; i < row + count; ++i)
+        UncountRow(m_rows.at(i));
     m_rows.remove(row, count);
+    InvalidateTicketRows();
     InvalidatePathIndex();
     endRemoveRows();
     return true;
@@ -272,6 +285,7 @@ bool TFileListModel::moveRows(const QModelIndex& sourceParent, int sourceRow, in
     const int insertAt = destinationChild > sourceRow ? destinationChild - count : destinationChild;
     for (int i = 0; i < count; ++i)
         m_rows.insert(insertAt + i, std::move(moved[i]));
+    InvalidateTicketRows();
     endMoveRows();
     return true;
 }
@@ -300,10 +314,7 @@ QString TFileListModel::RowDirectory(int rowIndex) const
 
 int TFileListModel::CheckedRowCount() const
 {
-    int n = 0;
-    for (const TFileListRow& r : m_rows)
-        n += r.Active ? 1 : 0;
-    return n;
+    return static_cast<int>(m_footerSums.Checked);
 }
 
 void TFileListModel::GetGridInfo(TGridInfo& gridInfo, const QList<int>& selectedRows) const
@@ -312,11 +323,14 @@ void TFileListModel::GetGridInfo(TGridInfo& gridInfo, const QList<int>& selected
     gridInfo.RowCount = RowCount();
     gridInfo.CheckedCount = CheckedRowCount();
     gridInfo.UncheckedCount = gridInfo.RowCount - gridInfo.CheckedCount;
-    QList<bool> seen(RowCount(), false);
-    for (int row : selectedRows) {
-        if (!IsValidRowIndex(row) || seen[row])
+    // Sorted, so that a row selected twice counts once: the cost follows the
+    // selection, not the list.
+    QList<int> selected = selectedRows;
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    for (int row : std::as_const(selected)) {
+        if (!IsValidRowIndex(row))
             continue;
-        seen[row] = true;
         ++gridInfo.SelectedCount;
         if (m_rows.at(row).Active)
             ++gridInfo.SelectedCheckedCount;
@@ -344,7 +358,7 @@ void TFileListModel::EnsurePathIndex() const
     m_pathIndex.clear();
     m_pathIndex.reserve(m_rows.size());
     for (const TFileListRow& r : m_rows)
-        ++m_pathIndex[PathKey(RowFullFileName(r))];
+        ++m_pathIndex[RowPathKey(r)];
     m_pathIndexValid = true;
 }
 
@@ -376,11 +390,32 @@ void TFileListModel::EmitRowsChanged(int firstRow, int lastRow, const QList<int>
     emit dataChanged(index(firstRow, 0), index(lastRow, ColumnCount - 1), roles);
 }
 
+void TFileListModel::CountRow(const TFileListRow& row)
+{
+    AddFooterRow(m_footerSums, row);
+    m_bFooterStale = true;
+}
+
+void TFileListModel::UncountRow(const TFileListRow& row)
+{
+    RemoveFooterRow(m_footerSums, row);
+    m_bFooterStale = true;
+}
+
+void TFileListModel::SetActiveCounted(TFileListRow& row, bool active)
+{
+    if (row.Active == active)
+        return;
+    UncountRow(row);
+    row.Active = active;
+    CountRow(row);
+}
+
 void TFileListModel::SetChecked(int rowIndex, bool checked)
 {
-    if (!IsValidRowIndex(rowIndex) || m_rows[rowIndex].Active == checked)
+    if (!IsValidRowIndex(rowIndex) || m_rows.at(rowIndex).Active == checked)
         return;
-    m_rows[rowIndex].Active = checked;
+    SetActiveCounted(m_rows[rowIndex], checked);
     // The whole row: unchecked rows are drawn in their own colours.
     EmitRowsChanged(rowIndex, rowIndex, {Qt::CheckStateRole, RowCheckedRole, Qt::EditRole, RawValueRole});
 }
@@ -433,7 +468,11 @@ bool TFileListModel::SetValue(int rowIndex, int col, const QVariant& value)
         SetChecked(rowIndex, value.typeId() == QMetaType::Bool ? value.toBool() : v != 0);
         return true;
     }
-    if (!SetRowValue(m_rows[rowIndex], col, value))
+    TFileListRow& row = m_rows[rowIndex];
+    UncountRow(row);
+    const bool stored = SetRowValue(row, col, value);
+    CountRow(row);
+    if (!stored)
         return false;
     if (col == colFileName || col == colDirectory || col == colFileType)
         InvalidatePathIndex();
@@ -510,9 +549,14 @@ void TFileListModel::AppendRows(const QList<TFileListRow>& rows)
     const int first = RowCount();
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     m_rows.append(rows);
+    for (int i = 0; i < rows.size(); ++i) {
+        CountRow(rows.at(i));
+        if (rows.at(i).AnalysisTicket != 0 && m_ticketRowsValid)
+            m_ticketRows.insert(rows.at(i).AnalysisTicket, first + i);
+    }
     if (m_pathIndexValid)
         for (const TFileListRow& r : rows)
-            ++m_pathIndex[PathKey(RowFullFileName(r))];
+            ++m_pathIndex[RowPathKey(r)];
     endInsertRows();
 }
 
@@ -523,16 +567,28 @@ bool TFileListModel::Stopped(const TFileListAddHooks& hooks)
     return hooks.Stopped && hooks.Stopped();
 }
 
+void TFileListModel::KeepAnswering(const TFileListAddHooks& hooks, QElapsedTimer& clock)
+{
+    if (!hooks.KeepAnswering || clock.elapsed() < TFileListAddHooks::kKeepAnsweringMs)
+        return;
+    hooks.KeepAnswering();
+    clock.start();
+}
+
 int TFileListModel::AddToList(const QString& fName, bool bActive)
 {
     if (fName.isEmpty() || !IsAcceptedFile(fName, m_params.AcceptAllMediaFiles))
         return 0;
-    const QFileInfo fi(fName);
-    const QString path = QDir::cleanPath(fi.absoluteFilePath());
-    if (IsFileOnList(path) || !QFileInfo(path).isFile())
+    QString path = QDir::cleanPath(QFileInfo(fName).absoluteFilePath());
+    if (IsFileOnList(path))
+        return 0;
+    // The row keeps this text (name cell, path index, cache key): without
+    // the room a text built by appending reserves.
+    path.squeeze();
+    const QFileInfo pi(path);
+    if (!pi.isFile())
         return 0;
 
-    const QFileInfo pi(path);
     TFileListRow fileRow;
     fileRow.No = RowCount() + 1;
     fileRow.FullFileName = path;
@@ -542,12 +598,17 @@ int TFileListModel::AddToList(const QString& fName, bool bActive)
     fileRow.Status = Strings().Main.Ready;
     fileRow.IconKey = TFileIcons::FileIconKey(path);
     fileRow.Icon = m_icons.GetFileIconIndex(path);
+    fileRow.Size = pi.size();
+    ShareTextsWithLastRow(fileRow);
 
     const TFileAnalysis mode = m_params.FileAnalysis;
-    const bool analysed = mode == faQuick || mode == faFull;
-    if (analysed && m_pool) {
+    if (mode != faQuick && mode != faFull) {
+        // Nothing is read: no analysis record, no worker, no cache entry.
+        AppendRows({fileRow});
+        return 1;
+    }
+    if (m_pool) {
         // The row shows what is known at once; the analysis fills it in.
-        fileRow.Size = GetFileSize64(path);
         fileRow.AnalysisTicket = ++m_lastTicket;
         if (m_pool->Pending() == 0) {
             m_analysisDone = 0;
@@ -563,22 +624,51 @@ int TFileListModel::AddToList(const QString& fName, bool bActive)
     // The record is large (fixed stream and chapter tables): keep it off the stack.
     auto info = std::make_unique<TVideoFileInfo>();
     AnalyseListFile(path, m_params, m_analyzer, *info);
-    fileRow.Size = GetFileSize64(path);
     QList<TFileListRow> rows{fileRow};
-    if (analysed)
-        ApplyAnalysis(rows, *info);
+    ApplyAnalysis(rows, ListAnalysisOf(*info));
+    ShareAnalysisTexts(rows.first());
     AppendRows(rows);
     return static_cast<int>(rows.size());
 }
 
-void TFileListModel::ApplyAnalysis(QList<TFileListRow>& rows, const TVideoFileInfo& info) const
+void TFileListModel::ShareAnalysisTexts(TFileListRow& row)
+{
+    // Codec names, profiles, resolutions and the like repeat from file to
+    // file: one copy of each serves every row that shows it.
+    for (QString* text : {&row.VideoCodec, &row.VideoCodecID, &row.VideoProfile, &row.VideoResolution,
+                          &row.VideoDisplayAspect, &row.VideoScanType, &row.AudioCodec, &row.AudioCodecID,
+                          &row.AudioProfile}) {
+        if (text->isEmpty())
+            continue;
+        const auto it = m_sharedTexts.constFind(*text);
+        if (it != m_sharedTexts.constEnd())
+            *text = *it;
+        else if (m_sharedTexts.size() < kMaxSharedTexts)
+            m_sharedTexts.insert(*text);
+    }
+}
+
+void TFileListModel::ShareTextsWithLastRow(TFileListRow& row) const
+{
+    // Files are mostly added folder by folder: the folder and type texts of
+    // the row before are the same, and one copy serves both rows.
+    if (m_rows.isEmpty())
+        return;
+    const TFileListRow& last = m_rows.constLast();
+    if (row.Directory == last.Directory)
+        row.Directory = last.Directory;
+    if (row.IconKey == last.IconKey)
+        row.IconKey = last.IconKey;
+}
+
+void TFileListModel::ApplyAnalysis(QList<TFileListRow>& rows, const TListAnalysis& info) const
 {
     TFileListRow& file = rows.first();
     const qint64 fileSize = file.Size;
-    FillRowFromFileInfo(file, info, Strings());
+    FillRowFromAnalysis(file, info, Strings());
     file.Size = fileSize;
     file.AnalysisTicket = 0;
-    const int chapters = qMin(info.ChapterCount, StoredChapters(info));
+    const int chapters = qMin(info.ChapterCount, static_cast<int>(info.Chapters.size()));
     if (!info.MenuExists || !m_params.SplitChapters || info.ChapterCount <= 1 || chapters <= 1)
         return;
     file.Menu = 1;
@@ -587,7 +677,7 @@ void TFileListModel::ApplyAnalysis(QList<TFileListRow>& rows, const TVideoFileIn
     const QString path = RowFullFileName(file);
     const int chapterIcon = m_icons.IndexOf(ChapterIconKey);
     for (int i = 0; i < chapters && i < MaxChapters; ++i) {
-        const TMediaChapter& ch = info.Chapters[static_cast<size_t>(i)];
+        const TMediaChapter& ch = info.Chapters.at(i);
         if (!ch.Exists)
             break;
         TFileListRow r;
@@ -642,37 +732,57 @@ bool TFileListModel::HurryAnalysis(int rowIndex)
     return IsAwaitingAnalysis(rowIndex) && m_pool && m_pool->Hurry(m_rows.at(rowIndex).AnalysisTicket);
 }
 
-int TFileListModel::FindTicketRow(quint64 ticket) const
+int TFileListModel::FindTicketRow(quint64 ticket)
 {
+    if (m_ticketRowsValid) {
+        const auto it = m_ticketRows.constFind(ticket);
+        if (it == m_ticketRows.constEnd())
+            return -1;
+        if (IsValidRowIndex(*it) && m_rows.at(*it).AnalysisTicket == ticket)
+            return *it;
+    }
+    m_ticketRows.clear();
     for (int i = 0; i < m_rows.size(); ++i)
-        if (m_rows.at(i).AnalysisTicket == ticket)
-            return i;
-    return -1;
+        if (m_rows.at(i).AnalysisTicket != 0)
+            m_ticketRows.insert(m_rows.at(i).AnalysisTicket, i);
+    m_ticketRowsValid = true;
+    return m_ticketRows.value(ticket, -1);
 }
 
-void TFileListModel::OnAnalysed(quint64 ticket, std::shared_ptr<const TVideoFileInfo> info)
+void TFileListModel::OnAnalysed(quint64 ticket, std::shared_ptr<const TListAnalysis> info)
 {
     ++m_analysisDone;
     const int row = FindTicketRow(ticket);
+    m_ticketRows.remove(ticket);
     if (row >= 0 && info) {
         QList<TFileListRow> rows{m_rows.at(row)};
         ApplyAnalysis(rows, *info);
+        ShareAnalysisTexts(rows.first());
+        UncountRow(m_rows.at(row));
         m_rows[row] = rows.first();
+        CountRow(m_rows.at(row));
         EmitRowsChanged(row, row, {});
         if (rows.size() > 1) {
             const int first = row + 1;
             beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 2);
-            for (int i = 1; i < rows.size(); ++i)
+            for (int i = 1; i < rows.size(); ++i) {
                 m_rows.insert(first + i - 1, rows.at(i));
+                CountRow(rows.at(i));
+            }
+            // The rows below moved down by the chapter rows.
+            const int added = static_cast<int>(rows.size()) - 1;
+            for (auto it = m_ticketRows.begin(); it != m_ticketRows.end(); ++it)
+                if (*it >= first)
+                    *it += added;
             if (m_pathIndexValid)
                 for (int i = 1; i < rows.size(); ++i)
-                    ++m_pathIndex[PathKey(RowFullFileName(rows.at(i)))];
+                    ++m_pathIndex[RowPathKey(rows.at(i))];
             endInsertRows();
             RenumNg();
         }
     }
     const bool done = PendingAnalyses() == 0;
-    if (done || m_analysisDone % 25 == 0)
+    if (done)
         CalcFooter();
     emit analysisProgress(m_analysisDone, m_analysisTotal);
     if (done)
@@ -690,8 +800,19 @@ void TFileListModel::StopAnalysis()
     for (int i = m_rows.size() - 1; i >= 0; --i)
         if (m_rows.at(i).AnalysisTicket != 0)
             waiting.append(i);
-    for (int i : waiting)
-        removeRows(i, 1);
+    if (waiting.size() <= kMaxRemovalRuns) {
+        for (int i : waiting)
+            removeRows(i, 1);
+    } else {
+        // One pass instead of one removal per row (each moving the rest).
+        beginResetModel();
+        for (int i : waiting)
+            UncountRow(m_rows.at(i));
+        m_rows.removeIf([](const TFileListRow& r) { return r.AnalysisTicket != 0; });
+        InvalidatePathIndex();
+        InvalidateTicketRows();
+        endResetModel();
+    }
     RenumNg();
     CalcFooter();
     emit analysisProgress(m_analysisDone, m_analysisTotal);
@@ -704,7 +825,7 @@ void TFileListModel::WaitForAnalyses()
         return;
     while (m_pool->Pending() > 0) {
         m_pool->WaitForWorkers();
-        QCoreApplication::sendPostedEvents(m_pool.get());
+        m_pool->Deliver();
     }
 }
 
@@ -715,7 +836,10 @@ int TFileListModel::AddFiles(const QStringList& fileNames, const TFileListAddHoo
     if (hooks.UpdateInitialFolders)
         hooks.UpdateInitialFolders(QFileInfo(fileNames.first()).absolutePath());
     int added = 0;
+    QElapsedTimer clock;
+    clock.start();
     for (const QString& f : fileNames) {
+        KeepAnswering(hooks, clock);
         if (Stopped(hooks))
             break;
         added += AddToList(f, true);
@@ -796,10 +920,15 @@ int TFileListModel::AddDroppedPaths(const QStringList& paths, const TFileListAdd
 
 bool TFileListModel::LoadFileList(const QString& lstFile, const TFileListAddHooks& hooks, QString* errorText)
 {
+    // The clock runs from before the reading: a long list gives the window
+    // its turn right after it is read.
+    QElapsedTimer clock;
+    clock.start();
     QStringList lines;
     if (!ReadListFileLines(lstFile, lines, errorText))
         return false;
     for (const QString& line : lines) {
+        KeepAnswering(hooks, clock);
         if (Stopped(hooks))
             break;
         const QString path = ListLineToPath(line);
@@ -824,21 +953,21 @@ bool TFileListModel::SaveFileList(const QString& lstFile) const
 void TFileListModel::CheckAll()
 {
     for (TFileListRow& r : m_rows)
-        r.Active = true;
+        SetActiveCounted(r, true);
     EmitRowsChanged(0, RowCount() - 1, {Qt::CheckStateRole, RowCheckedRole, Qt::EditRole, RawValueRole});
 }
 
 void TFileListModel::UncheckAll()
 {
     for (TFileListRow& r : m_rows)
-        r.Active = false;
+        SetActiveCounted(r, false);
     EmitRowsChanged(0, RowCount() - 1, {Qt::CheckStateRole, RowCheckedRole, Qt::EditRole, RawValueRole});
 }
 
 void TFileListModel::InvertChecks()
 {
     for (TFileListRow& r : m_rows)
-        r.Active = !r.Active;
+        SetActiveCounted(r, !r.Active);
     EmitRowsChanged(0, RowCount() - 1, {Qt::CheckStateRole, RowCheckedRole, Qt::EditRole, RawValueRole});
 }
 
@@ -847,9 +976,9 @@ void TFileListModel::CheckRows(const QList<int>& rows, bool checked)
     int first = RowCount();
     int last = -1;
     for (int row : rows) {
-        if (!IsValidRowIndex(row) || m_rows[row].Active == checked)
+        if (!IsValidRowIndex(row) || m_rows.at(row).Active == checked)
             continue;
-        m_rows[row].Active = checked;
+        SetActiveCounted(m_rows[row], checked);
         first = qMin(first, row);
         last = qMax(last, row);
     }
@@ -910,8 +1039,11 @@ void TFileListModel::TakeRows(const QList<int>& sorted)
     }
     if (runs.size() > kMaxRemovalRuns) {
         beginResetModel();
+        for (int i : sorted)
+            UncountRow(m_rows.at(i));
         for (const auto& run : runs)
             m_rows.remove(run.first, run.second - run.first + 1);
+        InvalidateTicketRows();
         InvalidatePathIndex();
         endResetModel();
     } else {
@@ -932,6 +1064,11 @@ void TFileListModel::ClearRows()
         return;
     beginResetModel();
     m_rows.clear();
+    m_sharedTexts.clear();
+    m_ticketRows.clear();
+    m_ticketRowsValid = true;
+    m_footerSums = TFooterSums{};
+    m_bFooterStale = true;
     m_pathIndex.clear();
     m_pathIndexValid = true;
     endResetModel();
@@ -994,8 +1131,10 @@ QList<int> TFileListModel::UndoRemove()
         beginInsertRows({}, at, at + static_cast<int>(block.size()) - 1);
         for (int i = 0; i < block.size(); ++i) {
             m_rows.insert(at + i, block.at(i));
+            CountRow(block.at(i));
+            InvalidateTicketRows();
             if (m_pathIndexValid)
-                ++m_pathIndex[PathKey(RowFullFileName(block.at(i)))];
+                ++m_pathIndex[RowPathKey(block.at(i))];
             restored.append(at + i);
         }
         endInsertRows();
@@ -1040,21 +1179,39 @@ bool TFileListModel::MoveRowsTo(const QList<int>& rows, int destination)
 
 // ---- Footer -----------------------------------------------------------------------------------
 
+const TFileListFooter& TFileListModel::Footer() const
+{
+    if (m_bFooterStale) {
+        FooterFromSums(m_footerSums, Strings(), m_footer);
+        m_bFooterStale = false;
+    }
+    return m_footer;
+}
+
 QString TFileListModel::FooterText(int col) const
 {
     if (col < 0 || col >= ColumnCount)
         return {};
-    return m_footer.Captions[static_cast<size_t>(col)];
+    return Footer().Captions[static_cast<size_t>(col)];
 }
 
 void TFileListModel::ClearFooter()
 {
     ::ClearFooter(m_footer);
+    m_bFooterStale = false;
     emit footerChanged();
 }
 
 void TFileListModel::CalcFooter()
 {
-    ::CalcFooter(m_rows, Strings(), m_footer);
+    // The language may have changed since: the captions are made afresh.
+    m_bFooterStale = true;
+    Footer();
     emit footerChanged();
+}
+
+void TFileListModel::RecalcFooterFromRows()
+{
+    m_footerSums = FooterSumsOf(m_rows);
+    CalcFooter();
 }

@@ -8,6 +8,7 @@
 // knows nothing of widgets: colours, fonts and icons are left to the view,
 // which reads the flags and keys of the roles below.
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -22,6 +23,7 @@
 #include "filelist/FileListColumns.h"
 #include "filelist/FileListFooter.h"
 #include "filelist/FileListRow.h"
+#include "filelist/FooterSums.h"
 #include "filelist/RemovedRows.h"
 
 class TAnalysisCache;
@@ -29,6 +31,7 @@ class TAnalysisPool;
 class TAppStrings;
 struct TEncoderControls;
 struct TEncoderList;
+struct TListAnalysis;
 struct TVideoFileInfo;
 
 // Row, checked and selected counts of the list.
@@ -55,6 +58,12 @@ struct TFileListAddHooks {
     std::function<void(int fileIndex)> BeforeFileBatch;
     // A folder that becomes the starting folder of the file dialogs.
     std::function<void(const QString& dir)> UpdateInitialFolders;
+    // Called between two files of a list file or of the files of a dialog
+    // when kKeepAnsweringMs went by since the start or the last call: the
+    // window processes pending events (analysis results, repaints, a click
+    // on Stop), so that it keeps answering while thousands of files come in.
+    std::function<void()> KeepAnswering;
+    static constexpr int kKeepAnsweringMs = 30;
 };
 
 class TFileListModel : public QAbstractTableModel {
@@ -266,10 +275,19 @@ public:
     QString PlanSummary(int rowIndex) const;
 
     // ---- Footer ------------------------------------------------------------------------
-    const TFileListFooter& Footer() const { return m_footer; }
+    // The totals are kept as the rows change (constant time per changed row,
+    // see FooterSums.h); the captions are made from them when read, so they
+    // always describe the rows as they are (after ClearFooter: empty until
+    // the next change of the rows or CalcFooter).
+    const TFileListFooter& Footer() const;
     QString FooterText(int col) const;
+    const TFooterSums& FooterSums() const { return m_footerSums; }
     void ClearFooter();
+    // Makes the captions from the kept totals and emits footerChanged; walks
+    // no row.
     void CalcFooter();
+    // Counts the totals again over all rows (one walk), then CalcFooter.
+    void RecalcFooterFromRows();
 
 signals:
     void footerChanged();
@@ -281,12 +299,25 @@ signals:
 
 private:
     static bool Stopped(const TFileListAddHooks& hooks);
-    // Fills rows.first() (the file row) from info and appends its chapter rows.
-    void ApplyAnalysis(QList<TFileListRow>& rows, const TVideoFileInfo& info) const;
-    void OnAnalysed(quint64 ticket, std::shared_ptr<const TVideoFileInfo> info);
-    int FindTicketRow(quint64 ticket) const;
+    // Calls hooks.KeepAnswering when its interval on clock has passed.
+    static void KeepAnswering(const TFileListAddHooks& hooks, QElapsedTimer& clock);
+    // Fills rows.first() (the file row) from the analysis and appends its chapter rows.
+    void ApplyAnalysis(QList<TFileListRow>& rows, const TListAnalysis& info) const;
+    void OnAnalysed(quint64 ticket, std::shared_ptr<const TListAnalysis> info);
+    // The row waiting for ticket, -1 when none: looked up in m_ticketRows,
+    // which is rebuilt (one walk) only after rows moved in a way it does not
+    // follow.
+    int FindTicketRow(quint64 ticket);
+    void InvalidateTicketRows() { m_ticketRowsValid = false; }
     int AddFolderFiles(const QString& dir, const TFileListAddHooks& hooks);
     void EmitRowsChanged(int firstRow, int lastRow, const QList<int>& roles);
+    // A row's share of the footer totals: counted when it enters the list,
+    // taken away before it leaves or changes (and counted again after).
+    void CountRow(const TFileListRow& row);
+    void UncountRow(const TFileListRow& row);
+    void SetActiveCounted(TFileListRow& row, bool active);
+    void ShareTextsWithLastRow(TFileListRow& row) const;
+    void ShareAnalysisTexts(TFileListRow& row);
     void EnsurePathIndex() const;
     void InvalidatePathIndex() { m_pathIndexValid = false; }
     void ApplyOrder(const QList<int>& order);
@@ -301,6 +332,10 @@ private:
     // Full paths of the rows as PathKey gives them (with their counts), for IsFileOnList.
     mutable QHash<QString, int> m_pathIndex;
     mutable bool m_pathIndexValid = true;
+    // Rows waiting for their analysis by ticket. Rows appended and results
+    // applied keep it right; removals, moves and sorts invalidate it.
+    QHash<quint64, int> m_ticketRows;
+    bool m_ticketRowsValid = true;
     const TAppStrings* m_strings = nullptr;
     std::shared_ptr<TAnalysisCache> m_cache;
     TFileListAddParams m_params;
@@ -310,7 +345,13 @@ private:
     int m_analysisDone = 0;
     int m_analysisTotal = 0;
     TFileIcons m_icons;
-    TFileListFooter m_footer;
+    TFooterSums m_footerSums;
+    // Texts of the analysis columns that rows share (a bounded set, emptied
+    // with the list).
+    QSet<QString> m_sharedTexts;
+    static constexpr int kMaxSharedTexts = 4096;
+    mutable TFileListFooter m_footer;
+    mutable bool m_bFooterStale = false;  // the captions lag behind m_footerSums
     TRemovedRows m_lastRemoval;
     struct TPlanColumn;
     std::unique_ptr<TPlanColumn> m_plan;

@@ -1,6 +1,7 @@
 #include "filelist/FileListText.h"
 
 #include "filelist/FileListColumns.h"
+#include "filelist/ListAnalysis.h"
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
 #include "media/VideoFileInfo.h"
@@ -101,10 +102,15 @@ qint64 ChapterSizeEstimate(double chapterMs, double fileDurationMs, qint64 fileS
 
 void FillRowFromFileInfo(TFileListRow& row, const TVideoFileInfo& info, const TAppStrings& lang)
 {
+    FillRowFromAnalysis(row, ListAnalysisOf(info), lang);
+}
+
+void FillRowFromAnalysis(TFileListRow& row, const TListAnalysis& info, const TAppStrings& lang)
+{
     row.Duration = info.Duration;
 
     if (info.NumberOfVideoStreams != 0) {
-        const TVideoStreamInfo& v = info.VideoStreams[0];
+        const TVideoStreamInfo& v = info.Video;
         row.VideoCodec = v.Codec;
         row.VideoCodecID = v.CodecID;
         row.VideoProfile = v.Profile;
@@ -136,7 +142,7 @@ void FillRowFromFileInfo(TFileListRow& row, const TVideoFileInfo& info, const TA
     }
 
     if (info.NumberOfAudioStreams != 0) {
-        const TAudioStreamInfo& a = info.AudioStreams[0];
+        const TAudioStreamInfo& a = info.Audio;
         const QString shortName = ShortAudioCodecName(a.Codec, a.Profile);
         row.AudioCodecID = a.CodecID;
         row.AudioProfile = a.Profile;

@@ -6,6 +6,7 @@
 #include "filelist/FileListRow.h"
 
 class TAppStrings;
+struct TListAnalysis;
 struct TVideoFileInfo;
 
 // The text drawn for a column of a row ("empty" columns give an empty text).
@@ -22,6 +23,8 @@ QString StatusToolTip(const TFileListRow& row, const QString& plan, const TAppSt
 // Fills the analysis columns of a file row from an analysis record: duration,
 // the first video stream and the first audio stream with their summaries.
 void FillRowFromFileInfo(TFileListRow& row, const TVideoFileInfo& info, const TAppStrings& lang);
+// The same from the part of the record the rows are made of.
+void FillRowFromAnalysis(TFileListRow& row, const TListAnalysis& analysis, const TAppStrings& lang);
 
 // The short audio codec name: Codec without "(Windows Media Audio)", trimmed;
 // "MP3" for MPEG Audio Version 1 Layer 3 or a name holding "(MP3)".

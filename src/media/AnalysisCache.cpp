@@ -44,8 +44,8 @@ void TAnalysisCache::Read(TAnalysisSources& Entry, const TNeeds& Needs, int Time
     if (!bProbedBefore && Entry.bProbeTried && Entry.Probe.bOpened)
         ++m_probeOpens;
     if (Needs.MediaInfoDll && !Entry.HasMediaInfo(*Needs.MediaInfoDll)) {
-        ReadMediaInfoSource(Entry, *Needs.MediaInfoDll);
-        if (Entry.MediaInfo.bRead)
+        ReadMediaInfoSource(Entry, *Needs.MediaInfoDll, TMediaInfoReport::Skip);
+        if (Entry.MediaInfo.IsRead())
             ++m_mediaInfoReads;
     }
 }

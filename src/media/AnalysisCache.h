@@ -3,7 +3,9 @@
 // the file list's analysis, the conversion's and the script export's all
 // come from the same reading (in process, or `ffmpeg -i` lines when the file
 // does not open in process) and MediaInfo values while the file's path, size
-// and modification time are unchanged (TFileStamp). A changed file is read
+// and modification time are unchanged (TFileStamp). Only the values the
+// records are made of are kept (see AnalysisSources.h): the records it gives
+// carry no MediaInfo text report. A changed file is read
 // again. Every member may be called from any thread; two
 // callers asking for the same file at once share one reading (the second
 // waits for the first).

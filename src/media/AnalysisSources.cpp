@@ -19,17 +19,18 @@ TFileStamp TFileStamp::Of(const QString& Path)
     return s;
 }
 
-void ReadMediaInfoSource(TAnalysisSources& Sources, const QString& MediaInfoDll)
+void ReadMediaInfoSource(TAnalysisSources& Sources, const QString& MediaInfoDll, TMediaInfoReport Report)
 {
     Sources.bMediaInfoTried = true;
     Sources.MediaInfoDll = MediaInfoDll;
-    ReadMediaInfoValues(Sources.Stamp.Path, MediaInfoDll, Sources.MediaInfo);
+    ReadMediaInfoValues(Sources.Stamp.Path, MediaInfoDll, Sources.MediaInfo, Report);
 }
 
 void ReadProbeSource(TAnalysisSources& Sources, int TimeoutMs)
 {
     Sources.bProbeTried = true;
     Sources.Probe = ProbeMediaFile(Sources.Stamp.Path, TimeoutMs);
+    Sources.Probe.Lines = ParsedSummaryLines(Sources.Probe.Lines);
 }
 
 void ReadFFmpegSource(TAnalysisSources& Sources, const QString& FFmpegExe, int TimeoutMs, TSummaryRoute Route)
@@ -57,7 +58,7 @@ void ReadFFmpegSource(TAnalysisSources& Sources, const QString& FFmpegExe, int T
         RunAnalysisTool(FFmpegExe, {QStringLiteral("-i"), QFileInfo(file).absoluteFilePath()}, TimeoutMs);
     Sources.bFFmpegRan = true;
     Sources.bFFmpegProcess = true;
-    Sources.FFmpegLines = out.Lines;
+    Sources.FFmpegLines = ParsedSummaryLines(out.Lines);
 }
 
 void FFmpegInfoFromSources(const TAnalysisSources& Sources, const QString& FileName, TVideoFileInfo& Info)

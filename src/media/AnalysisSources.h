@@ -1,9 +1,17 @@
 #pragma once
-// What reading one media file gave, kept raw: the in-process reading (see
+// What reading one media file gave: the in-process reading (see
 // InProcessProbe.h), the lines of `ffmpeg -i` and the MediaInfo values. The
 // analysis records are built from them without running anything, so one
 // reading serves the file list, the conversion and the script export as
 // long as the file is unchanged.
+//
+// Only what the records are built from is kept, since the analysis cache
+// holds one of these per listed file: of the summary, the lines the parser
+// reads (ParsedSummaryLines; in the in-process reading as well), and in the
+// cache the MediaInfo values without the library's text report. A record
+// built from the cache's sources therefore has an empty MediaInfoFull; the file
+// information window, which shows the report, reads the file itself
+// (GetFileInfo_FFmpeg keeps the report).
 #include "media/MediaInfo.h"
 #include "media/ProbeReading.h"
 #include "media/VideoFileInfo.h"
@@ -40,7 +48,7 @@ struct TAnalysisSources {
     bool bFFmpegRan = false;
     bool bFFmpegProcess = false;
     QString FFmpegExe;
-    QStringList FFmpegLines;
+    QStringList FFmpegLines;  // ParsedSummaryLines of what the tool printed
 
     bool HasMediaInfo(const QString& Dll) const { return bMediaInfoTried && MediaInfoDll == Dll; }
     bool HasFFmpeg(const QString& Exe) const { return bFFmpegTried && FFmpegExe == Exe; }
@@ -54,7 +62,10 @@ enum class TSummaryRoute {
 
 // Reads what is missing for the given tools into Sources (whose Stamp names
 // the file). Safe on any thread.
-void ReadMediaInfoSource(TAnalysisSources& Sources, const QString& MediaInfoDll);
+// Report says whether the library's text report is kept (the cache keeps
+// none).
+void ReadMediaInfoSource(TAnalysisSources& Sources, const QString& MediaInfoDll,
+                         TMediaInfoReport Report = TMediaInfoReport::Keep);
 // The in-process reading of the file (bProbeTried set, Probe filled).
 void ReadProbeSource(TAnalysisSources& Sources, int TimeoutMs);
 // The summary for FFmpegExe. Nothing is read when the file or the tool does

@@ -420,6 +420,34 @@ void ParseFFmpegSummaryLines(const QStringList& Lines, TVideoFileInfo& Info)
     }
 }
 
+QStringList ParsedSummaryLines(const QStringList& Lines)
+{
+    // Follows the block rule of ParseFFmpegSummaryLines: a block lasts from a
+    // stream line to the first empty or less indented line.
+    QStringList kept;
+    bool inBlock = false;
+    int streamIndent = 0;
+    for (const QString& line : Lines) {
+        const QString t = line.trimmed();
+        const bool summaryLine = t.startsWith(kDuration) || t.startsWith(kStream);
+        bool keep = summaryLine;
+        if (inBlock && (t.isEmpty() || Indentation(line) <= streamIndent)) {
+            inBlock = false;
+            if (!summaryLine)
+                kept.append(QString());
+        } else if (inBlock) {
+            keep = true;
+        }
+        if (t.startsWith(kStream)) {
+            inBlock = true;
+            streamIndent = Indentation(line);
+        }
+        if (keep)
+            kept.append(line);
+    }
+    return kept;
+}
+
 void ParseFFmpegStreamLines(TVideoFileInfo& Info)
 {
     for (const TSTreamInfoStr& s : Info.StreamsStr) {

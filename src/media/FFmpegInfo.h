@@ -29,6 +29,12 @@ double DurationTextToSeconds(const QString& Text);
 // The summary lines: Duration / start / bitrate, and the "Stream #" lines
 // stored into StreamsStr (at most MaxStreamLines).
 void ParseFFmpegSummaryLines(const QStringList& Lines, TVideoFileInfo& Info);
+// The part of a summary the parser reads, for keeping a reading small: the
+// Duration and "Stream #" lines and the indented blocks under the stream
+// lines; a line that ends such a block becomes an empty line, the rest
+// (banner, file metadata, chapters) is left out. ParseFFmpegSummary gives
+// the same record from these lines as from all of them.
+QStringList ParsedSummaryLines(const QStringList& Lines);
 // The stored stream lines: video and audio streams.
 void ParseFFmpegStreamLines(TVideoFileInfo& Info);
 // Both of the above, in order.

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -357,18 +358,8 @@ void FillFileInfoFromMediaInfo(const TMediaInfoGetter& Get, const QString& Repor
         a.Bitrate = Info.OverallBitrate;
 }
 
-QString TMediaInfoValues::Value(int StreamKind, int StreamNumber, const QString& Parameter) const
-{
-    return Values.value(Key(StreamKind, StreamNumber, Parameter));
-}
-
-QString TMediaInfoValues::Key(int StreamKind, int StreamNumber, const QString& Parameter)
-{
-    return QString::number(StreamKind) + QLatin1Char('/') + QString::number(StreamNumber) + QLatin1Char('/') +
-           Parameter;
-}
-
-bool ReadMediaInfoValues(const QString& FileName, const QString& MediaInfoDll, TMediaInfoValues& Values)
+bool ReadMediaInfoValues(const QString& FileName, const QString& MediaInfoDll, TMediaInfoValues& Values,
+                         TMediaInfoReport Report)
 {
     Values = TMediaInfoValues();
     if (MediaInfoDll.isEmpty())
@@ -387,18 +378,21 @@ bool ReadMediaInfoValues(const QString& FileName, const QString& MediaInfoDll, T
     THandle h(Api());
     if (!h.Open(FileName))
         return false;
-    Values.Report = h.Inform();
+    if (Report == TMediaInfoReport::Keep)
+        Values.SetReport(h.Inform());
     // The values the record is made of: asking them through the mapping
-    // itself records exactly the parameters it reads.
-    TVideoFileInfo scratch;
+    // itself records exactly the parameters it reads. The record is large:
+    // on the heap, not on a worker's stack.
+    auto scratch = std::make_unique<TVideoFileInfo>();
     FillFileInfoFromMediaInfo(
         [&](int kind, int number, const QString& parameter) {
             const QString v = h.Get(kind, number, parameter);
-            Values.Values.insert(TMediaInfoValues::Key(kind, number, parameter), v);
+            Values.Set(kind, number, parameter, v);
             return v;
         },
-        Values.Report, scratch);
-    Values.bRead = true;
+        Values.Report(), *scratch);
+    Values.SetRead(true);
+    Values.Squeeze();
     return true;
 }
 
@@ -425,11 +419,11 @@ bool ReadMediaInfoOutline(const QString& FileName, const QString& MediaInfoDll, 
 
 void ApplyMediaInfoValues(const TMediaInfoValues& Values, TVideoFileInfo& Info)
 {
-    if (!Values.bRead)
+    if (!Values.IsRead())
         return;
     FillFileInfoFromMediaInfo(
         [&Values](int kind, int number, const QString& parameter) { return Values.Value(kind, number, parameter); },
-        Values.Report, Info);
+        Values.Report(), Info);
 }
 
 void GetFileInfo_MediaInfo(const QString& FileName, const QString& MediaInfoDll, TVideoFileInfo& Info)

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a media file through the MediaInfo library (libmediainfo), loaded at
 // run time. Without the library every routine here leaves the record as it was.
+#include "media/MediaInfoValues.h"
 #include "media/VideoFileInfo.h"
 
 #include <QHash>
@@ -28,23 +29,17 @@ bool LoadMediaInfoLibrary(const QString& Path);
 // True after a successful LoadMediaInfoLibrary.
 bool MediaInfoLibraryLoaded();
 
-// One reading of a file through the library, kept as the values the record
-// mapping asked for, so that the same record can be built again later (and
-// merged into another record) without opening the file a second time.
-struct TMediaInfoValues {
-    bool bRead = false;                 // the library opened the file
-    QString Report;                     // MediaInfo_Inform: the plain text report
-    QHash<QString, QString> Values;     // Key(kind, number, parameter) -> text
-
-    // A parameter that was not asked gives an empty text (as an unknown one).
-    QString Value(int StreamKind, int StreamNumber, const QString& Parameter) const;
-    static QString Key(int StreamKind, int StreamNumber, const QString& Parameter);
-};
+// Whether a reading keeps the library's plain text report (MediaInfoFull of
+// the records made from it). The values alone are much smaller and quicker:
+// the analysis cache keeps no report; the file information window reads its
+// own.
+enum class TMediaInfoReport { Keep, Skip };
 
 // Reads FileName with the library into Values (reset first). False, with
 // Values empty, in every case where GetFileInfo_MediaInfo changes nothing.
 // Safe to call from several threads at once (one library handle per call).
-bool ReadMediaInfoValues(const QString& FileName, const QString& MediaInfoDll, TMediaInfoValues& Values);
+bool ReadMediaInfoValues(const QString& FileName, const QString& MediaInfoDll, TMediaInfoValues& Values,
+                         TMediaInfoReport Report = TMediaInfoReport::Keep);
 // Merges a reading into Info exactly as the library itself would (nothing
 // when the reading failed).
 void ApplyMediaInfoValues(const TMediaInfoValues& Values, TVideoFileInfo& Info);

@@ -175,6 +175,45 @@ TEST_F(ToolSearchTest, InstalledProgramSearchesOnlyCommonNotItsWholeParentTree)
     EXPECT_EQ(FindFFmpeg(p), Path("_common/ff/ffmpeg"));
 }
 
+// A program unpacked into a big folder (here 60 folders of 100 files beside
+// it) reads a bounded number of entries at start: the version file near the
+// top is found, one past the bound is not, and the search does not walk the
+// rest of the tree.
+TEST_F(ToolSearchTest, VersionFileSearchInABigFolderIsBounded)
+{
+    for (int d = 0; d < 60; ++d) {
+        const QString dir = QStringLiteral("%1/folder_%2").arg(m_root).arg(d, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QDir().mkpath(dir + "/deeper/still"));
+        for (int f = 0; f < 100; ++f) {
+            QFile file(QStringLiteral("%1/file_%2.txt").arg(dir).arg(f));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    WriteVer("folder_59/deeper", kGood);  // far beyond the bound
+    WriteExe("folder_59/deeper");
+    int read = 0;
+    EXPECT_TRUE(FindVersionFiles(m_root, "ffmpeg.ver", &read).isEmpty());
+    EXPECT_EQ(read, kVersionFileEntryLimit);
+    QString path;
+    EXPECT_FALSE(Find(path));
+
+    WriteVer("bin", kGood);  // one level below the parent: read early
+    WriteExe("bin");
+    EXPECT_EQ(FindVersionFiles(m_root, "FFMPEG.VER", &read), QStringList{Path("bin/ffmpeg.ver")});
+    EXPECT_LE(read, kVersionFileEntryLimit);
+    ASSERT_TRUE(Find(path));
+    EXPECT_EQ(path, Path("bin/ffmpeg"));
+
+    // In a small tree every file is found, folders in sorted order.
+    QTemporaryDir small;
+    for (const char* rel : {"b/ffmpeg.ver", "A/x/ffmpeg.ver", "a/ffmpeg.ver", "ffmpeg.ver", "c/d/e/f/ffmpeg.ver"})
+        WriteFile(small.path() + "/" + rel, kGood);
+    EXPECT_EQ(FindVersionFiles(small.path(), "ffmpeg.ver", &read),
+              (QStringList{small.path() + "/ffmpeg.ver", small.path() + "/a/ffmpeg.ver",
+                           small.path() + "/A/x/ffmpeg.ver", small.path() + "/b/ffmpeg.ver"}));
+    EXPECT_LT(read, 20);
+}
+
 TEST(ToolSearchSystem, FindsTheInstalledToolsWithNoConfiguration)
 {
     QTemporaryDir tmp;

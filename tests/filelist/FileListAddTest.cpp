@@ -8,9 +8,13 @@
 
 #include "common/FileListFixtures.h"
 #include "common/TestMedia.h"
+#include "encoding/EncoderControls.h"
 #include "filelist/FileListModel.h"
+#include "media/AnalysisCache.h"
+#include "media/EncoderProbe.h"
 #include "lang/AppStrings.h"
 #include "media/MediaInfo.h"
+#include "media/VideoFileInfo.h"
 
 using namespace FileList;
 using namespace FileListFixtures;
@@ -91,6 +95,46 @@ TEST_F(TFileListAddTest, NoAnalysisFillsOnlyNameFolderSizeIconAndStatus)
     EXPECT_EQ(model.Row(1).Icon, 7);
     EXPECT_FALSE(model.IsChecked(1));
     EXPECT_EQ(providerCalls, 1);
+}
+
+// Without analysis a row is what the folder listing gives: nothing is read
+// or queued for it (also with the worker pool on), the cache gets no entry
+// and the plan column asks for no reading.
+TEST_F(TFileListAddTest, NoAnalysisKeepsNoAnalysisAndRowsShareRepeatedTexts)
+{
+    model.SetPooledAnalysis(true, 2);
+    model.SetPlanSettings(TEncoderControls{}, TEncoderList{});
+    for (const char* name : {"a.mkv", "b.mkv", "c.mp4"})
+        ASSERT_EQ(model.AddToList(tree.File(name, QByteArray(100, 'x')), true), 1);
+    ASSERT_EQ(model.RowCount(), 3);
+    EXPECT_EQ(model.PendingAnalyses(), 0);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_FALSE(model.IsAwaitingAnalysis(r));
+        EXPECT_EQ(model.Row(r).AnalysisTicket, 0u);
+        EXPECT_TRUE(model.PlanSummary(r).isEmpty());
+    }
+    model.WaitForAnalyses();
+    model.AnalysisCache().WaitForPrefetches();
+    EXPECT_EQ(calls->MediaInfo + calls->FFmpeg + calls->Chapters, 0);
+    EXPECT_EQ(model.AnalysisCache().Count(), 0);
+    // Rows of one folder share its text.
+    EXPECT_TRUE(model.Row(0).Directory.isSharedWith(model.Row(2).Directory));
+
+    // Analysed rows share the texts that repeat from file to file.
+    TFileAnalyzer fresh;
+    fresh.MediaInfo = [](const QString&, const TFileListAddParams&, TVideoFileInfo& info) {
+        info.NumberOfVideoStreams = 1;
+        info.VideoStreams[0].Codec = QString::fromLatin1(QByteArray("AVC"));
+        info.VideoStreams[0].Profile = QString::fromLatin1(QByteArray("High@L4"));
+    };
+    model.SetAnalyzer(fresh);
+    SetMode(faQuick);
+    for (const char* name : {"d.mkv", "e.mkv"})
+        ASSERT_EQ(model.AddToList(tree.File(name), true), 1);
+    model.WaitForAnalyses();
+    EXPECT_EQ(model.Row(3).VideoCodec, "AVC");
+    EXPECT_TRUE(model.Row(3).VideoCodec.isSharedWith(model.Row(4).VideoCodec));
+    EXPECT_TRUE(model.Row(3).VideoProfile.isSharedWith(model.Row(4).VideoProfile));
 }
 
 TEST_F(TFileListAddTest, AcceptedExtensionsByEveryWayOfAdding)

@@ -13,6 +13,7 @@
 #include "common/MediaFixtures.h"
 #include "common/TestMedia.h"
 #include "filelist/AnalysisPool.h"
+#include "filelist/ListAnalysis.h"
 #include "filelist/FileListColumns.h"
 #include "filelist/FileListModel.h"
 #include "lang/AppStrings.h"
@@ -273,7 +274,7 @@ TEST(PooledAnalysis, HurriedAnalysisOvertakesTheQueue)
     pool.SetMaxThreads(1);
     QList<quint64> order;
     QObject::connect(&pool, &TAnalysisPool::Analysed,
-                     [&order](quint64 ticket, const std::shared_ptr<const TVideoFileInfo>&) { order << ticket; });
+                     [&order](quint64 ticket, const std::shared_ptr<const TListAnalysis>&) { order << ticket; });
     const TFileListAddParams params = RealToolParams(faFull);
     // Every analysis but the hurried one takes a while.
     const QString hurried = inputs.at(3);

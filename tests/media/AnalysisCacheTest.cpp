@@ -46,6 +46,8 @@ TEST(AnalysisCache, RecordsEqualFreshAnalyses)
         readable += ReadMediaInfoValues(f, lib, values) ? 1 : 0;
         auto fresh = std::make_unique<TVideoFileInfo>();
         GetFileInfo_FFmpeg(f, Ffmpeg(), lib, *fresh);
+        // The cache keeps the values, not the library's text report.
+        fresh->MediaInfoFull.clear();
         auto cached = std::make_unique<TVideoFileInfo>();
         cache.FFmpegInfo(f, Ffmpeg(), lib, *cached);
         EXPECT_EQ(*cached, *fresh);
@@ -56,6 +58,7 @@ TEST(AnalysisCache, RecordsEqualFreshAnalyses)
 
         auto quickFresh = std::make_unique<TVideoFileInfo>();
         GetFileInfo_MediaInfo(f, lib, *quickFresh);
+        quickFresh->MediaInfoFull.clear();
         auto quick = std::make_unique<TVideoFileInfo>();
         cache.MediaInfo(f, lib, *quick);
         EXPECT_EQ(*quick, *quickFresh);
@@ -115,6 +118,7 @@ TEST(AnalysisCache, ThreadsShareOneReadingAndPrefetchReads)
     TAnalysisCache cache;
     auto expected = std::make_unique<TVideoFileInfo>();
     GetFileInfo_FFmpeg(a, Ffmpeg(), lib, *expected);
+    expected->MediaInfoFull.clear();  // the cache keeps no text report
 
     std::vector<std::unique_ptr<TVideoFileInfo>> results;
     std::vector<std::thread> threads;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 QStringList Fixture(const char* name)
@@ -248,6 +250,48 @@ TEST(FFmpegSummary, OnlyTheToolsOwnLinesCount)
     EXPECT_EQ(i.AudioStreams[0].BitsPerSample, 16);
     EXPECT_EQ(i.AudioStreams[0].Channels, 1);
     EXPECT_FALSE(i.StreamsStr[1].StreamExists);
+}
+
+// A kept reading holds only the lines the parser reads: they give the same
+// record as the whole output, also where a block under a stream line ends
+// on a line that is left out.
+TEST(FFmpegSummary, ParsedLinesGiveTheSameRecord)
+{
+    QList<QStringList> outputs;
+    for (const char* f : {"ffmpeg_12_video_streams.txt", "ffmpeg_ac3_two_languages.txt", "ffmpeg_audio_mp3.txt",
+                          "ffmpeg_h264_aac_mkv.txt", "ffmpeg_h264_aac_mp4.txt", "ffmpeg_interlaced.txt",
+                          "ffmpeg_mpeg1.txt", "ffmpeg_mpegts.txt"})
+        outputs << Fixture(f);
+    outputs << QStringList{
+        QStringLiteral("ffmpeg version 5.1.6 Copyright (c) 2000-2024 the FFmpeg developers"),
+        QStringLiteral("Input #0, matroska,webm, from 'x.mkv':"),
+        QStringLiteral("  Stream #0:0: Video: h264, yuv420p, 320x240, 25 fps"),
+        QStringLiteral("    Side data:"),
+        QStringLiteral("      Content Light Level Metadata, MaxCLL=1000, MaxFALL=400"),
+        QStringLiteral("  Program 1"),
+        // After the block's end: neither side data nor a title of stream 0.
+        QStringLiteral("      Duration: 00:00:05.00, start: 0.000000, bitrate: 1 kb/s"),
+        QStringLiteral("      title           : not the stream's"),
+        QStringLiteral("  Stream #0:1: Audio: aac, 48000 Hz, stereo, fltp"),
+        QStringLiteral("    Metadata:"),
+        QStringLiteral("      title           : Commentary"),
+        QStringLiteral("  Chapters:"),
+        QStringLiteral("    Chapter #0:0: start 0.000000, end 5.000000"),
+    };
+    for (const QStringList& lines : std::as_const(outputs)) {
+        SCOPED_TRACE(lines.value(2).toStdString());
+        const QStringList kept = ParsedSummaryLines(lines);
+        EXPECT_LT(kept.size(), lines.size());
+        auto whole = std::make_unique<TVideoFileInfo>();
+        ParseFFmpegSummary(lines, *whole);
+        auto fromKept = std::make_unique<TVideoFileInfo>();
+        ParseFFmpegSummary(kept, *fromKept);
+        EXPECT_EQ(*fromKept, *whole);
+    }
+    const TVideoFileInfo odd = Parse(ParsedSummaryLines(outputs.last()));
+    EXPECT_EQ(odd.StreamsStr[0].SideData, QStringList{"Content Light Level Metadata, MaxCLL=1000, MaxFALL=400"});
+    EXPECT_TRUE(odd.StreamsStr[0].Title.isEmpty());
+    EXPECT_EQ(odd.StreamsStr[1].Title, QStringLiteral("Commentary"));
 }
 
 TEST(FFmpegSummary, StreamLinesAreCapped)

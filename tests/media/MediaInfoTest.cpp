@@ -7,6 +7,8 @@
 #include <QHash>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A stand-in for the library: "kind/number/parameter" -> value.
@@ -295,6 +297,51 @@ TEST(MediaInfoLibrary, ReadsGeneratedMedia)
     EXPECT_EQ(mp3.AudioStreams[0].BitrateMode, QStringLiteral("CBR"));
     EXPECT_EQ(mp3.AudioStreams[0].Bitrate, 128);
     EXPECT_GT(mp3.Duration, 1900.0);
+}
+
+// A kept reading stores the parameters the mapping reads under numbers; a
+// parameter, kind or stream number outside that set is kept by name. Either
+// way every value reads back, empty ones included.
+TEST(MediaInfoValues, KeepsWhatTheMappingAsksCompactly)
+{
+    TMediaInfoValues kept;
+    QHash<QString, QString> asked;
+    auto scratch = std::make_unique<TVideoFileInfo>();
+    // Two streams of every kind, so that every parameter of every stream is asked.
+    FillFileInfoFromMediaInfo(
+        [&](int kind, int number, const QString& parameter) {
+            const QString v = parameter == QLatin1String("StreamCount") ? QStringLiteral("2")
+                                                                        : QStringLiteral("v%1.%2 %3").arg(kind).arg(number).arg(parameter);
+            asked.insert(QStringLiteral("%1/%2/%3").arg(kind).arg(number).arg(parameter), v);
+            kept.Set(kind, number, parameter, v);
+            return v;
+        },
+        {}, *scratch);
+    EXPECT_GT(asked.size(), 60);
+    EXPECT_EQ(kept.Count(), asked.size());
+    EXPECT_EQ(kept.NamedCount(), 0) << "a parameter of the mapping has no number";
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
+        const QStringList key = it.key().split('/');
+        EXPECT_EQ(kept.Value(key[0].toInt(), key[1].toInt(), key.mid(2).join('/')), it.value()) << it.key().toStdString();
+    }
+
+    TMediaInfoValues v;
+    v.Set(mikVideo, 0, "Format", "AVC");
+    v.Set(mikVideo, 0, "Format", "HEVC");               // replaced
+    v.Set(mikAudio, 3, "Format", "AAC");
+    v.Set(mikAudio, 3, "Format", "");                   // emptied: gone
+    v.Set(mikGeneral, 0, "Some_Other", "x");            // by name
+    v.Set(mikAudio, 1 << 24, "Format", "far");          // by name
+    v.Set(9, 0, "Format", "odd kind");                  // by name
+    EXPECT_EQ(v.Value(mikVideo, 0, "Format"), "HEVC");
+    EXPECT_EQ(v.Value(mikAudio, 3, "Format"), "");
+    EXPECT_EQ(v.Value(mikAudio, 2, "Format"), "");
+    EXPECT_EQ(v.Value(mikGeneral, 0, "Some_Other"), "x");
+    EXPECT_EQ(v.Value(mikAudio, 1 << 24, "Format"), "far");
+    EXPECT_EQ(v.Value(9, 0, "Format"), "odd kind");
+    EXPECT_EQ(v.Value(-1, 0, "Format"), "");
+    EXPECT_EQ(v.Count(), 4);
+    EXPECT_EQ(v.NamedCount(), 3);
 }
 
 TEST(MediaInfoLibrary, BrokenFilesLeaveTheRecordAlone)

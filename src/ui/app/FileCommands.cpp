@@ -119,6 +119,7 @@ void TFileCommands::AddFiles()
     TFileListAddHooks hooks;
     hooks.Stopped = [this]() { return m_bStopped; };
     hooks.BeforeFileBatch = [](int) { QCoreApplication::processEvents(); };
+    hooks.KeepAnswering = [] { QCoreApplication::processEvents(); };
     m_Owner.Core().Model().AddFiles(files, hooks);
     m_Owner.AfterListChange();
 }
@@ -152,6 +153,7 @@ void TFileCommands::AddDroppedPaths(const QStringList& paths)
         m_Owner.Grid()->ScrollToLastRow();
         QCoreApplication::processEvents();
     };
+    hooks.KeepAnswering = [] { QCoreApplication::processEvents(); };
     // A dropped file list that cannot be read says so (the list adds nothing of it).
     for (const QString& p : paths) {
         QStringList lines;
@@ -237,6 +239,7 @@ bool TFileCommands::LoadFileListFile(const QString& fileName)
     QString error;
     TFileListAddHooks hooks;
     hooks.Stopped = [this]() { return m_bStopped; };
+    hooks.KeepAnswering = [] { QCoreApplication::processEvents(); };
     const bool ok = m_Owner.Core().Model().LoadFileList(fileName, hooks, &error);
     if (!ok)
         ShowWarning(error.isEmpty() ? ErrorText(fileName) : error, AppCaption(), &m_Owner);

@@ -20,6 +20,7 @@
 #include "ui/app/ToolBarIcons.h"
 #include "ui/app/WindowGeometry.h"
 #include "ui/controls/MnemonicText.h"
+#include "ui/controls/ThrottledCall.h"
 #include "ui/controls/WheelGuard.h"
 #include "ui/dialogs/FormDirectoryList.h"
 #include "ui/encoding/SettingsPane.h"
@@ -230,9 +231,18 @@ void TFormMain::CreateListArea()
     });
     connect(
         m_Grid, &TFileGrid::FilesDropped, this, [this](const QStringList& paths) { m_Files->AddDroppedPaths(paths); });
+    // Adding or analysing thousands of files must not redo the control
+    // states once per row: at once while rows come rarely, a few times a
+    // second in a burst.
+    m_ListRefresh = new TThrottledCall(
+        [this]() {
+            if (!m_bUpdatingControls && !m_bConverting)
+                InitControls();
+        },
+        kListRefreshIntervalMs, kListRefreshBurst, this);
     auto refresh = [this]() {
         if (!m_bUpdatingControls && !m_bConverting)
-            InitControls();
+            m_ListRefresh->Request();
     };
     connect(&m_Core.Model(), &QAbstractItemModel::rowsInserted, this, refresh);
     connect(&m_Core.Model(), &QAbstractItemModel::rowsRemoved, this, refresh);

@@ -30,6 +30,7 @@ class TRunReporter;
 class TSecondaryWindows;
 class TSettingsPane;
 class TStyleApplier;
+class TThrottledCall;
 struct TControlStates;
 struct TListState;
 struct TRunSummary;
@@ -135,6 +136,9 @@ private:
     QSplitter* spMain = nullptr;
     TSettingsPane* m_Pane = nullptr;
     TFileGrid* m_Grid = nullptr;
+    TThrottledCall* m_ListRefresh = nullptr;  // the control states after rows came or went
+    static constexpr int kListRefreshIntervalMs = 250;
+    static constexpr int kListRefreshBurst = 4;
     TFileCommands* m_Files = nullptr;
     TSecondaryWindows* m_Windows = nullptr;
     std::unique_ptr<TStyleApplier> m_StyleApplier;  // the style on the screen

@@ -33,6 +33,7 @@
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
 #include "ui/controls/GridFooter.h"
+#include "ui/controls/ThrottledCall.h"
 #include "ui/filelist/FileGridDelegate.h"
 #include "ui/filelist/FileGridView.h"
 #include "ui/style/StyleColors.h"
@@ -150,6 +151,9 @@ TFileGrid::TFileGrid(TFileListModel& model, QWidget* parent)
         [this](const QModelIndex& current) { emit CurrentRowChanged(current.isValid() ? current.row() : -1); });
 
     // The footer follows every change of the rows and their check marks.
+    // Its totals follow each change in the model at once; the row is redrawn
+    // at most a few times a second while rows are added or analysed in bulk.
+    m_footerRefresh = new TThrottledCall([this] { RecalcFooter(); }, kRefreshIntervalMs, kRefreshBurst, this);
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, &TFileGrid::ScheduleFooter);
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &TFileGrid::ScheduleFooter);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &TFileGrid::ScheduleFooter);
@@ -444,7 +448,6 @@ void TFileGrid::CreateActions()
 void TFileGrid::AfterListCommand()
 {
     m_model.CalcFooter();
-    m_footerPending = false;
     m_view->viewport()->update();
     emit ListChanged();
 }
@@ -579,18 +582,11 @@ void TFileGrid::HandleDrop(const QStringList& paths)
 
 void TFileGrid::ScheduleFooter()
 {
-    if (m_footerPending)
-        return;
-    m_footerPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_footerPending)
-            RecalcFooter();
-    });
+    m_footerRefresh->Request();
 }
 
 void TFileGrid::RecalcFooter()
 {
-    m_footerPending = false;
     m_model.CalcFooter();
 }
 
@@ -778,6 +774,7 @@ void TFileGrid::CreateAnalysisBar()
     m_analysisStop->setText(Lang().Main.StopAnalysis);
     m_analysisBar->setVisible(false);
     connect(m_analysisStop, &QPushButton::clicked, this, [this] { m_model.StopAnalysis(); });
+    m_analysisRefresh = new TThrottledCall([this] { ShowAnalysisBar(); }, kRefreshIntervalMs, kRefreshBurst, this);
     connect(&m_model, &TFileListModel::analysisProgress, this, &TFileGrid::ShowAnalysisProgress);
     connect(&m_model, &TFileListModel::analysisFinished, this, [this] {
         m_analysisBar->setVisible(false);
@@ -790,6 +787,11 @@ void TFileGrid::ShowAnalysisProgress(int done, int total)
 {
     m_analysisDone = done;
     m_analysisTotal = total;
+    m_analysisRefresh->Request();
+}
+
+void TFileGrid::ShowAnalysisBar()
+{
     m_analysisLabel->setText(AnalysisText());
     m_analysisBar->setVisible(m_model.IsAnalysing());
 }

@@ -26,6 +26,7 @@ class QTableView;
 class TFileGridView;
 class TFileGridDelegate;
 class TGridFooter;
+class TThrottledCall;
 struct TMainWindowSettings;
 
 
@@ -95,8 +96,9 @@ public:
     // Moves the selected rows one row up / down (they stay selected).
     void MoveSelectedUp();
     void MoveSelectedDown();
-    // Recalculates the footer now (the grid also does it by itself, once per
-    // event-loop turn, after rows were added, removed or (un)checked).
+    // Redraws the footer now from the model's totals (the grid also does it
+    // by itself after rows were added, removed or (un)checked: at once while
+    // changes are rare, at most a few times a second in a burst).
     void RecalcFooter();
 
     // ---- Analyses -------------------------------------------------------------------
@@ -188,6 +190,13 @@ private:
     void AfterListCommand();
     void CreateAnalysisBar();
     void ShowAnalysisProgress(int done, int total);
+    void ShowAnalysisBar();
+
+    // The footer and the analysis bar are redrawn at once for the first
+    // change of an interval, then once at its end: four times a second at
+    // most while thousands of rows come in.
+    static constexpr int kRefreshIntervalMs = 250;
+    static constexpr int kRefreshBurst = 1;
 
     TFileListModel& m_model;
     TFileGridView* m_view = nullptr;
@@ -209,7 +218,8 @@ private:
     TFileGridColors m_colors;
     bool m_allowRowMoving = false;
     bool m_openFileAfterIconClick = false;
-    bool m_footerPending = false;
+    TThrottledCall* m_footerRefresh = nullptr;
+    TThrottledCall* m_analysisRefresh = nullptr;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     std::function<bool(const QString&)> m_opener;

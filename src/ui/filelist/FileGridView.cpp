@@ -2,6 +2,7 @@
 
 #include "ui/filelist/FileGrid.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -120,4 +121,18 @@ void TFileGridView::paintEvent(QPaintEvent* e)
 bool TFileGridView::IsInternalMove(const QDropEvent* e) const
 {
     return e->source() == this && m_grid->AllowRowMoving();
+}
+
+void TFileGridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    // Assistive tools hear of every change, seen or not.
+    if (topLeft.isValid() && bottomRight.isValid() && isVisible() && !QAccessible::isActive()) {
+        const int first = rowAt(0);
+        const int last = rowAt(viewport()->height() - 1);
+        const bool below = first >= 0 && last >= 0 && topLeft.row() > last;
+        const bool above = first >= 0 && bottomRight.row() < first;
+        if (below || above)
+            return;
+    }
+    QTableView::dataChanged(topLeft, bottomRight, roles);
 }

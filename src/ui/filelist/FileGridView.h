@@ -17,6 +17,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     // The empty list shows a hint in its middle.
     void paintEvent(QPaintEvent* e) override;
+    // Rows that changed outside the visible part cause no repaint: while
+    // thousands of analyses come in, most of them land below the window.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 
 private:
     bool IsInternalMove(const QDropEvent* e) const;
