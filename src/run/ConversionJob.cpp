@@ -20,6 +20,7 @@
 #include "run/FilePreparation.h"
 #include "run/OutputPlacement.h"
 #include "run/RowShift.h"
+#include "run/RowStatusWrite.h"
 #include "run/RunPacing.h"
 
 #include <QFileInfo>
@@ -332,9 +333,7 @@ TConversionJob::TPrepareResult TConversionJob::PrepareFile(int Row)
     m_Ctx.LogDir = m_LogDir;
     m_Records.Open(m_FileNo);
     m_Ctx.Input = m_Model.RowFilePath(Row);
-    m_Ctx.StatusBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).Status : QString();
-    m_Ctx.StatusCodeBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).StatusInt : 0;
-    m_Ctx.StatusReasonBefore = m_Model.IsValidRowIndex(Row) ? m_Model.Row(Row).StatusReason : QString();
+    RememberRowStatus(m_Model, m_Ctx);
 
     AnalyseInput();
     const TRowChapter chapter = GetRowChapter(m_Model, Row);
@@ -388,14 +387,8 @@ TConversionJob::TPrepareResult TConversionJob::Act(const TPrepareStep& Step)
 
 void TConversionJob::RestoreRowStatusOf(const TRunContext& Ctx)
 {
-    const int row = Ctx.Row;
-    if (m_bBatchMode || !m_Model.IsValidRowIndex(row))
-        return;
-    m_Model.SetStatus(row, Ctx.StatusBefore);
-    m_Model.SetStatusInt(row, Ctx.StatusCodeBefore);
-    m_Model.SetStatusReason(row, Ctx.StatusReasonBefore);
-    if (m_Reporter)
-        m_Reporter->RowStatus(row, Ctx.StatusBefore, TRunStatusKind::Normal);
+    if (!m_bBatchMode)
+        RestoreRowStatus(m_Model, m_Reporter, Ctx);
 }
 
 void TConversionJob::SkipFile()
@@ -566,13 +559,8 @@ void TConversionJob::CleanUp(bool bCompleted)
 void TConversionJob::SetRowStatus(
     int Row, const QString& Text, TRunStatusKind Kind, TRowStatus Code, const QString& Reason)
 {
-    if (m_bBatchMode || !m_Model.IsValidRowIndex(Row))
-        return;
-    m_Model.SetStatus(Row, Text);
-    m_Model.SetStatusInt(Row, int(Code));
-    m_Model.SetStatusReason(Row, Reason);
-    if (m_Reporter)
-        m_Reporter->RowStatus(Row, Text, Kind);
+    if (!m_bBatchMode)
+        WriteRowStatus(m_Model, m_Reporter, Row, Text, Kind, Code, Reason);
 }
 
 TRunFileInfo TConversionJob::FileInfo(const TRunContext& Ctx) const
