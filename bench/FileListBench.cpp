@@ -16,6 +16,7 @@
 //    the footer, and the memory one row takes (VmRSS before and after).
 //
 // Run: build-*/bench/FileListBench [--benchmark_filter=...]
+#include "BenchSupport.h"
 #include "app/AppCore.h"
 #include "filelist/FileListModel.h"
 #include "lang/AppStrings.h"
@@ -311,16 +312,6 @@ void BM_IsFileOnList(benchmark::State& state)
         benchmark::DoNotOptimize(model.IsFileOnList(probe));
 }
 
-long VmRssKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 // Memory per row: heap bytes in use (mallinfo2) and VmRSS before and after
 // filling a list of 10,000 distinct rows. Freed memory of earlier runs is
@@ -331,13 +322,13 @@ void BM_MemoryPerRow(benchmark::State& state)
         malloc_trim(0);
         auto model = std::make_unique<TFileListModel>();
         const size_t heapBefore = mallinfo2().uordblks + mallinfo2().hblkhd;
-        const long before = VmRssKb();
+        const long before = BenchSupport::VmRssKb();
         {
             QList<TFileListRow> rows = SampleRows();
             model->AppendRows(rows);
         }
         model->IsFileOnList(QStringLiteral("/x"));  // the path lookup is part of a list's cost
-        const long after = VmRssKb();
+        const long after = BenchSupport::VmRssKb();
         const size_t heapAfter = mallinfo2().uordblks + mallinfo2().hblkhd;
         state.counters["heap_bytes_per_row"] = static_cast<double>(heapAfter - heapBefore) / kRows;
         state.counters["rss_bytes_per_row"] = static_cast<double>(after - before) * 1024.0 / kRows;

@@ -136,37 +136,40 @@ bool TAnalysisCache::TryFFmpegInfo(const QString& FileName, const QString& FFmpe
     return true;
 }
 
-QFuture<void> TAnalysisCache::Prefetch(const QString& FileName, const QString& FFmpegExe,
-                                       const QString& MediaInfoDll, int TimeoutMs)
+// Runs Read on a worker of the cache's pool at background priority; the
+// future finishes when it has.
+QFuture<void> TAnalysisCache::InBackground(std::function<void()> Read)
 {
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> future = promise->future();
     promise->start();
-    m_pool.start([this, promise, FileName, FFmpegExe, MediaInfoDll, TimeoutMs] {
+    m_pool.start([promise, Read = std::move(Read)] {
         LowerThisThreadsPriority();
-        const TAnalysisSources s = Sources(FileName, TNeeds{&FFmpegExe, nullptr, false}, TimeoutMs);
-        if (s.bFFmpegRan)
-            Sources(FileName, TNeeds{&FFmpegExe, &MediaInfoDll, false}, TimeoutMs);
+        Read();
         promise->finish();
     });
     return future;
 }
 
+QFuture<void> TAnalysisCache::Prefetch(const QString& FileName, const QString& FFmpegExe,
+                                       const QString& MediaInfoDll, int TimeoutMs)
+{
+    return InBackground([this, FileName, FFmpegExe, MediaInfoDll, TimeoutMs] {
+        const TAnalysisSources s = Sources(FileName, TNeeds{&FFmpegExe, nullptr, false}, TimeoutMs);
+        if (s.bFFmpegRan)
+            Sources(FileName, TNeeds{&FFmpegExe, &MediaInfoDll, false}, TimeoutMs);
+    });
+}
+
 QFuture<void> TAnalysisCache::PrefetchInProcess(const QString& FileName, const QString& FFmpegExe,
                                                 const QString& MediaInfoDll, int TimeoutMs)
 {
-    auto promise = std::make_shared<QPromise<void>>();
-    QFuture<void> future = promise->future();
-    promise->start();
-    m_pool.start([this, promise, FileName, FFmpegExe, MediaInfoDll, TimeoutMs] {
-        LowerThisThreadsPriority();
+    return InBackground([this, FileName, FFmpegExe, MediaInfoDll, TimeoutMs] {
         const TAnalysisSources s = Sources(FileName, TNeeds{nullptr, nullptr, true}, TimeoutMs);
         // The summary then comes from this reading: no process starts.
         if (s.Probe.bOpened)
             Sources(FileName, TNeeds{&FFmpegExe, &MediaInfoDll, false}, TimeoutMs);
-        promise->finish();
     });
-    return future;
 }
 
 void TAnalysisCache::WaitForPrefetches()

@@ -23,6 +23,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <functional>
 #include <condition_variable>
 #include <mutex>
 
@@ -89,6 +90,7 @@ private:
         bool bWaitedFor = false;  // never waits for another caller's reading
     };
     TAnalysisSources Sources(const QString& FileName, const TNeeds& Needs, int TimeoutMs);
+    QFuture<void> InBackground(std::function<void()> Read);
     static bool Lacks(const TAnalysisSources& Entry, const TNeeds& Needs);
     void Read(TAnalysisSources& Entry, const TNeeds& Needs, int TimeoutMs);
 

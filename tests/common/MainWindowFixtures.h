@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QThread>
@@ -33,6 +36,19 @@ inline void PressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoMod
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods);
     QApplication::sendEvent(w, &release);
+}
+
+// Copies the files (not the subfolders) of folder from into folder to,
+// replacing files of the same names; false when one cannot be copied.
+inline bool CopyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& f : QDir(from).entryInfoList(QDir::Files)) {
+        QFile::remove(QDir(to).filePath(f.fileName()));
+        if (!QFile::copy(f.filePath(), QDir(to).filePath(f.fileName())))
+            return false;
+    }
+    return true;
 }
 
 // Runs the event loop until done() holds or timeoutMs passes; returns done().

@@ -25,15 +25,6 @@
 
 namespace {
 
-bool CopyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& f : QDir(from).entryInfoList(QDir::Files))
-        if (!QFile::copy(f.filePath(), QDir(to).filePath(f.fileName())))
-            return false;
-    return true;
-}
-
 struct TLook {
     const char* Language;  // the settings' LanguageIni
     const char* Style;

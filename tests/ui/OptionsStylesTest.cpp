@@ -49,17 +49,6 @@ using namespace FileListFixtures;
 
 namespace {
 
-bool CopyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& f : QDir(from).entryInfoList(QDir::Files)) {
-        QFile::remove(QDir(to).filePath(f.fileName()));
-        if (!QFile::copy(f.filePath(), QDir(to).filePath(f.fileName())))
-            return false;
-    }
-    return true;
-}
-
 // Standard error of this process into a file while the object lives.
 class TStderrCapture {
 public:

@@ -34,17 +34,6 @@ using namespace FileListFixtures;
 
 namespace {
 
-bool CopyFolder(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& f : QDir(from).entryInfoList(QDir::Files)) {
-        QFile::remove(QDir(to).filePath(f.fileName()));
-        if (!QFile::copy(f.filePath(), QDir(to).filePath(f.fileName())))
-            return false;
-    }
-    return true;
-}
-
 // "Windows" (the platform look) and every style sheet the program ships.
 std::vector<std::string> ShippedStyles()
 {

@@ -40,8 +40,3 @@ void TMainTray::SetSummary(const QString& Summary)
     if (m_Icon)
         m_Icon->setToolTip(Summary.isEmpty() ? QStringLiteral("Vexlor") : Summary);
 }
-
-QString TMainTray::ToolTip() const
-{
-    return m_Icon ? m_Icon->toolTip() : QString();
-}

@@ -23,7 +23,6 @@ public:
     void Hide();
     // The tooltip: Summary, or the program's name when it is empty.
     void SetSummary(const QString& Summary);
-    QString ToolTip() const;
 
 signals:
     // The icon was clicked while the main window is hidden.
