@@ -1,0 +1,45 @@
+#!/bin/sh
+# Runs every libFuzzer target once: 10^6 runs or 600 s, whichever comes first,
+# starting from its seed corpus. Needs clang; builds the fuzzing tree first.
+#
+#   scripts/fuzz-all.sh [build-folder] [work-folder]
+#
+# Each target's corpus grows in work-folder/<target>; a line per target goes to
+# work-folder/summary.txt ("<target> rc=<exit> secs=<wall> Done <n> runs").
+# Extra flags for one target: FUZZ_FLAGS_<target>="..." in the environment.
+set -eu
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$src/build-fuzz}
+work=${2:-${TMPDIR:-/tmp}/vexlor-fuzz}
+runs=${FUZZ_RUNS:-1000000}
+seconds=${FUZZ_SECONDS:-600}
+
+if [ ! -f "$build/build.ninja" ]; then
+  CXX=clang++ CC=clang cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXLOR_FUZZ=ON
+fi
+cmake --build "$build"
+
+# The media probe opens the libraries' decoders for every input, so its inputs
+# are kept to 1 KB (every container header of the seeds still fits), which is
+# what lets it reach 10^6 runs on two cores in the time allowed.
+: "${FUZZ_FLAGS_InProcessProbeFuzz:=-max_len=1024}"
+
+mkdir -p "$work"
+: > "$work/summary.txt"
+for src_file in "$src"/fuzz/*Fuzz.cpp; do
+  t=$(basename "$src_file" .cpp)
+  mkdir -p "$work/$t"
+  cp -n "$src/fuzz/corpus/$t"/* "$work/$t/" 2>/dev/null || true
+  eval "extra=\${FUZZ_FLAGS_$t:-}"
+  start=$(date +%s)
+  set +e
+  # shellcheck disable=SC2086
+  "$build/fuzz/$t" -runs="$runs" -max_total_time="$seconds" -rss_limit_mb=2048 $extra "$work/$t" \
+    > "$work/$t.log" 2>&1
+  rc=$?
+  set -e
+  end=$(date +%s)
+  done_line=$(grep -o "Done [0-9]* runs" "$work/$t.log" | tail -1)
+  echo "$t rc=$rc secs=$((end - start)) $done_line" | tee -a "$work/summary.txt"
+done
+! grep -qv " rc=0 " "$work/summary.txt"
