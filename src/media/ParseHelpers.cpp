@@ -25,22 +25,12 @@ bool LooksNumeric(const QString& t)
 
 bool ReadInt(const QString& Text, int& Value)
 {
-    if (!LooksNumeric(Text) || !IsIntText(Text))
-        return false;
-    Value = TextToInt(Text);
-    return true;
+    return LooksNumeric(Text) && TryTextToInt(Text, Value);
 }
 
 bool ReadInt64(const QString& Text, qint64& Value)
 {
-    if (!LooksNumeric(Text))
-        return false;
-    try {
-        Value = TextToInt64(Text);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return LooksNumeric(Text) && TryTextToInt64(Text, Value);
 }
 
 bool ReadReal(const QString& Text, double& Value)

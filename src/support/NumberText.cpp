@@ -40,8 +40,11 @@ QString IntToText(qint64 value)
 
 namespace {
 
-// Parses an optionally signed run of ASCII digits surrounded by blanks.
-qint64 ParseInteger(const QString& text, qint64 low, qint64 high)
+enum class TIntParse { Ok, NotInteger, OutOfRange };
+
+// Parses an optionally signed run of ASCII digits surrounded by blanks into
+// Value; no exception, so that the checks (IsIntText) stay cheap.
+TIntParse TryParseInteger(const QString& text, qint64 low, qint64 high, qint64& Value)
 {
     const QString t = text.trimmed();
     int i = 0;
@@ -51,27 +54,40 @@ qint64 ParseInteger(const QString& text, qint64 low, qint64 high)
         ++i;
     }
     if (i >= t.size())
-        throw std::invalid_argument("not an integer: '" + text.toStdString() + "'");
+        return TIntParse::NotInteger;
     // Accumulate as a negative number so that the minimum value fits.
     qint64 value = 0;
     const qint64 minValue = std::numeric_limits<qint64>::min();
+    bool overflow = false;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            throw std::invalid_argument("not an integer: '" + text.toStdString() + "'");
+            return TIntParse::NotInteger;
         const int digit = c.unicode() - '0';
-        if (value < (minValue + digit) / 10)
-            throw std::invalid_argument("integer out of range: '" + text.toStdString() + "'");
-        value = value * 10 - digit;
+        if (overflow || value < (minValue + digit) / 10)
+            overflow = true;  // the rest must still be digits
+        else
+            value = value * 10 - digit;
     }
-    if (!negative) {
-        if (value == minValue)
-            throw std::invalid_argument("integer out of range: '" + text.toStdString() + "'");
+    if (overflow || (!negative && value == minValue))
+        return TIntParse::OutOfRange;
+    if (!negative)
         value = -value;
-    }
     if (value < low || value > high)
-        throw std::invalid_argument("integer out of range: '" + text.toStdString() + "'");
-    return value;
+        return TIntParse::OutOfRange;
+    Value = value;
+    return TIntParse::Ok;
+}
+
+qint64 ParseInteger(const QString& text, qint64 low, qint64 high)
+{
+    qint64 value = 0;
+    switch (TryParseInteger(text, low, high, value)) {
+    case TIntParse::Ok: return value;
+    case TIntParse::NotInteger: throw std::invalid_argument("not an integer: '" + text.toStdString() + "'");
+    case TIntParse::OutOfRange: break;
+    }
+    throw std::invalid_argument("integer out of range: '" + text.toStdString() + "'");
 }
 
 }  // namespace
@@ -89,12 +105,24 @@ qint64 TextToInt64(const QString& text)
 
 bool IsIntText(const QString& text)
 {
-    try {
-        TextToInt(text);
-        return true;
-    } catch (const std::invalid_argument&) {
+    int value = 0;
+    return TryTextToInt(text, value);
+}
+
+bool TryTextToInt(const QString& text, int& Value)
+{
+    qint64 value = 0;
+    if (TryParseInteger(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value)
+        != TIntParse::Ok)
         return false;
-    }
+    Value = int(value);
+    return true;
+}
+
+bool TryTextToInt64(const QString& text, qint64& Value)
+{
+    return TryParseInteger(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), Value)
+           == TIntParse::Ok;
 }
 
 namespace {

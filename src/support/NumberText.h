@@ -35,6 +35,10 @@ int TextToInt(const QString& text);
 qint64 TextToInt64(const QString& text);
 // True when TextToInt would succeed.
 bool IsIntText(const QString& text);
+// The same readings without an exception: false (Value unchanged) where
+// TextToInt / TextToInt64 would throw.
+bool TryTextToInt(const QString& text, int& Value);
+bool TryTextToInt64(const QString& text, qint64& Value);
 
 // True when the text is a finite real written with the locale decimal
 // separator (no thousands separators).

@@ -57,13 +57,21 @@ TEST(NumberText, IntegerTextsBothWays)
     EXPECT_EQ(TextToInt64("-9223372036854775808"), std::numeric_limits<qint64>::min());
     EXPECT_EQ(TextToInt64("9223372036854775807"), std::numeric_limits<qint64>::max());
 
-    for (const char* bad : {"", " ", "-", "1.5", "12a", "0x10", "1 2", "2147483648", "٣"}) {
+    for (const char* bad : {"", " ", "-", "1.5", "12a", "0x10", "1 2", "2147483648", "٣", "99999999999999999999x"}) {
         SCOPED_TRACE(bad);
         const QString text = QString::fromUtf8(bad);
         EXPECT_THROW(TextToInt(text), std::invalid_argument);
         EXPECT_FALSE(IsIntText(text));
+        int value = 7;
+        EXPECT_FALSE(TryTextToInt(text, value));
+        EXPECT_EQ(value, 7);
     }
     EXPECT_THROW(TextToInt64("9223372036854775808"), std::invalid_argument);
+    qint64 big = 7;
+    EXPECT_FALSE(TryTextToInt64("9223372036854775808", big));
+    EXPECT_EQ(big, 7);
+    EXPECT_TRUE(TryTextToInt64(" -9223372036854775808", big));
+    EXPECT_EQ(big, std::numeric_limits<qint64>::min());
     EXPECT_TRUE(IsIntText("2147483647"));
 }
 
