@@ -46,7 +46,7 @@ TEST(AppStrings, EveryRecordHasItsKeysOnceWithEnglishTexts)
         if (text.isEmpty())
             empty << id;
     });
-    const QMap<QString, int> expected{{"MAIN", 281}, {"Errors", 5},    {"FileInfo", 63},
+    const QMap<QString, int> expected{{"MAIN", 282}, {"Errors", 5},    {"FileInfo", 63},
                                       {"Options", 25}, {"Progress", 32}, {"About", 5},
                                       {"ToolsInfo", 11}, {"DirectoryList", 17}, {"CheckUpdate", 12}};
     EXPECT_EQ(perSection, expected);
@@ -90,7 +90,7 @@ TEST_F(AppStringsFiles, EveryKeyOfEveryRecordIsReadIntoItsOwnField)
         EXPECT_EQ(value, QString("v_%1_%2").arg(QLatin1String(section), QLatin1String(key)));
         ++checked;
     });
-    EXPECT_EQ(checked, 281 + 5 + 63 + 25 + 32 + 5 + 11 + 17 + 12);
+    EXPECT_EQ(checked, 282 + 5 + 63 + 25 + 32 + 5 + 11 + 17 + 12);
     EXPECT_EQ(s.LanguageName, "Test");
     EXPECT_EQ(s.Main.chKeepDates, "v_MAIN_chKeepFileDates");
     EXPECT_EQ(s.Main.KeepDates, "v_MAIN_KeepFileDates");

@@ -9,6 +9,7 @@
 #include "encoding/EncoderControls.h"
 #include "encoding/Profiles.h"
 #include "filelist/FileListModel.h"
+#include "lang/AppStrings.h"
 #include "run/CommandLineText.h"
 #include "support/IniFile.h"
 #include "ui/controls/CollapsiblePanel.h"
@@ -60,7 +61,8 @@ TEST_F(TMainWindowTest, VideoCodecChoiceSetsTheStatesOfTheVideoControls)
         EXPECT_EQ(m_Core->Controls().cbVideoCodec.ItemIndex, c.VideoCodec);
         EXPECT_EQ(W<QComboBox>("cbVideoBitrate")->isEnabled(), c.Bitrate);
         EXPECT_EQ(W<QComboBox>("cbVideoFPS")->isEnabled(), c.Bitrate);
-        EXPECT_EQ(W<QLabel>("lblVideoBitrate")->isEnabled(), c.Bitrate);
+        EXPECT_EQ(m_Form->Pane().Panel(TSettingsPane::piVideo)->findChild<QLabel*>(QStringLiteral("lblVideoBitrate"))->isEnabled(),
+                  c.Bitrate);
         EXPECT_EQ(W<QCheckBox>("chVideo2Pass")->isEnabled(), c.TwoPass);
         EXPECT_EQ(W<QComboBox>("cbVideoPreset")->isEnabled(), c.Preset);
         EXPECT_EQ(W<QComboBox>("cbx264Profile")->isEnabled(), c.X264Profile);
@@ -245,13 +247,18 @@ TEST_F(TMainWindowTest, QualityItemInTheBitrateBoxDisablesTwoPass)
     m_Form->Pane().ShowOnePanel(TSettingsPane::piVideo);
     auto* bitrate = W<QComboBox>("cbVideoBitrate");
     auto* twoPass = W<QCheckBox>("chVideo2Pass");
+    // (the file information window has a label of the same name)
+    auto* label = m_Form->Pane().Panel(TSettingsPane::piVideo)->findChild<QLabel*>(QStringLiteral("lblVideoBitrate"));
+    ASSERT_NE(label, nullptr);
     ASSERT_TRUE(twoPass->isEnabled());
+    EXPECT_EQ(label->text(), Lang().Main.lblVideoBitrate);
     twoPass->setChecked(true);
     const int item = bitrate->findText(QStringLiteral("Quality 22"));
     ASSERT_EQ(item, 5);
     bitrate->setCurrentIndex(item);
     EXPECT_EQ(m_Core->Controls().cbVideoBitrate.Text, QStringLiteral("Quality 22"));
     EXPECT_FALSE(twoPass->isEnabled());
+    EXPECT_EQ(label->text(), Lang().Main.lblVideoQuality);
     auto command = [this] {
         m_Form->Pane().CollectControls(m_Core->Controls());
         return CommandLineText(m_Core->Controls(), m_Core->Model(), -1, m_Core->Params());
@@ -268,6 +275,8 @@ TEST_F(TMainWindowTest, QualityItemInTheBitrateBoxDisablesTwoPass)
     W<QComboBox>("cbVideoCodec")->setCurrentIndex(vciXvid);
     EXPECT_TRUE(twoPass->isEnabled());
     EXPECT_TRUE(command().contains(QStringLiteral(" -b:v "))) << command().toStdString();
+    bitrate->setCurrentIndex(0);  // Auto
+    EXPECT_EQ(label->text(), Lang().Main.lblVideoBitrate);
 }
 
 // "All tracks" chosen in the track box: the record's mode, a profile that

@@ -403,6 +403,18 @@ void TFormMain::InitControls()
     m_bUpdatingControls = wasUpdating;
 }
 
+QWidget* TFormMain::ControlWidget(const QString& name) const
+{
+    // The settings panels first: the file information window (a child
+    // window) has labels of the same names.
+    if (QWidget* w = m_Pane->findChild<QWidget*>(name))
+        return w;
+    for (QWidget* w : findChildren<QWidget*>(name))
+        if (w->window() == this)
+            return w;
+    return nullptr;
+}
+
 void TFormMain::ApplyControlStates(const TControlStates& states)
 {
     for (auto it = states.Items.cbegin(); it != states.Items.cend(); ++it) {
@@ -413,7 +425,7 @@ void TFormMain::ApplyControlStates(const TControlStates& states)
             a->setVisible(s.Visible);
             if (s.HasCaption)
                 a->setText(s.Caption);
-        } else if (QWidget* w = findChild<QWidget*>(it.key())) {
+        } else if (QWidget* w = ControlWidget(it.key())) {
             w->setEnabled(s.Enabled);
             w->setVisible(s.Visible);
             if (auto* label = qobject_cast<QLabel*>(w); label && s.HasCaption)
@@ -422,8 +434,8 @@ void TFormMain::ApplyControlStates(const TControlStates& states)
     }
     // Labels without a state of their own follow their control.
     auto follow = [this](const QString& label, const QString& control) {
-        QWidget* l = findChild<QWidget*>(label);
-        QWidget* c = findChild<QWidget*>(control);
+        QWidget* l = ControlWidget(label);
+        QWidget* c = ControlWidget(control);
         if (l && c)
             l->setEnabled(c->isEnabled());
     };

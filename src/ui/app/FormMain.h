@@ -93,6 +93,8 @@ private:
     void CreateToolBar();
     void CreateListArea();
     void CreatePane();
+    // The control of the main window (not of a window it owns) of that name.
+    QWidget* ControlWidget(const QString& name) const;
     void CreateTray();
     void ConnectCore();
     void ConnectCommands();

@@ -1,5 +1,6 @@
 #include "ui/encoding/VideoPanel.h"
 
+#include "encoding/ControlLists.h"
 #include "encoding/EncoderControls.h"
 #include "lang/AppStrings.h"
 #include "ui/encoding/ComboBoxState.h"
@@ -36,6 +37,7 @@ QWidget* TVideoPanel::BuildSettingsPage()
     cbVideoCodec = AddCombo(QStringLiteral("cbVideoCodec"), false);
     lblVideoBitrate = AddLabel(QStringLiteral("lblVideoBitrate"));
     cbVideoBitrate = AddCombo(QStringLiteral("cbVideoBitrate"), true);
+    connect(cbVideoBitrate, &QComboBox::currentTextChanged, this, [this] { ShowBitrateLabel(); });
     lblVideoFPS = AddLabel(QStringLiteral("lblVideoFPS"));
     cbVideoFPS = AddCombo(QStringLiteral("cbVideoFPS"), true);
     lblVideoAspect = AddLabel(QStringLiteral("lblVideoAspect"));
@@ -254,13 +256,20 @@ void TVideoPanel::CollectControls(TEncoderControls& c) const
     CollectComboState(cbRotate, c.cbRotate);
 }
 
+void TVideoPanel::ShowBitrateLabel()
+{
+    const TMainModuleStrings& s = Lang().Main;
+    lblVideoBitrate->setText(VideoQualityOfText(cbVideoBitrate->currentText()) > 0 ? s.lblVideoQuality
+                                                                                   : s.lblVideoBitrate);
+}
+
 void TVideoPanel::SetLang()
 {
     const TMainModuleStrings& s = Lang().Main;
     pcVideo->setTabText(0, s.VideoBasicSettings);
     pcVideo->setTabText(1, s.VideoFilters);
     lblVideoCodec->setText(s.lblVideoCodec);
-    lblVideoBitrate->setText(s.lblVideoBitrate);
+    ShowBitrateLabel();
     lblVideoFPS->setText(s.lblVideoFPS);
     lblVideoAspect->setText(s.lblVideoAspect);
     chVideo2Pass->setText(s.chVideo2Pass);

@@ -20,6 +20,8 @@ public:
 private:
     QWidget* BuildSettingsPage();
     QWidget* BuildFiltersPage();
+    // The bitrate box holds bitrates and quality items: its label says which.
+    void ShowBitrateLabel();
 
     QTabWidget* pcVideo = nullptr;
     // Video settings.
