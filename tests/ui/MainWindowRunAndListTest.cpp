@@ -164,6 +164,9 @@ TEST_F(TMainWindowTest, DroppedFolderLeavesTheGridAtItsLastRow)
 // the settings say so; checks and statuses as they were.
 TEST_F(TMainWindowTest, TheLastListIsOfferedBackAtTheNextStart)
 {
+    const QString grabDir = qEnvironmentVariable("VEXLOR_GRAB_DIR");
+    if (!grabDir.isEmpty())  // the offer is looked at in every style
+        ASSERT_TRUE(CopyFolder(QStringLiteral(VEXLOR_SOURCE_DIR "/styles"), m_AppDir.path() + "/styles"));
     const QString a = QDir(m_AppDir.path()).filePath(QStringLiteral("a.mkv"));
     const QString b = QDir(m_AppDir.path()).filePath(QStringLiteral("b.mkv"));
     ASSERT_TRUE(QFile::copy(TestMedia::H264Aac(), a));
@@ -180,9 +183,14 @@ TEST_F(TMainWindowTest, TheLastListIsOfferedBackAtTheNextStart)
     QPushButton* restore = m_Form->Files().RestoreListButton();
     ASSERT_NE(restore, nullptr);
     EXPECT_EQ(restore->text(), Lang().Main.btnRestoreLastList);
-    if (const QString grabDir = qEnvironmentVariable("VEXLOR_GRAB_DIR"); !grabDir.isEmpty()) {
+    if (!grabDir.isEmpty()) {
         m_Form->show();
         m_Form->grab().save(QDir(grabDir).filePath(QStringLiteral("FormMain-RestoreOffer.png")));
+        for (const QString& style : m_Core->Styles().Names()) {
+            m_Core->SetStyle(style);
+            QCoreApplication::processEvents();
+            m_Form->grab().save(QDir(grabDir).filePath(QStringLiteral("FormMain-RestoreOffer-%1.png").arg(style)));
+        }
     }
     restore->click();
     ASSERT_EQ(m_Core->Model().RowCount(), 2);
