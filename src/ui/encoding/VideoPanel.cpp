@@ -261,6 +261,11 @@ void TVideoPanel::ShowBitrateLabel()
     const TMainModuleStrings& s = Lang().Main;
     lblVideoBitrate->setText(VideoQualityOfText(cbVideoBitrate->currentText()) > 0 ? s.lblVideoQuality
                                                                                    : s.lblVideoBitrate);
+    // The label column was fitted to the text it had; a switched text that
+    // is a little longer stays on one line.
+    const int advance = lblVideoBitrate->fontMetrics().horizontalAdvance(lblVideoBitrate->text()) + 4;
+    if (lblVideoBitrate->wordWrap() && lblVideoBitrate->minimumWidth() > 0 && advance > lblVideoBitrate->minimumWidth())
+        lblVideoBitrate->setMinimumWidth(advance);
 }
 
 void TVideoPanel::SetLang()
