@@ -4,9 +4,10 @@
 #
 #   scripts/fuzz-all.sh [build-folder] [work-folder]
 #
-# Each target's corpus grows in work-folder/<target>; a line per target goes to
-# work-folder/summary.txt ("<target> rc=<exit> secs=<wall> Done <n> runs").
-# Extra flags for one target: FUZZ_FLAGS_<target>="..." in the environment.
+# Each target's corpus grows in work-folder/<target>; a line per target is
+# added to work-folder/summary.txt ("<target> rc=<exit> secs=<wall> Done <n> runs").
+# Extra flags for one target: FUZZ_FLAGS_<target>="..." in the environment;
+# FUZZ_TARGETS="A B" runs only those targets.
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$src/build-fuzz}
@@ -23,11 +24,15 @@ cmake --build "$build"
 # are kept to 1 KB (every container header of the seeds still fits), which is
 # what lets it reach 10^6 runs on two cores in the time allowed.
 : "${FUZZ_FLAGS_InProcessProbeFuzz:=-max_len=1024}"
+# Short allocation stacks and a smaller quarantine: the sanitizer's own
+# bookkeeping otherwise grows with every run and slows the parsers' targets
+# to a third of their speed within minutes (a crash still reports its stack).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=5:quarantine_size_mb=64}"
 
 mkdir -p "$work"
-: > "$work/summary.txt"
-for src_file in "$src"/fuzz/*Fuzz.cpp; do
-  t=$(basename "$src_file" .cpp)
+failed=0
+targets=${FUZZ_TARGETS:-$(for f in "$src"/fuzz/*Fuzz.cpp; do basename "$f" .cpp; done)}
+for t in $targets; do
   mkdir -p "$work/$t"
   cp -n "$src/fuzz/corpus/$t"/* "$work/$t/" 2>/dev/null || true
   eval "extra=\${FUZZ_FLAGS_$t:-}"
@@ -41,5 +46,6 @@ for src_file in "$src"/fuzz/*Fuzz.cpp; do
   end=$(date +%s)
   done_line=$(grep -o "Done [0-9]* runs" "$work/$t.log" | tail -1)
   echo "$t rc=$rc secs=$((end - start)) $done_line" | tee -a "$work/summary.txt"
+  [ "$rc" -eq 0 ] || failed=1
 done
-! grep -qv " rc=0 " "$work/summary.txt"
+exit "$failed"
