@@ -24,12 +24,14 @@
 #include "run/ErrorLog.h"
 #include "support/Desktop.h"
 #include "support/FileUtils.h"
+#include "support/RawNameAlias.h"
 #include "support/SafeFileWrite.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaMethod>
 
+#include <algorithm>
 #include <cstdio>
 
 static void ReportFileNotAdded(const QString& Path, bool bAcceptAll);
@@ -115,7 +117,12 @@ TAppCore::TAppCore(QObject* Parent)
     connect(m_Job.get(), &TConversionJob::Finished, this, &TAppCore::OnJobFinished);
 }
 
-TAppCore::~TAppCore() = default;
+TAppCore::~TAppCore()
+{
+    // The links made for names that are not valid UTF-8 go with the session.
+    if (m_bRawNameAliases)
+        RemoveRawNameAliases();
+}
 
 TAppParams& TAppCore::Params()
 {
@@ -180,6 +187,10 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
     m_Model->SetPooledAnalysis(Options.bPooledAnalysis);
     // Every named input that gives no row and every profile that is not
     // loaded says why on standard error.
+    if (std::any_of(actions.cbegin(), actions.cend(), [](const TRunParamAction& a) { return a.Kind == rpaAddRawNamedFile; })) {
+        RemoveStaleRawNameAliases();
+        m_bRawNameAliases = true;
+    }
     for (const TRunParamAction& a : actions) {
         switch (a.Kind) {
         case rpaSetDefaultEncoderSettings: SetDefaultParams(m_Controls); break;
@@ -209,6 +220,19 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
                 m_bInputNotTaken = true;
             }
             break;
+        case rpaAddRawNamedFile: {
+            m_bInputsNamed = true;
+            QString why;
+            const QString alias = MakeRawNameAlias(a.Path, &why);
+            if (alias.isEmpty()) {
+                PrintError(NotTakenLine(a.Path, QStringLiteral("no alias for a name that is not valid UTF-8: ") + why));
+                m_bInputNotTaken = true;
+            } else if (m_Model->AddToList(alias, true) == 0 && !m_Model->IsFileOnList(alias)) {
+                ReportFileNotAdded(alias, params.AcceptAllMediaFiles);
+                m_bInputNotTaken = true;
+            }
+            break;
+        }
         case rpaAddFolder: {
             // As a dropped folder: same rules, recursion and order.
             m_bInputsNamed = true;

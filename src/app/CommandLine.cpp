@@ -203,6 +203,15 @@ bool TakeHtml(const QString& upper, TRunParams& rp, QList<TRunParamAction>& acti
 // any other name is reported with the reason it cannot be taken.
 void TakeFileName(const QString& p, QList<TRunParamAction>& actions)
 {
+#ifdef Q_OS_UNIX
+    // A regular file whose name is not valid UTF-8 is added through an alias.
+    struct stat st = {};
+    if (HasRawBytes(p) && ::stat(NameBytes(p).constData(), &st) == 0 && S_ISREG(st.st_mode)
+        && !p.endsWith(QStringLiteral(".lst"), Qt::CaseInsensitive)) {
+        actions.append({rpaAddRawNamedFile, p, false, {}});
+        return;
+    }
+#endif
     QString why = WhyNotAFileOrFolder(p);
     if (!why.isEmpty() && p.startsWith(QLatin1Char('-')) && !QFileInfo::exists(p))
         why = QStringLiteral("unknown switch, and no file of this name (see --help)");
@@ -307,7 +316,8 @@ QString WhyNotAFileOrFolder(const QString& Name)
         }
     }
     if (badUtf8)
-        return QStringLiteral("the name is not valid UTF-8 (the file exists; rename it to a UTF-8 name to convert it)");
+        return S_ISDIR(st.st_mode) ? QStringLiteral("a folder whose name is not valid UTF-8 (rename it to add its files)")
+                                   : QStringLiteral("the name is not valid UTF-8 and it is no regular file");
     if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
         return {};
     if (S_ISFIFO(st.st_mode))

@@ -22,6 +22,7 @@ enum TRunParamActionKind {
     rpaSetSaveHtml,                // -html...: bValue is the new state of "save HTML"
     rpaLoadFileList,               // a ".lst" file: Path
     rpaAddFile,                    // any other existing file: Path, added checked
+    rpaAddRawNamedFile,            // an existing file whose name is not valid UTF-8: Path (escaped bytes), added through an alias
     rpaAddFolder,                  // an existing folder: Path, added as a dropped folder is
     rpaNotTaken,                   // a name that cannot be added: Path as given, Reason
     rpaBadProfile,                 // -profile=NAME naming no profile, or a file that is none: Path as given, Reason

@@ -10,6 +10,9 @@
 #include "lang/AppStrings.h"
 #include "lang/LangText.h"
 #include "support/FileUtils.h"
+#include "support/PrintableText.h"
+#include "support/RawNameAlias.h"
+#include "support/RawNames.h"
 #include "support/TextUtils.h"
 
 #ifdef Q_OS_UNIX
@@ -212,6 +215,31 @@ QString ChapterOutputName(const QString& stem, QString suffix, const QString& ex
     return dir.isEmpty() && !stem.contains(Sep) ? file : JoinPath(dir, file);
 }
 
+// A file reached through an alias (its own name is not valid UTF-8): the
+// alias's name in the real file's folder, so that an output "beside the
+// input" goes beside the real file, not into the alias's private folder. A
+// real folder whose name is not valid UTF-8 cannot be named: the alias is
+// kept, and an output that would go beside it is refused (OutsideAliases).
+QString BesideTheRealFile(const QString& in)
+{
+    if (!IsRawNameAlias(in))
+        return in;
+    const QString folder = RawNameAliasFolder(in);
+    if (folder.isEmpty() || HasRawBytes(folder))
+        return in;
+    return JoinPath(ToInternal(folder), FileNameOf(in));
+}
+
+// False, with r.sErr set, for an output in the aliases' private folder.
+bool OutsideAliases(const QString& name, const QString& in, TOutputNameResult& r)
+{
+    if (!ToInternal(name).startsWith(ToInternal(RawNameAliasRoot()) + Sep))
+        return true;
+    r.sErr = QStringLiteral("The folder of \"%1\" has a name that is not valid UTF-8: choose an output folder.")
+                 .arg(PrintableText(RawNameAliasTarget(in)));
+    return false;
+}
+
 // The name before the existing-output rule: folder, name and extension.
 // Empty with r.sErr set when the command-line output folder cannot be made.
 QString BaseOutputName(const QString& in, const QString& ext, const TEncoderControls& controls,
@@ -298,8 +326,8 @@ TOutputNameResult GetOutputFileName(const QString& fullFileName, const TRowChapt
 
     const QString in = NormalizeRowPath(fullFileName);
     const QString cleanExt = CleanExt(ext);
-    QString name = BaseOutputName(in, cleanExt, controls, run, folders, r);
-    if (name.isEmpty())
+    QString name = BaseOutputName(BesideTheRealFile(in), cleanExt, controls, run, folders, r);
+    if (name.isEmpty() || !OutsideAliases(Absolute(name), in, r))
         return r;
 
     if (chapter.IsChapter)

@@ -2,6 +2,7 @@
 
 #include "lang/AppStrings.h"
 #include "support/PrintableText.h"
+#include "support/RawNameAlias.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ QString CounterText(const TRunFileInfo& File)
 
 QString ConsoleResultLine(const TRunFileInfo& File, const QString& Status)
 {
-    QString line = CounterText(File) + PrintableText(QDir::toNativeSeparators(File.Input));
+    QString line = CounterText(File) + PrintableText(QDir::toNativeSeparators(RawNameAliasTarget(File.Input)));
     if (!File.Output.isEmpty())
         line += QStringLiteral(" -> ") + PrintableText(QDir::toNativeSeparators(File.Output));
     return line + QStringLiteral(": ") + PrintableText(Status);
@@ -111,7 +112,7 @@ void TConsoleReporter::QueueProgress(const TQueueEtaFigures& Figures)
 
 void TConsoleReporter::DrawProgressLine()
 {
-    QString line = QStringLiteral("\r") + CounterText(m_File) + PrintableText(QFileInfo(m_File.Input).fileName());
+    QString line = QStringLiteral("\r") + CounterText(m_File) + PrintableText(QFileInfo(RawNameAliasTarget(m_File.Input)).fileName());
     if (m_File.bTwoPass)
         line += QStringLiteral(" (pass ") + QString::number(m_File.PassNo) + QStringLiteral("/2)");
     line += QStringLiteral("  ") + QString::number(m_LastPercent) + QLatin1Char('%');
@@ -141,7 +142,8 @@ void TConsoleReporter::Warning(const QString& Text)
 void TConsoleReporter::FileFailed(const TRunFileInfo& File, const QString& Reason)
 {
     ClearProgressLine();
-    QString line = QStringLiteral("vexlor: failed: ") + PrintableText(QDir::toNativeSeparators(File.Input));
+    QString line
+        = QStringLiteral("vexlor: failed: ") + PrintableText(QDir::toNativeSeparators(RawNameAliasTarget(File.Input)));
     if (!Reason.isEmpty())
         line += QStringLiteral(": ") + PrintableText(Reason);
     WriteErr(line);

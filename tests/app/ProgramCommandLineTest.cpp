@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -201,32 +202,50 @@ TEST_F(ProgramCommandLineTest, AutomaticRunDoesNotStartWithoutRowsOrWithABadProf
     EXPECT_GT(QFileInfo(Path(QStringLiteral("out/good.mp4"))).size(), 0);
 }
 
-// A name that is not valid UTF-8 (here a Latin-1 byte) cannot be opened by
-// the name the program receives: it says so instead of "no such file", shows
-// the byte escaped, and the run ends with 1.
-TEST_F(ProgramCommandLineTest, NameThatIsNotUtf8IsExplained)
+// A file whose name is not valid UTF-8 (here a Latin-1 byte) is converted
+// through an alias: the terminal shows the byte escaped, the output goes
+// beside the real file (the byte shown as U+FFFD), and the alias is gone at
+// the end. A folder of such a name is not taken (exit 1), with the reason.
+TEST_F(ProgramCommandLineTest, NameThatIsNotUtf8IsConvertedThroughAnAlias)
 {
-    const QByteArray rawName = QByteArray("caf\xe9.mkv");
+    NeedMedia();
+    QFile media(TestMedia::H264Aac(1.0));
+    ASSERT_TRUE(media.open(QIODevice::ReadOnly));
+    const QByteArray bytes = media.readAll();
     {
         // Created through the raw bytes, so the file exists under that name.
-        const QByteArray path = QFile::encodeName(m_Tmp.path()) + '/' + rawName;
+        const QByteArray path = QFile::encodeName(m_Tmp.path()) + "/caf\xe9.mkv";
         FILE* out = std::fopen(path.constData(), "wb");
         ASSERT_NE(out, nullptr);
+        ASSERT_EQ(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out), size_t(bytes.size()));
         std::fclose(out);
+        ASSERT_EQ(::mkdir((QFile::encodeName(m_Tmp.path()) + "/dir\xe9").constData(), 0700), 0);
     }
-    // The name goes to the program as raw bytes through the shell.
+    const QString runtime = Path(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    // The names go to the program as raw bytes through the shell.
     QProcess p;
-    PrepareHeadless(p, m_Tmp.path());
+    PrepareHeadless(p, m_Tmp.path(), {{QStringLiteral("XDG_RUNTIME_DIR"), runtime}});
     p.start(QStringLiteral("/bin/sh"),
         {QStringLiteral("-c"),
-            QStringLiteral("exec \"$0\" -autoconvert -autoclose -silent=2 "
-                           "\"$(printf 'caf\\351.mkv')\""),
+            QStringLiteral("exec \"$0\" -profile=default -autoconvert -autoclose -silent=2 "
+                           "\"$(printf 'caf\\351.mkv')\" \"$(printf 'dir\\351')\""),
             VexlorProgram()});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 1);
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
     const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_TRUE(err.contains(QStringLiteral("Vexlor: not added: caf\\xE9.mkv: the name is not valid UTF-8 (the file exists")))
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();  // the folder was not taken
+    EXPECT_TRUE(err.contains(QStringLiteral("Vexlor: not added: dir\\xE9: a folder whose name is not valid UTF-8")))
         << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("caf\\xE9.mkv -> ")) && out.contains(QStringLiteral("1 converted")))
+        << out.toStdString();
+    const QString output = Path(QStringLiteral("caf") + QChar::ReplacementCharacter + QStringLiteral(".mp4"));
+    EXPECT_GT(QFileInfo(output).size(), 0) << "no " << output.toStdString();
+    EXPECT_EQ(QDir(runtime + QStringLiteral("/vexlor-aliases")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+    // Qt cannot name these two to remove them with the temporary folder.
+    ::unlink((QFile::encodeName(m_Tmp.path()) + "/caf\xe9.mkv").constData());
+    ::rmdir((QFile::encodeName(m_Tmp.path()) + "/dir\xe9").constData());
 }
 
 // Names carrying terminal control sequences (a colour change, a window-title

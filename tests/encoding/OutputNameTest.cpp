@@ -11,6 +11,11 @@
 
 #include "encoding/EncoderControls.h"
 #include "encoding/OutputName.h"
+#include "support/RawNameAlias.h"
+#include "support/RawNames.h"
+
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -419,6 +424,52 @@ TEST(OutputNameUnique, NumbersWithSeparatorAndWidth)
     QFile(base).open(QIODevice::WriteOnly);
     ASSERT_TRUE(QFile::link(tmp.path() + "/missing", base + "_001"));
     EXPECT_EQ(UniqueFileName(base, "_", 3), base + "_002");
+}
+
+}  // namespace
+
+namespace {
+
+// A file whose name is not valid UTF-8, reached through its alias: the
+// output goes beside the real file; in a folder whose own name is not valid
+// UTF-8 there is no such place, and the row says so instead of writing into
+// the alias's private folder (removed at the end of the session).
+TEST_F(OutputNameTest, AnAliasedInputPutsItsOutputBesideTheRealFile)
+{
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root));
+    const QByteArray base = QFile::encodeName(root);
+    ASSERT_EQ(::mkdir((base + "/dir\xe9").constData(), 0700), 0);
+    for (const QByteArray& name : {base + "/v/caf\xe9.mkv", base + "/dir\xe9/a.mkv"}) {
+        FILE* f = std::fopen(name.constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    QString error;
+    const QString alias = MakeRawNameAlias(NameFromBytes(base + "/v/caf\xe9.mkv"), &error);
+    ASSERT_FALSE(alias.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(alias.startsWith(RawNameAliasRoot() + "/"));
+    EXPECT_TRUE(IsRawNameAlias(alias));
+    EXPECT_EQ(QFileInfo(alias).fileName(), QString("caf") + QChar::ReplacementCharacter + ".mkv");
+    EXPECT_EQ(NameBytes(RawNameAliasTarget(alias)), base + "/v/caf\xe9.mkv");
+    const TOutputNameResult r = GetOutputFileName(alias, {}, ".mp4", controls, run, folders, "Done");
+    EXPECT_EQ(r.FileName, Path(QString("v/caf") + QChar::ReplacementCharacter + ".mp4"));
+
+    const QString inBadFolder = MakeRawNameAlias(NameFromBytes(base + "/dir\xe9/a.mkv"), &error);
+    ASSERT_FALSE(inBadFolder.isEmpty()) << error.toStdString();
+    const TOutputNameResult bad = GetOutputFileName(inBadFolder, {}, ".mp4", controls, run, folders, "Done");
+    EXPECT_TRUE(bad.FileName.isEmpty());
+    EXPECT_TRUE(bad.sErr.contains("dir\\xE9/a.mkv")) << bad.sErr.toStdString();
+    controls.cbOutDirMode.ItemIndex = odmCustom;  // a chosen folder takes it
+    controls.cbOutDir.Text = Path("out");
+    EXPECT_EQ(GetOutputFileName(inBadFolder, {}, ".mp4", controls, run, folders, "Done").FileName, Path("out/a.mp4"));
+
+    RemoveRawNameAliases();
+    EXPECT_FALSE(QFileInfo(alias).isSymLink());
+    EXPECT_TRUE(QDir(RawNameAliasRoot()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    ::unlink((base + "/v/caf\xe9.mkv").constData());
+    ::unlink((base + "/dir\xe9/a.mkv").constData());
+    ::rmdir((base + "/dir\xe9").constData());
+    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace
