@@ -20,10 +20,11 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build"
 
-# The media probe opens the libraries' decoders for every input, so its inputs
-# are kept to 1 KB (every container header of the seeds still fits), which is
-# what lets it reach 10^6 runs on two cores in the time allowed.
-: "${FUZZ_FLAGS_InProcessProbeFuzz:=-max_len=1024}"
+# The media probe opens the libraries' decoders for every input (about 1,700
+# runs a second on one core): its inputs are kept to 1 KB (every container
+# header of the seeds still fits) and it runs in two processes (-fork=2), one
+# per core, which is what lets it reach 10^6 runs in the time allowed.
+: "${FUZZ_FLAGS_InProcessProbeFuzz:=-max_len=1024 -fork=2}"
 # Short allocation stacks and a smaller quarantine: the sanitizer's own
 # bookkeeping otherwise grows with every run and slows the parsers' targets
 # to a third of their speed within minutes (a crash still reports its stack).
@@ -45,6 +46,8 @@ for t in $targets; do
   set -e
   end=$(date +%s)
   done_line=$(grep -o "Done [0-9]* runs" "$work/$t.log" | tail -1)
+  # A forked run reports its total as "#N: cov: ..." lines.
+  [ -n "$done_line" ] || done_line=$(grep -o "^#[0-9]*: " "$work/$t.log" | tail -1 | tr -d '#: ' | sed 's/.*/Done & runs (forked)/')
   echo "$t rc=$rc secs=$((end - start)) $done_line" | tee -a "$work/summary.txt"
   [ "$rc" -eq 0 ] || failed=1
 done
