@@ -19,10 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    // The same bytes through the string table's loading path.
-    static TAppStrings strings;
-    strings.SetEN();
+    // The same bytes through the string table's loading path, over a copy of
+    // the English table (made once: resetting and walking all the texts each
+    // run cost four times the loading itself). The texts the file sets were
+    // expanded above.
+    static const TAppStrings english = [] {
+        TAppStrings s;
+        s.SetEN();
+        return s;
+    }();
+    TAppStrings strings = english;
     strings.LoadFromBytes(bytes);
-    strings.ForEachText([](const char*, const char*, QString& text) { (void)ExpandLangText(text, "a", "b"); });
     return 0;
 }

@@ -25,10 +25,11 @@ cmake --build "$build"
 # header of the seeds still fits) and it runs in two processes (-fork=2), one
 # per core, which is what lets it reach 10^6 runs in the time allowed.
 : "${FUZZ_FLAGS_InProcessProbeFuzz:=-max_len=1024 -fork=2}"
-# Short allocation stacks and a smaller quarantine: the sanitizer's own
-# bookkeeping otherwise grows with every run and slows the parsers' targets
-# to a third of their speed within minutes (a crash still reports its stack).
-export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=5:quarantine_size_mb=64}"
+# No allocation stacks and a smaller quarantine: recording where every block
+# was allocated and freed took up to half of the parsers' targets' time (a
+# finding still reports the stack of the bad access, and a rerun of the saved
+# input with the default options gives the allocation stacks).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0:quarantine_size_mb=64}"
 
 mkdir -p "$work"
 failed=0
