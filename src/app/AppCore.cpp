@@ -185,12 +185,13 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
     const QList<TRunParamAction> actions = ParseRunParams(Args, params);
     DeriveFromParams();
     m_Model->SetPooledAnalysis(Options.bPooledAnalysis);
-    // Every named input that gives no row and every profile that is not
-    // loaded says why on standard error.
+    // Links left by killed sessions go before this one makes its own.
     if (std::any_of(actions.cbegin(), actions.cend(), [](const TRunParamAction& a) { return a.Kind == rpaAddRawNamedFile; })) {
         RemoveStaleRawNameAliases();
         m_bRawNameAliases = true;
     }
+    // Every named input that gives no row and every profile that is not
+    // loaded says why on standard error.
     for (const TRunParamAction& a : actions) {
         switch (a.Kind) {
         case rpaSetDefaultEncoderSettings: SetDefaultParams(m_Controls); break;

@@ -316,8 +316,9 @@ QString WhyNotAFileOrFolder(const QString& Name)
         }
     }
     if (badUtf8)
-        return S_ISDIR(st.st_mode) ? QStringLiteral("a folder whose name is not valid UTF-8 (rename it to add its files)")
-                                   : QStringLiteral("the name is not valid UTF-8 and it is no regular file");
+        return S_ISDIR(st.st_mode)   ? QStringLiteral("a folder whose name is not valid UTF-8 (rename it to add its files)")
+               : S_ISREG(st.st_mode) ? QStringLiteral("a file list whose name is not valid UTF-8 (rename it to load it)")
+                                     : QStringLiteral("the name is not valid UTF-8 and it is no regular file");
     if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
         return {};
     if (S_ISFIFO(st.st_mode))
