@@ -25,6 +25,9 @@ cmake --build "$build"
 # header of the seeds still fits) and it runs in two processes (-fork=2), one
 # per core, which is what lets it reach 10^6 runs in the time allowed.
 : "${FUZZ_FLAGS_InProcessProbeFuzz:=-max_len=1024 -fork=2}"
+# The progress reader's seeds include a line over the 10 KB line limit, so its
+# inputs stay that long (about 1,200 runs a second on one core): two processes.
+: "${FUZZ_FLAGS_ProgressScanFuzz:=-fork=2}"
 # No allocation stacks and a smaller quarantine: recording where every block
 # was allocated and freed took up to half of the parsers' targets' time (a
 # finding still reports the stack of the bad access, and a rerun of the saved
