@@ -150,14 +150,16 @@ TEST(AnalysisCache, ThreadsShareOneReadingAndPrefetchReads)
 TEST(AnalysisCache, AWaitedForReadingDoesNotQueueBehindABackgroundOne)
 {
     QTemporaryDir dir;
-    const QString marker = dir.filePath(QStringLiteral("slow"));
+    const QString claim = dir.filePath(QStringLiteral("claimed"));
     const QString tool = dir.filePath(QStringLiteral("ffmpeg"));
     const QString file = dir.filePath(QStringLiteral("not-media.mkv"));
     const QString started = dir.filePath(QStringLiteral("started"));
-    for (const auto& [path, text] : {std::pair{marker, QByteArray()},
-                                     std::pair{file, QByteArray("plain text, no media")},
-                                     std::pair{tool, ("#!/bin/sh\ntouch '" + started.toUtf8() + "'\nif [ -e '" + marker.toUtf8() +
-                                                      "' ]; then sleep 4; fi\n"
+    // The first run of the tool (the background reading) claims the slow
+    // part at once and sleeps; any later run answers at once. (A marker the
+    // test removed could go before the first run looked at it.)
+    for (const auto& [path, text] : {std::pair{file, QByteArray("plain text, no media")},
+                                     std::pair{tool, ("#!/bin/sh\nif mkdir '" + claim.toUtf8() + "' 2>/dev/null; then touch '"
+                                                      + started.toUtf8() + "'; sleep 4; fi\n"
                                                       "echo '  Duration: 00:00:02.00, start: 0.000000' >&2\n"
                                                       "exit 1\n")}}) {
         QFile f(path);
@@ -167,11 +169,10 @@ TEST(AnalysisCache, AWaitedForReadingDoesNotQueueBehindABackgroundOne)
     QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     TAnalysisCache cache;
     const QFuture<void> background = cache.Prefetch(file, tool, QString());
-    // The background reading is under way (the tool sleeps while the marker is there).
-    for (int i = 0; i < 150 && !QFile::exists(started); ++i)
+    // The background reading is under way.
+    for (int i = 0; i < 250 && !QFile::exists(started); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(QFile::exists(started));
-    QFile::remove(marker);
     auto info = std::make_unique<TVideoFileInfo>();
     cache.FFmpegInfo(file, tool, QString(), *info, DefaultAnalysisTimeoutMs, true);
     EXPECT_FALSE(background.isFinished());
