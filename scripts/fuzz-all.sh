@@ -7,7 +7,8 @@
 # Each target's corpus grows in work-folder/<target>; a line per target is
 # added to work-folder/summary.txt ("<target> rc=<exit> secs=<wall> Done <n> runs").
 # Extra flags for one target: FUZZ_FLAGS_<target>="..." in the environment;
-# FUZZ_TARGETS="A B" runs only those targets.
+# FUZZ_TARGETS="A B" runs only those targets. Each call builds the tree
+# first: start a second call beside a running one only once that one fuzzes.
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$src/build-fuzz}
