@@ -109,10 +109,14 @@ QString TIniFile::ToText() const
 {
     QString out;
     bool first = true;
-    for (const TSection& s : m_sections) {
+    for (qsizetype i = 0; i < m_sections.size(); ++i) {
+        const TSection& s = m_sections.at(i);
         if (s.name.isEmpty() && s.entries.isEmpty())
             continue;
-        if (!s.name.isEmpty()) {
+        // Only the lines before the first section go without a header: a
+        // section line "[]" keeps its own, or its keys would join the
+        // section before it when the text is read again.
+        if (i > 0) {
             if (!first && !out.endsWith(QLatin1String("\n\n")))
                 out += QLatin1Char('\n');
             out += QLatin1Char('[') + s.name + QLatin1String("]\n");

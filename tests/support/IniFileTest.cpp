@@ -81,3 +81,16 @@ TEST(IniFile, GarbageAndMissingFilesGiveDefaults)
     EXPECT_TRUE(missing.Sections().isEmpty());
     EXPECT_FALSE(missing.Save());  // folder does not exist
 }
+
+// A section line with no name ("[]") keeps its header when written, so its
+// keys do not join the section before it when the text is read again.
+TEST(IniFile, NamelessSectionKeepsItsKeysApartWhenWrittenBack)
+{
+    TIniFile ini;
+    ini.LoadFromText("[MAIN]\nA=1\n[]\nListFontSize=8\n[MAIN]\nListFontSize=6\n");
+    EXPECT_EQ(ini.ReadInteger("MAIN", "ListFontSize", 0), 6);
+    TIniFile again;
+    again.LoadFromText(ini.ToText());
+    EXPECT_EQ(again.ReadInteger("MAIN", "ListFontSize", 0), 6) << ini.ToText().toStdString();
+    EXPECT_EQ(again.ReadInteger("MAIN", "A", 0), 1);
+}
