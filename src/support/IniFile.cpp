@@ -116,7 +116,7 @@ QString TIniFile::ToText() const
         // Only the lines before the first section go without a header: a
         // section line "[]" keeps its own, or its keys would join the
         // section before it when the text is read again.
-        if (i > 0) {
+        if (i > 0 || !s.name.isEmpty()) {
             if (!first && !out.endsWith(QLatin1String("\n\n")))
                 out += QLatin1Char('\n');
             out += QLatin1Char('[') + s.name + QLatin1String("]\n");
