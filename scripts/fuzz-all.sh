@@ -29,6 +29,8 @@ cmake --build "$build"
 # The progress reader's seeds include a line over the 10 KB line limit, so its
 # inputs stay that long (about 1,200 runs a second on one core): two processes.
 : "${FUZZ_FLAGS_ProgressScanFuzz:=-fork=2}"
+# The language file loads its 450 texts per run: two processes as well.
+: "${FUZZ_FLAGS_LangFileFuzz:=-fork=2}"
 # No allocation stacks and a smaller quarantine: recording where every block
 # was allocated and freed took up to half of the parsers' targets' time (a
 # finding still reports the stack of the bad access, and a rerun of the saved
