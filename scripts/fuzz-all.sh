@@ -31,6 +31,8 @@ cmake --build "$build"
 : "${FUZZ_FLAGS_ProgressScanFuzz:=-fork=2}"
 # The language file loads its 450 texts per run: two processes as well.
 : "${FUZZ_FLAGS_LangFileFuzz:=-fork=2}"
+# The settings file is read, written and read again per run: two processes.
+: "${FUZZ_FLAGS_SettingsFileFuzz:=-fork=2}"
 # No allocation stacks and a smaller quarantine: recording where every block
 # was allocated and freed took up to half of the parsers' targets' time (a
 # finding still reports the stack of the bad access, and a rerun of the saved

@@ -9,9 +9,11 @@
 
 namespace {
 
+// Case folding maps each UTF-16 unit to one unit, so names of different
+// lengths never match: the length test spares most comparisons.
 bool SameName(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // Values may be written in double quotes; a matching pair is removed, as the
@@ -77,29 +79,36 @@ void TIniFile::LoadFromText(const QString& text)
 {
     Clear();
     m_sections.append(TSection{});  // lines before the first section
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
+    const QStringView all(text);
+    qsizetype from = 0;
+    while (from < all.size()) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), from);
+        const bool last = end < 0;
+        if (last)
+            end = all.size();
+        QStringView line = all.mid(from, end - from);
+        from = end + 1;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        const QString t = line.trimmed();
-        if (i == lines.size() - 1 && t.isEmpty())
+        const QStringView t = line.trimmed();
+        if (last && t.isEmpty())
             break;  // the final line break adds no blank line
-        if (t.startsWith(QLatin1Char('[')) && t.contains(QLatin1Char(']'))) {
+        const qsizetype close = t.startsWith(QLatin1Char('[')) ? t.indexOf(QLatin1Char(']')) : -1;
+        if (close > 0) {
             TSection s;
-            s.name = t.mid(1, t.indexOf(QLatin1Char(']')) - 1).trimmed();
+            s.name = t.mid(1, close - 1).trimmed().toString();
             m_sections.append(s);
             continue;
         }
-        const int eq = line.indexOf(QLatin1Char('='));
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QStringView key = eq > 0 ? line.left(eq).trimmed() : QStringView();
         TEntry e;
-        if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || eq <= 0 ||
-            line.left(eq).trimmed().isEmpty()) {
+        if (t.startsWith(QLatin1Char(';')) || key.isEmpty()) {
             e.isComment = true;
-            e.value = line;
+            e.value = line.toString();
         } else {
-            e.key = line.left(eq).trimmed();
-            e.value = Unquote(line.mid(eq + 1).trimmed());
+            e.key = key.toString();
+            e.value = Unquote(line.mid(eq + 1).trimmed().toString());
         }
         m_sections.last().entries.append(e);
     }
@@ -119,7 +128,9 @@ QString TIniFile::ToText() const
         if (i > 0 || !s.name.isEmpty()) {
             if (!first && !out.endsWith(QLatin1String("\n\n")))
                 out += QLatin1Char('\n');
-            out += QLatin1Char('[') + s.name + QLatin1String("]\n");
+            out += QLatin1Char('[');
+            out += s.name;
+            out += QLatin1String("]\n");
         }
         first = false;
         for (const TEntry& e : s.entries) {
@@ -127,10 +138,13 @@ QString TIniFile::ToText() const
                 // Blank lines between sections are regenerated, not stacked.
                 if (e.value.trimmed().isEmpty())
                     continue;
-                out += e.value + QLatin1Char('\n');
+                out += e.value;
             } else {
-                out += e.key + QLatin1Char('=') + e.value + QLatin1Char('\n');
+                out += e.key;
+                out += QLatin1Char('=');
+                out += e.value;
             }
+            out += QLatin1Char('\n');
         }
     }
     return out;
@@ -243,7 +257,8 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
 {
     // A value must stay on one line.
     QString v = value;
-    v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n')))
+        v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     for (TSection& s : m_sections) {
         if (s.name.isEmpty() || !SameName(s.name, section))
             continue;
