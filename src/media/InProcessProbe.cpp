@@ -27,6 +27,11 @@ TProbeReading ProbeMediaFile(const QString&, int)
     return Unavailable();
 }
 
+TProbeReading ProbeMediaTimes(const QString&, int)
+{
+    return Unavailable();
+}
+
 TProbeReading ProbeMediaBytes(const QByteArray&, int)
 {
     return Unavailable();
@@ -363,6 +368,22 @@ void DumpSummary(AVFormatContext* ic, const QByteArray& url)
     ic->nb_chapters = chapters;
 }
 
+// True when the container's header alone states the length and, for every
+// stream, its kind, start and length (an MP4's moov does): the facts are
+// then read without decoding a frame.
+bool HeaderStatesTheTimes(const AVFormatContext* ic)
+{
+    if (ic->nb_streams == 0 || ic->duration == AV_NOPTS_VALUE || ic->duration < 0)
+        return false;
+    for (unsigned i = 0; i < ic->nb_streams; ++i) {
+        const AVStream* st = ic->streams[i];
+        if (st->codecpar->codec_type == AVMEDIA_TYPE_UNKNOWN || st->start_time == AV_NOPTS_VALUE
+            || st->duration == AV_NOPTS_VALUE || st->duration < 0)
+            return false;
+    }
+    return true;
+}
+
 // Reads the opened file's stream information and everything the reading
 // holds; false (ErrorText set) when nothing usable is there.
 bool ReadOpened(AVFormatContext* ic, const QByteArray& url, const TDeadline& deadline, TProbeReading& r)
@@ -385,9 +406,11 @@ bool ReadOpened(AVFormatContext* ic, const QByteArray& url, const TDeadline& dea
     return true;
 }
 
+enum class TProbeDepth { Full, TimesFromHeader };
+
 // One probe; Pb (owned by the caller) is the input when given, otherwise
 // Url is opened.
-TProbeReading Probe(const QByteArray& url, AVIOContext* pb, int timeoutMs)
+TProbeReading Probe(const QByteArray& url, AVIOContext* pb, int timeoutMs, TProbeDepth depth = TProbeDepth::Full)
 {
     SetUpLibraries();
     TProbeReading r;
@@ -412,6 +435,10 @@ TProbeReading Probe(const QByteArray& url, AVIOContext* pb, int timeoutMs)
     if (opened < 0) {
         r.bTimedOut = deadline.bPassed;
         r.ErrorText = ErrorLine(url, opened, capture.LastError);
+    } else if (depth == TProbeDepth::TimesFromHeader && HeaderStatesTheTimes(ic)) {
+        ReadFacts(ic, r);
+        r.bOpened = true;
+        avformat_close_input(&ic);
     } else {
         r.bOpened = ReadOpened(ic, url, deadline, r);
         avformat_close_input(&ic);
@@ -436,6 +463,13 @@ TProbeReading ProbeMediaFile(const QString& FileName, int TimeoutMs)
         return r;
     }
     return Probe(QFileInfo(FileName).absoluteFilePath().toUtf8(), nullptr, TimeoutMs);
+}
+
+TProbeReading ProbeMediaTimes(const QString& FileName, int TimeoutMs)
+{
+    if (FileName.isEmpty())
+        return ProbeMediaFile(FileName, TimeoutMs);
+    return Probe(QFileInfo(FileName).absoluteFilePath().toUtf8(), nullptr, TimeoutMs, TProbeDepth::TimesFromHeader);
 }
 
 TProbeReading ProbeMediaBytes(const QByteArray& Bytes, int TimeoutMs)

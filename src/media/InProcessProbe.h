@@ -42,6 +42,13 @@ bool InProcessProbeAvailable();
 // itself blocks on cannot be cut short).
 TProbeReading ProbeMediaFile(const QString& FileName, int TimeoutMs);
 
+// The streams' kinds, starts and lengths and the file's length only (what
+// a check of a finished output needs): read from the container's header
+// when it states them all, as an MP4 does, without decoding anything;
+// otherwise as ProbeMediaFile reads them. No summary lines, no chapters
+// when the header sufficed.
+TProbeReading ProbeMediaTimes(const QString& FileName, int TimeoutMs);
+
 // The same over bytes in memory (the format is told from the content
 // alone). Used by the fuzzing harness and the tests.
 TProbeReading ProbeMediaBytes(const QByteArray& Bytes, int TimeoutMs);

@@ -265,7 +265,7 @@ namespace {
 // with the reason when the file does not open that way.
 TOutputFound FoundInProcess(const QString& File, int TimeLimitMs)
 {
-    const TProbeReading r = ProbeMediaFile(File, TimeLimitMs);
+    const TProbeReading r = ProbeMediaTimes(File, TimeLimitMs);
     TOutputFound f;
     if (!r.bOpened) {
         f.ErrorText = r.ErrorText;

@@ -290,6 +290,41 @@ TEST(InProcessProbe, TableRowsHoldWhatWasWritten)
     EXPECT_EQ(info->AudioStreams[0].ChannelLayout, QStringLiteral("5.1"));
 }
 
+// The reading an output check makes: from an MP4's header alone (B-frames,
+// and audio that starts 0.5 s after the video) and, for
+// every other file of the table, from the full reading: the streams' kinds,
+// starts and lengths and the file's length are the same either way.
+TEST(InProcessProbe, TimesFromTheHeaderEqualTheFullReading)
+{
+    if (!InProcessProbeAvailable())
+        GTEST_SKIP() << "built without libavformat";
+    const QString late = TestMedia::Generate(
+        QStringLiteral("probe_bframes_late_audio.mp4"),
+        {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=3", "-itsoffset", "0.5", "-f", "lavfi", "-i",
+         "sine=frequency=440:duration=2", "-map", "0", "-map", "1", "-c:v", "libx264", "-preset", "veryfast", "-bf",
+         "2", "-pix_fmt", "yuv420p", "-c:a", "aac"});
+    QStringList files{late};
+    for (const TFileCase& c : FileTable())
+        if (!c.SkipReason)
+            files << c.File;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_FALSE(file.isEmpty());
+        const TProbeReading full = ProbeMediaFile(file, DefaultAnalysisTimeoutMs);
+        const TProbeReading times = ProbeMediaTimes(file, DefaultAnalysisTimeoutMs);
+        EXPECT_EQ(times.bOpened, full.bOpened);
+        EXPECT_EQ(times.DurationMs, full.DurationMs);
+        EXPECT_EQ(times.StreamCount, full.StreamCount);
+        EXPECT_TRUE(times.Streams == full.Streams);
+    }
+    const TProbeReading times = ProbeMediaTimes(late, DefaultAnalysisTimeoutMs);
+    ASSERT_EQ(times.Streams.size(), 2);
+    EXPECT_GT(times.Streams[1].StartMs, 400);  // 0.5 s less the encoder's priming
+    EXPECT_TRUE(times.Lines.isEmpty());  // from the header: nothing decoded, no summary printed
+    // A Matroska header states no stream lengths: read in full.
+    EXPECT_FALSE(ProbeMediaTimes(ChaptersTwoLanguages(), DefaultAnalysisTimeoutMs).Lines.isEmpty());
+}
+
 // The chapter table filled in process equals the one ffprobe's output gives,
 // titles outside ASCII, escapes, quotes, a missing title and more chapters
 // than the table holds included.
