@@ -44,10 +44,7 @@ void PrepareAppParams(TAppParams& params, const QString& appDir)
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     }
     std::fflush(stderr);
-    FindFFmpeg(params);
-    FindFFplay(params);
-    FindFFprobe(params);
-    FindMediaInfo(params);
+    FindAllTools(params);
     params.ScrollProgressToBottom = true;
     params.StyleName = QStringLiteral("Windows");
     params.BatPreview = GetPreviewBatName();

@@ -7,11 +7,9 @@
 #include "support/IniFile.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStandardPaths>
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -23,10 +21,6 @@ const QString kFFmpeg = QStringLiteral("FFMPEG");
 const QString kFFplay = QStringLiteral("FFPLAY");
 const QString kFFprobe = QStringLiteral("FFPROBE");
 const QString kMediaInfo = QStringLiteral("MEDIAINFO");
-
-// Folder levels below "_common" (and below the folder above the program
-// folder) that are searched for version files.
-constexpr int kVersionFileDepth = 3;
 
 QString MediaInfoLibraryName()
 {
@@ -80,10 +74,10 @@ bool VersionFileMatches(const QString& verFile, const QString& tool, const QStri
 
 // One tree of the version-file search. The first matching version file ends
 // the tree: its tool is taken when it exists.
-bool SearchVersionFiles(const QString& root, const QString& toolName, const QString& bits,
-                        const QString& version, QString& path)
+bool SearchVersionFiles(TVersionFileIndex& index, const QString& root, const QString& toolName,
+                        const QString& bits, const QString& version, QString& path)
 {
-    const QStringList files = FindVersionFiles(root, ToolVersionFileName(toolName));
+    const QStringList files = index.Find(root, ToolVersionFileName(toolName));
     for (const QString& verFile : files) {
         if (!VersionFileMatches(verFile, toolName, bits, version))
             continue;
@@ -97,18 +91,6 @@ bool SearchVersionFiles(const QString& root, const QString& toolName, const QStr
     return false;
 }
 
-// The folders of one level in the order the search takes them.
-void SortFolders(QStringList& folders)
-{
-    std::stable_sort(folders.begin(), folders.end(),
-                     [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
-}
-
-QString JoinedPath(const QString& folder, const QString& name)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
-}
-
 QString FindSystemTool(const QString& toolName)
 {
     if (toolName.toUpper() == kMediaInfo)
@@ -117,7 +99,8 @@ QString FindSystemTool(const QString& toolName)
 }
 
 // The four steps shared by every tool; field is the record's path of the tool.
-QString FindTool(TAppParams& params, QString& field, const QString& toolName, const QString& version)
+QString FindTool(TAppParams& params, QString& field, const QString& toolName, const QString& version,
+                 TVersionFileIndex* index = nullptr)
 {
     QString result;
     if (!field.isEmpty()) {
@@ -137,7 +120,9 @@ QString FindTool(TAppParams& params, QString& field, const QString& toolName, co
         // files costs seconds at every start and finds nothing of ours.
         const bool installed = !params.ShareDir.isEmpty()
             && QDir::cleanPath(params.ShareDir) != QDir::cleanPath(params.AppDir);
-        if (FindToolByVerFile(params.AppDir, toolName, BuildBits(), found, version, !installed))
+        TVersionFileIndex ownIndex({ToolVersionFileName(toolName)});
+        if (FindToolByVerFile(index ? *index : ownIndex, params.AppDir, toolName, BuildBits(), found, version,
+                              !installed))
             result = found;
     }
     if (result.isEmpty())
@@ -192,56 +177,22 @@ QString DefaultToolPath(const QString& toolsDir, const QString& toolName)
 
 QStringList FindVersionFiles(const QString& root, const QString& fileName, int* entriesRead)
 {
-    int read = 0;
-    struct TFound {
-        QString Folder;
-        QString Path;
-    };
-    QList<TFound> found;
-    const QFileInfo rootInfo(root);
-    if (!fileName.isEmpty() && rootInfo.isDir()) {
-        // Level by level, each real folder once (a link loop ends), the
-        // entries counted as they are read.
-        QSet<QString> seen{rootInfo.canonicalFilePath()};
-        QStringList level{QDir::fromNativeSeparators(root)};
-        constexpr QDir::Filters kEntries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-        for (int depth = 0; depth <= kVersionFileDepth && !level.isEmpty(); ++depth) {
-            SortFolders(level);
-            QStringList next;
-            for (const QString& folder : std::as_const(level)) {
-                QDirIterator it(folder, kEntries);
-                while (read < kVersionFileEntryLimit && it.hasNext()) {
-                    it.next();
-                    ++read;
-                    const QFileInfo fi = it.fileInfo();
-                    if (fi.isDir()) {
-                        const QString canonical = fi.canonicalFilePath();
-                        if (depth < kVersionFileDepth && !canonical.isEmpty() && !seen.contains(canonical)) {
-                            seen.insert(canonical);
-                            next.append(JoinedPath(folder, fi.fileName()));
-                        }
-                    } else if (fi.isFile() && fi.fileName().compare(fileName, Qt::CaseInsensitive) == 0) {
-                        found.append({folder, JoinedPath(folder, fi.fileName())});
-                    }
-                }
-            }
-            level = next;
-        }
-    }
+    TVersionFileIndex index({fileName});
+    const QStringList found = index.Find(root, fileName);
     if (entriesRead)
-        *entriesRead = read;
-    // Folders in sorted order; within a folder as the file system gave them.
-    std::stable_sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
-        return QString::compare(a.Folder, b.Folder, Qt::CaseInsensitive) < 0;
-    });
-    QStringList paths;
-    for (const TFound& f : std::as_const(found))
-        paths << f.Path;
-    return paths;
+        *entriesRead = index.EntriesRead(root);
+    return found;
 }
 
 bool FindToolByVerFile(const QString& appDir, const QString& toolName, const QString& bits,
                        QString& path, const QString& version, bool bSearchParent)
+{
+    TVersionFileIndex index({ToolVersionFileName(toolName)});
+    return FindToolByVerFile(index, appDir, toolName, bits, path, version, bSearchParent);
+}
+
+bool FindToolByVerFile(TVersionFileIndex& index, const QString& appDir, const QString& toolName,
+                       const QString& bits, QString& path, const QString& version, bool bSearchParent)
 {
     path.clear();
     if (ToolVersionFileName(toolName).isEmpty())
@@ -249,9 +200,9 @@ bool FindToolByVerFile(const QString& appDir, const QString& toolName, const QSt
     const QString parent = ParentFolder(appDir);
     const QString common = parent == QStringLiteral("/") ? QStringLiteral("/_common")
                                                          : parent + QStringLiteral("/_common");
-    if (SearchVersionFiles(common, toolName, bits, version, path))
+    if (SearchVersionFiles(index, common, toolName, bits, version, path))
         return true;
-    return bSearchParent && SearchVersionFiles(parent, toolName, bits, version, path);
+    return bSearchParent && SearchVersionFiles(index, parent, toolName, bits, version, path);
 }
 
 QString FindToolOnPath(const QString& toolName)
@@ -314,6 +265,18 @@ QString FindFFprobe(TAppParams& params)
 QString FindMediaInfo(TAppParams& params)
 {
     return FindTool(params, params.MediaInfoDll, QStringLiteral("MediaInfo"), QString::fromLatin1(kMediaInfoVersion));
+}
+
+void FindAllTools(TAppParams& params)
+{
+    const QString ffmpegVersion = QString::fromLatin1(kFFmpegToolsVersion);
+    TVersionFileIndex index({ToolVersionFileName(QStringLiteral("ffmpeg")), ToolVersionFileName(QStringLiteral("ffplay")),
+                             ToolVersionFileName(QStringLiteral("ffprobe")),
+                             ToolVersionFileName(QStringLiteral("MediaInfo"))});
+    FindTool(params, params.ffmpeg, QStringLiteral("ffmpeg"), ffmpegVersion, &index);
+    FindTool(params, params.ffplay, QStringLiteral("ffplay"), ffmpegVersion, &index);
+    FindTool(params, params.ffprobe, QStringLiteral("ffprobe"), ffmpegVersion, &index);
+    FindTool(params, params.MediaInfoDll, QStringLiteral("MediaInfo"), QString::fromLatin1(kMediaInfoVersion), &index);
 }
 
 QString FFmpegNotFoundText()

@@ -6,6 +6,7 @@
 // MediaInfo). The result is stored in the field and returned; empty when
 // nothing was found.
 #include "config/AppParams.h"
+#include "config/VersionFileIndex.h"
 
 #include <QString>
 
@@ -29,12 +30,6 @@ QString ToolVersionFileName(const QString& toolName);
 // FFmpeg tools, toolsDir/MediaInfo/<library> for MediaInfo.
 QString DefaultToolPath(const QString& toolsDir, const QString& toolName);
 
-// Most directory entries one version-file search reads in a tree (the
-// "_common" folder, or the folder above the program folder): a copy of the
-// program unpacked into a large folder (a home or download folder) must not
-// walk all of it at every start.
-inline constexpr int kVersionFileEntryLimit = 2000;
-
 // The files named fileName (any letter case) in root and its subfolders down
 // to three levels, in the order the search takes them: folders sorted by
 // path without regard to case, within a folder as the file system gives
@@ -54,6 +49,10 @@ QStringList FindVersionFiles(const QString& root, const QString& fileName, int* 
 // a system tree such as /usr).
 bool FindToolByVerFile(const QString& appDir, const QString& toolName, const QString& bits,
                        QString& path, const QString& version, bool bSearchParent = true);
+// The same with the trees read through index (made for this tool's version
+// file name among others), so that several tools share one walk.
+bool FindToolByVerFile(TVersionFileIndex& index, const QString& appDir, const QString& toolName,
+                       const QString& bits, QString& path, const QString& version, bool bSearchParent = true);
 
 // The system's copy of a program found on PATH; empty when there is none.
 QString FindToolOnPath(const QString& toolName);
@@ -66,6 +65,9 @@ QString FindFFmpeg(TAppParams& params);
 QString FindFFplay(TAppParams& params);
 QString FindFFprobe(TAppParams& params);
 QString FindMediaInfo(TAppParams& params);
+// The four above at once: each folder searched for version files is read
+// once for all of them.
+void FindAllTools(TAppParams& params);
 
 class QObject;
 

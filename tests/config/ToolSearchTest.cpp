@@ -122,6 +122,37 @@ TEST_F(ToolSearchTest, MediaInfoUsesItsOwnVersionFileAndLibraryName)
     EXPECT_TRUE(path.isEmpty());
 }
 
+// The start-up search finds every tool of one tree in one walk; a linked
+// folder is searched through its link, a link back up ends there.
+TEST_F(ToolSearchTest, AllToolsComeFromOneWalkThatFollowsLinksOnce)
+{
+    WriteVer("elsewhere/ff", kGood);
+    WriteExe("elsewhere/ff");
+    WriteExe("elsewhere/ff", "ffprobe");
+    WriteVer("elsewhere/ff", "[MAIN]\ntool=ffprobe\nbits=64\nver=N-90707-g01170e9db0\n", "ffprobe.ver");
+    WriteVer("_common/mi", "[MAIN]\ntool=mediainfo\nbits=64\nver=18.05.0.0\n", "MediaInfo.ver");
+    WriteExe("_common/mi", "libmediainfo.so.0");
+    ASSERT_TRUE(QFile::link(m_root + "/elsewhere", m_root + "/_common/linked"));
+    ASSERT_TRUE(QFile::link(m_root + "/_common", m_root + "/_common/mi/up"));
+
+    TVersionFileIndex index({"ffmpeg.ver", "MediaInfo.ver"});
+    EXPECT_EQ(index.Find(m_root + "/_common", "FFMPEG.ver"), QStringList{Path("_common/linked/ff/ffmpeg.ver")});
+    const int read = index.EntriesRead(m_root + "/_common");
+    EXPECT_GT(read, 0);
+    EXPECT_LT(read, 20);  // the link back up is not walked again
+    EXPECT_EQ(index.Find(m_root + "/_common", "mediainfo.ver"), QStringList{Path("_common/mi/MediaInfo.ver")});
+    EXPECT_EQ(index.EntriesRead(m_root + "/_common"), read);  // answered from the same walk
+
+    TAppParams p;
+    InitAppParams(p, m_appDir);
+    p.ffmpeg = p.ffprobe = p.ffplay = p.MediaInfoDll = QString();
+    FindAllTools(p);
+    EXPECT_EQ(p.ffmpeg, Path("_common/linked/ff/ffmpeg"));
+    EXPECT_EQ(p.ffprobe, Path("_common/linked/ff/ffprobe"));
+    EXPECT_EQ(p.MediaInfoDll, Path("_common/mi/libmediainfo.so.0"));
+    EXPECT_EQ(p.ffplay, QStandardPaths::findExecutable("ffplay"));  // no version file: the system's
+}
+
 TEST_F(ToolSearchTest, FindFFmpegTriesFieldThenToolsFolderThenVersionFilesThenPath)
 {
     TAppParams p;
