@@ -119,9 +119,9 @@ TAppCore::TAppCore(QObject* Parent)
 
 TAppCore::~TAppCore()
 {
-    // The links made for names that are not valid UTF-8 go with the session.
-    if (m_bRawNameAliases)
-        RemoveRawNameAliases();
+    // The links made for names that are not valid UTF-8 (named on the
+    // command line, or restored with the last list) go with the session.
+    RemoveRawNameAliases();
 }
 
 TAppParams& TAppCore::Params()
@@ -186,10 +186,8 @@ void TAppCore::Start(const QStringList& Args, const TAppStartOptions& Options)
     DeriveFromParams();
     m_Model->SetPooledAnalysis(Options.bPooledAnalysis);
     // Links left by killed sessions go before this one makes its own.
-    if (std::any_of(actions.cbegin(), actions.cend(), [](const TRunParamAction& a) { return a.Kind == rpaAddRawNamedFile; })) {
+    if (std::any_of(actions.cbegin(), actions.cend(), [](const TRunParamAction& a) { return a.Kind == rpaAddRawNamedFile; }))
         RemoveStaleRawNameAliases();
-        m_bRawNameAliases = true;
-    }
     // Every named input that gives no row and every profile that is not
     // loaded says why on standard error.
     for (const TRunParamAction& a : actions) {

@@ -217,5 +217,4 @@ private:
     bool m_bInputsNamed = false;
     // A named input (or an entry of a named list) gave no row.
     bool m_bInputNotTaken = false;
-    bool m_bRawNameAliases = false;  // links were made for names that are not valid UTF-8
 };

@@ -2,6 +2,7 @@
 
 #include "filelist/FileListColumns.h"
 #include "filelist/FileListModel.h"
+#include "support/RawNameAlias.h"
 #include "support/RawNames.h"
 #include "support/SafeFileWrite.h"
 
@@ -38,6 +39,8 @@ TSessionList::TSessionList(TFileListModel& Model, QObject* Parent)
 {
     m_Timer.setSingleShot(true);
     connect(&m_Timer, &QTimer::timeout, this, &TSessionList::SaveFromTimer);
+    m_Writer.setMaxThreadCount(1);
+    m_Writer.setExpiryTimeout(-1);
 }
 
 void TSessionList::Follow()
@@ -72,14 +75,24 @@ void TSessionList::Changed()
 
 void TSessionList::SaveFromTimer()
 {
-    QString error;
-    if (!SaveIfChanged(&error))
-        emit WriteFailed(error);
+    if (!m_bDirty || m_File.isEmpty())
+        return;
+    m_bDirty = false;
+    // The model's rows are shared, not copied: taking them costs nothing,
+    // and a later change of the list copies them then.
+    const QList<TFileListRow> snapshot = m_Model.Rows();
+    const QString file = m_File;
+    m_Writer.start([this, snapshot, file] {
+        QString error;
+        if (!SafeWriteFile(file, Format(RowsOf(snapshot)), &error))
+            QMetaObject::invokeMethod(this, [this, error] { emit WriteFailed(error); }, Qt::QueuedConnection);
+    });
 }
 
 bool TSessionList::SaveIfChanged(QString* Error)
 {
     m_Timer.stop();
+    m_Writer.waitForDone();  // an older copy must not land after this one
     if (!m_bDirty || m_File.isEmpty())
         return true;
     m_bDirty = false;
@@ -88,19 +101,24 @@ bool TSessionList::SaveIfChanged(QString* Error)
 
 QList<TSavedListRow> TSessionList::Rows() const
 {
+    return RowsOf(m_Model.Rows());
+}
+
+QList<TSavedListRow> TSessionList::RowsOf(const QList<TFileListRow>& ModelRows)
+{
     QList<TSavedListRow> rows;
     QString last;
-    for (int r = 0; r < m_Model.RowCount(); ++r) {
-        const QString path = m_Model.RowFilePath(r);
+    const QString aliases = RawNameAliasRoot() + QLatin1Char('/');
+    for (const TFileListRow& row : ModelRows) {
+        const QString path = RowFullFileName(row);
         if (path == last) {
             // Chapter rows of one file: the file is kept once, checked when
             // any of them is.
-            rows.last().bChecked = rows.last().bChecked || m_Model.IsChecked(r);
+            rows.last().bChecked = rows.last().bChecked || row.Active;
             continue;
         }
         last = path;
-        const TFileListRow& row = m_Model.Row(r);
-        rows.append({path, m_Model.IsChecked(r), row.StatusInt, row.Status});
+        rows.append({path.startsWith(aliases) ? RawNameAliasTarget(path) : path, row.Active, row.StatusInt, row.Status});
     }
     return rows;
 }
@@ -109,10 +127,12 @@ int TSessionList::Restore(const QList<TSavedListRow>& Rows)
 {
     int added = 0;
     for (const TSavedListRow& saved : Rows) {
-        if (!QFileInfo(saved.Path).isFile())
+        // A name that is not valid UTF-8 is opened through a new alias.
+        const QString path = HasRawBytes(saved.Path) ? MakeRawNameAlias(saved.Path) : saved.Path;
+        if (path.isEmpty() || !QFileInfo(path).isFile())
             continue;
         const int first = m_Model.RowCount();
-        const int n = m_Model.AddToList(saved.Path, saved.bChecked);
+        const int n = m_Model.AddToList(path, saved.bChecked);
         for (int r = first; r < first + n && r < m_Model.RowCount(); ++r) {
             m_Model.SetStatus(r, saved.Status);
             m_Model.SetStatusInt(r, saved.StatusCode);

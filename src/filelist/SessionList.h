@@ -6,6 +6,14 @@
 // and at the close, so a crash or a kill loses at most the last change. The
 // next start offers it back (or restores it when the settings say so).
 //
+// The timed saves are formatted and written on a thread of their own from
+// a copy of the rows taken in no time (a list of 100,000 files takes tens
+// of milliseconds to write out, which the window must not wait for); the
+// writes keep their order, and SaveIfChanged waits for the one under way.
+//
+// A file reached through an alias (a name that is not valid UTF-8) is kept
+// under its real name, and given a new alias when the list is restored.
+//
 // File format (UTF-8 text): the line "Vexlor list 1", then one line per
 // file: check (0/1), TAB, status code, TAB, status text, TAB, path. The path
 // is percent-encoded (its bytes, so that any name survives, newlines and
@@ -14,9 +22,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
 class TFileListModel;
+struct TFileListRow;
 
 struct TSavedListRow {
     QString Path;
@@ -45,6 +55,7 @@ public:
 
     // The rows of the model as they are kept (one per file, in list order).
     QList<TSavedListRow> Rows() const;
+    static QList<TSavedListRow> RowsOf(const QList<TFileListRow>& ModelRows);
     // Adds Rows to the model (files that no longer exist are left out) with
     // their checks and statuses; returns the rows added.
     int Restore(const QList<TSavedListRow>& Rows);
@@ -68,4 +79,5 @@ private:
     QTimer m_Timer;
     bool m_bFollowing = false;
     bool m_bDirty = false;
+    QThreadPool m_Writer;  // one thread: the timed saves, in order; last, so it is stopped first
 };

@@ -6,6 +6,7 @@
 #include "common/TestMedia.h"
 #include "filelist/FileListModel.h"
 #include "filelist/SessionList.h"
+#include "support/RawNameAlias.h"
 #include "support/RawNames.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,4 +104,48 @@ TEST(SessionList, FollowsTheListAndRestoresIt)
     EXPECT_TRUE(model.IsChecked(0));
     EXPECT_EQ(model.Row(0).Status, QStringLiteral("Done"));
     EXPECT_EQ(model.Row(0).StatusInt, 1);
+}
+
+// A file whose name is not valid UTF-8 sits on the list through an alias
+// that ends with the session: the kept list names the real file, and the
+// next session reaches it through an alias of its own.
+TEST(SessionList, AFileReachedThroughAnAliasIsKeptUnderItsRealName)
+{
+    QTemporaryDir dir;
+    const QString a = TestMedia::H264Aac();
+    ASSERT_FALSE(a.isEmpty());
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xe9.mkv";
+    QFile source(a);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+    const QString realName = NameFromBytes(raw);
+
+    TFileListAddParams params;
+    params.FileAnalysis = faNone;
+    QList<TSavedListRow> kept;
+    {
+        const QString alias = MakeRawNameAlias(realName);
+        ASSERT_FALSE(alias.isEmpty());
+        TFileListModel model;
+        model.SetAddParams(params);
+        ASSERT_EQ(model.AddToList(alias, true), 1);
+        TSessionList session(model);
+        kept = TSessionList::Parse(TSessionList::Format(session.Rows()));
+        RemoveRawNameAliases();
+    }
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(NameBytes(kept[0].Path), raw);
+
+    TFileListModel model;
+    model.SetAddParams(params);
+    TSessionList session(model);
+    EXPECT_EQ(session.Restore(kept), 1);
+    ASSERT_EQ(model.RowCount(), 1);
+    EXPECT_TRUE(IsRawNameAlias(model.RowFilePath(0)));
+    EXPECT_EQ(NameBytes(RawNameAliasTarget(model.RowFilePath(0))), raw);
+    RemoveRawNameAliases();
 }

@@ -165,8 +165,9 @@ TEST_F(TMainWindowTest, DroppedFolderLeavesTheGridAtItsLastRow)
 TEST_F(TMainWindowTest, TheLastListIsOfferedBackAtTheNextStart)
 {
     const QString grabDir = qEnvironmentVariable("VEXLOR_GRAB_DIR");
-    if (!grabDir.isEmpty())  // the offer is looked at in every style
+    if (!grabDir.isEmpty()) {  // the offer is looked at in every style
         ASSERT_TRUE(CopyFolder(QStringLiteral(VEXLOR_SOURCE_DIR "/styles"), m_AppDir.path() + "/styles"));
+    }
     const QString a = QDir(m_AppDir.path()).filePath(QStringLiteral("a.mkv"));
     const QString b = QDir(m_AppDir.path()).filePath(QStringLiteral("b.mkv"));
     ASSERT_TRUE(QFile::copy(TestMedia::H264Aac(), a));
