@@ -172,11 +172,16 @@ bool SetRowValue(TFileListRow& r, int col, const QVariant& v)
 
 QString RowFullFileName(const TFileListRow& row)
 {
+    return FullFileNameOf(row.Directory, row.FileName, row.FileType);
+}
+
+QString FullFileNameOf(const QString& Directory, const QString& FileName, int FileType)
+{
     // A chapter row carries its file's name behind an indent of blanks. The
     // name of a file row is taken as it is: on this platform a name may begin
     // with a blank, and trimming it would name another file.
-    QString name = row.FileName;
-    if (row.FileType == 1) {
+    QString name = FileName;
+    if (FileType == 1) {
         int n = 0;
         while (n < name.size() && n < kChapterIndent && name.at(n) == QLatin1Char(' '))
             ++n;
@@ -184,9 +189,9 @@ QString RowFullFileName(const TFileListRow& row)
     }
     if (name.isEmpty())
         return {};
-    if (row.Directory.isEmpty())
+    if (Directory.isEmpty())
         return name;
-    if (row.Directory.endsWith(QLatin1Char('/')))
-        return row.Directory + name;
-    return row.Directory + QLatin1Char('/') + name;
+    if (Directory.endsWith(QLatin1Char('/')))
+        return Directory + name;
+    return Directory + QLatin1Char('/') + name;
 }

@@ -60,6 +60,8 @@ bool SetRowValue(TFileListRow& row, int col, const QVariant& value);
 // The full path of the file a row names: Directory + separator + FileName
 // with blanks trimmed; a chapter row gives the path of its file.
 QString RowFullFileName(const TFileListRow& row);
+// The same from the three fields it is made of.
+QString FullFileNameOf(const QString& Directory, const QString& FileName, int FileType);
 
 // A chapter row: FileType 1.
 inline bool IsChapterRowRecord(const TFileListRow& row) { return row.FileType == 1; }

@@ -78,9 +78,7 @@ void TSessionList::SaveFromTimer()
     if (!m_bDirty || m_File.isEmpty())
         return;
     m_bDirty = false;
-    // The model's rows are shared, not copied: taking them costs nothing,
-    // and a later change of the list copies them then.
-    const QList<TFileListRow> snapshot = m_Model.Rows();
+    const QList<TKeptRowFields> snapshot = FieldsOf(m_Model.Rows());
     const QString file = m_File;
     m_Writer.start([this, snapshot, file] {
         QString error;
@@ -101,24 +99,34 @@ bool TSessionList::SaveIfChanged(QString* Error)
 
 QList<TSavedListRow> TSessionList::Rows() const
 {
-    return RowsOf(m_Model.Rows());
+    return RowsOf(FieldsOf(m_Model.Rows()));
 }
 
-QList<TSavedListRow> TSessionList::RowsOf(const QList<TFileListRow>& ModelRows)
+QList<TKeptRowFields> TSessionList::FieldsOf(const QList<TFileListRow>& ModelRows)
+{
+    QList<TKeptRowFields> fields;
+    fields.reserve(ModelRows.size());
+    for (const TFileListRow& row : ModelRows)
+        fields.append({row.Directory, row.FileName, row.FileType, row.Active, row.StatusInt, row.Status});
+    return fields;
+}
+
+QList<TSavedListRow> TSessionList::RowsOf(const QList<TKeptRowFields>& Fields)
 {
     QList<TSavedListRow> rows;
     QString last;
     const QString aliases = RawNameAliasRoot() + QLatin1Char('/');
-    for (const TFileListRow& row : ModelRows) {
-        const QString path = RowFullFileName(row);
+    for (const TKeptRowFields& row : Fields) {
+        const QString path = FullFileNameOf(row.Directory, row.FileName, row.FileType);
         if (path == last) {
             // Chapter rows of one file: the file is kept once, checked when
             // any of them is.
-            rows.last().bChecked = rows.last().bChecked || row.Active;
+            rows.last().bChecked = rows.last().bChecked || row.bChecked;
             continue;
         }
         last = path;
-        rows.append({path.startsWith(aliases) ? RawNameAliasTarget(path) : path, row.Active, row.StatusInt, row.Status});
+        rows.append({path.startsWith(aliases) ? RawNameAliasTarget(path) : path, row.bChecked, row.StatusCode,
+                     row.Status});
     }
     return rows;
 }

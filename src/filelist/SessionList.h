@@ -7,7 +7,7 @@
 // next start offers it back (or restores it when the settings say so).
 //
 // The timed saves are formatted and written on a thread of their own from
-// a copy of the rows taken in no time (a list of 100,000 files takes tens
+// the few fields of each row they need (a list of 100,000 files takes tens
 // of milliseconds to write out, which the window must not wait for); the
 // writes keep their order, and SaveIfChanged waits for the one under way.
 //
@@ -36,6 +36,18 @@ struct TSavedListRow {
     bool operator==(const TSavedListRow&) const = default;
 };
 
+// The fields of a list row the kept list is made of: taken from the model on
+// the window's thread (a few milliseconds for 100,000 rows, and the model's
+// own rows stay unshared), turned into kept rows on the writer's thread.
+struct TKeptRowFields {
+    QString Directory;
+    QString FileName;
+    int FileType = 0;
+    bool bChecked = true;
+    int StatusCode = 0;
+    QString Status;
+};
+
 class TSessionList : public QObject {
     Q_OBJECT
 public:
@@ -55,7 +67,8 @@ public:
 
     // The rows of the model as they are kept (one per file, in list order).
     QList<TSavedListRow> Rows() const;
-    static QList<TSavedListRow> RowsOf(const QList<TFileListRow>& ModelRows);
+    static QList<TKeptRowFields> FieldsOf(const QList<TFileListRow>& ModelRows);
+    static QList<TSavedListRow> RowsOf(const QList<TKeptRowFields>& Fields);
     // Adds Rows to the model (files that no longer exist are left out) with
     // their checks and statuses; returns the rows added.
     int Restore(const QList<TSavedListRow>& Rows);
