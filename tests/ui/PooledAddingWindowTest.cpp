@@ -128,7 +128,10 @@ TEST_F(TPooledAddingTest, WindowKeepsRunningWhileFiftyFilesAreAnalysed)
         },
         180000));
     timer.stop();
-    EXPECT_GT(ticks, 5);
+    // The stretch after the last tick counts too; how many ticks there were
+    // depends only on how fast the files were read (about 0.1 s here).
+    longestGap = qMax(longestGap, clock.elapsed() - last);
+    EXPECT_GT(ticks, 0);
     EXPECT_LT(longestGap, 1500) << "the event loop stood still for " << longestGap << " ms";
     EXPECT_TRUE(barSeen);
     EXPECT_TRUE(barText.startsWith(QStringLiteral("Analysing "))) << barText.toStdString();
