@@ -243,6 +243,11 @@ TEST_F(TMainWindowTest, StreamingLayoutBoxReachesTheCommand)
 // is saved as a picture.
 TEST_F(TMainWindowTest, QualityItemInTheBitrateBoxDisablesTwoPass)
 {
+    const QString dir = qEnvironmentVariable("VEXLOR_GRAB_DIR");
+    if (!dir.isEmpty()) {  // the panel is looked at in every style, the dark ones included
+        ASSERT_TRUE(CopyFolder(QStringLiteral(VEXLOR_SOURCE_DIR "/styles"), m_AppDir.path() + "/styles"));
+        StartCore();
+    }
     ShowAndActivate();
     m_Form->Pane().ShowOnePanel(TSettingsPane::piVideo);
     auto* bitrate = W<QComboBox>("cbVideoBitrate");
@@ -268,9 +273,15 @@ TEST_F(TMainWindowTest, QualityItemInTheBitrateBoxDisablesTwoPass)
     EXPECT_FALSE(line.contains(QStringLiteral("-b:v"))) << line.toStdString();
     EXPECT_FALSE(line.contains(QStringLiteral("-pass"))) << line.toStdString();
     QCoreApplication::processEvents();
-    const QString dir = qEnvironmentVariable("VEXLOR_GRAB_DIR");
-    if (!dir.isEmpty())
+    if (!dir.isEmpty()) {
         m_Form->Pane().Panel(TSettingsPane::piVideo)->grab().save(QDir(dir).filePath(QStringLiteral("video-quality.png")));
+        for (const QString& style : m_Core->Styles().Names()) {
+            m_Core->SetStyle(style);
+            QCoreApplication::processEvents();
+            m_Form->Pane().Panel(TSettingsPane::piVideo)->grab().save(
+                QDir(dir).filePath(QStringLiteral("video-quality-%1.png").arg(style)));
+        }
+    }
 
     W<QComboBox>("cbVideoCodec")->setCurrentIndex(vciXvid);
     EXPECT_TRUE(twoPass->isEnabled());
