@@ -33,31 +33,31 @@ struct TWalk {
 };
 
 // Reads one folder's entries (while the bound allows): wanted files are
-// noted, and with bDescend its folders not seen yet go to Next. A folder
+// noted, and with bDescend its folders not seen yet go to next. A folder
 // that is not a link is its parent's real path plus its name: only links
 // are resolved.
-void ReadFolder(const TFolder& Folder, bool bDescend, TWalk& Walk, QList<TFolder>& Next)
+void ReadFolder(const TFolder& folder, bool bDescend, TWalk& walk, QList<TFolder>& next)
 {
     constexpr QDir::Filters kEntries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-    QDirIterator it(Folder.Path, kEntries);
-    while (Walk.Read < kVersionFileEntryLimit && it.hasNext()) {
+    QDirIterator it(folder.Path, kEntries);
+    while (walk.Read < kVersionFileEntryLimit && it.hasNext()) {
         it.next();
-        ++Walk.Read;
+        ++walk.Read;
         const QFileInfo fi = it.fileInfo();
         if (fi.isDir()) {
             if (!bDescend)
                 continue;
-            const QString canonical = fi.isSymLink() || Folder.Canonical.isEmpty()
+            const QString canonical = fi.isSymLink() || folder.Canonical.isEmpty()
                 ? fi.canonicalFilePath()
-                : JoinedPath(Folder.Canonical, fi.fileName());
-            if (!canonical.isEmpty() && !Walk.Seen.contains(canonical)) {
-                Walk.Seen.insert(canonical);
-                Next.append({JoinedPath(Folder.Path, fi.fileName()), canonical});
+                : JoinedPath(folder.Canonical, fi.fileName());
+            if (!canonical.isEmpty() && !walk.Seen.contains(canonical)) {
+                walk.Seen.insert(canonical);
+                next.append({JoinedPath(folder.Path, fi.fileName()), canonical});
             }
         } else if (fi.isFile()) {
             const QString lower = fi.fileName().toLower();
-            if (Walk.Wanted.contains(lower))
-                Walk.Found[lower].append({Folder.Path, JoinedPath(Folder.Path, fi.fileName())});
+            if (walk.Wanted.contains(lower))
+                walk.Found[lower].append({folder.Path, JoinedPath(folder.Path, fi.fileName())});
         }
     }
 }
@@ -69,35 +69,35 @@ bool FolderBefore(const QString& a, const QString& b)
 
 }  // namespace
 
-TVersionFileIndex::TVersionFileIndex(const QStringList& FileNames)
+TVersionFileIndex::TVersionFileIndex(const QStringList& fileNames)
 {
-    for (const QString& name : FileNames)
+    for (const QString& name : fileNames)
         if (!name.isEmpty() && !m_Names.contains(name.toLower()))
             m_Names << name.toLower();
 }
 
-QStringList TVersionFileIndex::Find(const QString& Root, const QString& FileName)
+QStringList TVersionFileIndex::Find(const QString& root, const QString& fileName)
 {
-    auto tree = m_Trees.find(Root);
+    auto tree = m_Trees.find(root);
     if (tree == m_Trees.end())
-        tree = m_Trees.insert(Root, Walk(Root));
-    return tree->ByName.value(FileName.toLower());
+        tree = m_Trees.insert(root, Walk(root));
+    return tree->ByName.value(fileName.toLower());
 }
 
-int TVersionFileIndex::EntriesRead(const QString& Root) const
+int TVersionFileIndex::EntriesRead(const QString& root) const
 {
-    return m_Trees.value(Root).EntriesRead;
+    return m_Trees.value(root).EntriesRead;
 }
 
-TVersionFileIndex::TTree TVersionFileIndex::Walk(const QString& Root) const
+TVersionFileIndex::TTree TVersionFileIndex::Walk(const QString& root) const
 {
     TWalk walk;
     walk.Wanted = QSet<QString>(m_Names.cbegin(), m_Names.cend());
-    const QFileInfo rootInfo(Root);
+    const QFileInfo rootInfo(root);
     if (!walk.Wanted.isEmpty() && rootInfo.isDir()) {
         // Level by level, each real folder once (a link loop ends).
         walk.Seen.insert(rootInfo.canonicalFilePath());
-        QList<TFolder> level{{QDir::fromNativeSeparators(Root), rootInfo.canonicalFilePath()}};
+        QList<TFolder> level{{QDir::fromNativeSeparators(root), rootInfo.canonicalFilePath()}};
         for (int depth = 0; depth <= kVersionFileDepth && !level.isEmpty(); ++depth) {
             std::stable_sort(level.begin(), level.end(),
                              [](const TFolder& a, const TFolder& b) { return FolderBefore(a.Path, b.Path); });

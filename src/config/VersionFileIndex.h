@@ -20,21 +20,21 @@ inline constexpr int kVersionFileEntryLimit = 2000;
 
 class TVersionFileIndex {
 public:
-    explicit TVersionFileIndex(const QStringList& FileNames);
+    explicit TVersionFileIndex(const QStringList& fileNames);
 
-    // The files named FileName (any letter case; one of the names the index
-    // was made for) below Root: folders in sorted order, within a folder as
+    // The files named fileName (any letter case; one of the names the index
+    // was made for) below root: folders in sorted order, within a folder as
     // the file system lists them.
-    QStringList Find(const QString& Root, const QString& FileName);
-    // How many entries the walk of Root read (0 before the first question).
-    int EntriesRead(const QString& Root) const;
+    QStringList Find(const QString& root, const QString& fileName);
+    // How many entries the walk of root read (0 before the first question).
+    int EntriesRead(const QString& root) const;
 
 private:
     struct TTree {
         QHash<QString, QStringList> ByName;  // lower-case file name -> paths
         int EntriesRead = 0;
     };
-    TTree Walk(const QString& Root) const;
+    TTree Walk(const QString& root) const;
 
     QStringList m_Names;  // lower case
     QHash<QString, TTree> m_Trees;
