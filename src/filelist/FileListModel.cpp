@@ -16,6 +16,8 @@
 #include "media/AnalysisCache.h"
 #include "media/VideoFileInfo.h"
 #include "support/FileUtils.h"
+#include "support/RawNameAlias.h"
+#include "support/RawNames.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,7 +99,8 @@ struct TFileListModel::TPlanColumn {
 };
 
 TFileListModel::TFileListModel(QObject* parent)
-    : QAbstractTableModel(parent), m_cache(std::make_shared<TAnalysisCache>())
+    : QAbstractTableModel(parent), m_cache(std::make_shared<TAnalysisCache>()),
+      m_aliasRoot(RawNameAliasRoot() + QLatin1Char('/'))
 {
     m_params.Cache = m_cache;
 }
@@ -129,9 +132,7 @@ QVariant TFileListModel::data(const QModelIndex& index, int role) const
     const int col = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        if (col == colPlan)
-            return PlanSummary(index.row());
-        return ColumnDrawnText(r, col, Strings());
+        return DisplayText(index.row(), col);
     case Qt::ToolTipRole: {
         const QString plan = PlanSummary(index.row());
         const QString tip = col == colStatus ? StatusToolTip(r, plan, Strings()) : plan;
@@ -491,7 +492,16 @@ QString TFileListModel::DisplayText(int rowIndex, int col) const
         return {};
     if (col == colPlan)
         return PlanSummary(rowIndex);
-    return ColumnDrawnText(m_rows.at(rowIndex), col, Strings());
+    const TFileListRow& row = m_rows.at(rowIndex);
+    // A file reached through a link (its name is not valid UTF-8) shows
+    // where it really is, the odd bytes as U+FFFD.
+    if ((col == colDirectory || col == colFullFileName) && row.Directory.startsWith(m_aliasRoot)) {
+        const QString path = RowFullFileName(row);
+        const QString real = col == colDirectory ? RawNameAliasFolder(path) : RawNameAliasTarget(path);
+        if (!real.isEmpty())
+            return QString::fromUtf8(NameBytes(real));
+    }
+    return ColumnDrawnText(row, col, Strings());
 }
 
 void TFileListModel::SetPlanSettings(const TEncoderControls& controls, const TEncoderList& encoders)

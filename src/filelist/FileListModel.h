@@ -338,6 +338,7 @@ private:
     bool m_ticketRowsValid = true;
     const TAppStrings* m_strings = nullptr;
     std::shared_ptr<TAnalysisCache> m_cache;
+    QString m_aliasRoot;  // the folder of the links made for names that are not valid UTF-8, with a '/'
     TFileListAddParams m_params;
     TFileAnalyzer m_analyzer;
     std::unique_ptr<TAnalysisPool> m_pool;

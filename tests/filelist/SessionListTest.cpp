@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestMedia.h"
+#include "filelist/FileListColumns.h"
 #include "filelist/FileListModel.h"
 #include "filelist/SessionList.h"
 #include "support/RawNameAlias.h"
@@ -107,9 +108,10 @@ TEST(SessionList, FollowsTheListAndRestoresIt)
 }
 
 // A file whose name is not valid UTF-8 sits on the list through an alias
-// that ends with the session: the kept list names the real file, and the
-// next session reaches it through an alias of its own.
-TEST(SessionList, AFileReachedThroughAnAliasIsKeptUnderItsRealName)
+// that ends with the session: the grid shows where the file really is, the
+// kept list names the real file, and the next session reaches it through an
+// alias of its own.
+TEST(SessionList, AFileReachedThroughAnAliasIsShownAndKeptUnderItsRealName)
 {
     QTemporaryDir dir;
     const QString a = TestMedia::H264Aac();
@@ -133,6 +135,8 @@ TEST(SessionList, AFileReachedThroughAnAliasIsKeptUnderItsRealName)
         TFileListModel model;
         model.SetAddParams(params);
         ASSERT_EQ(model.AddToList(alias, true), 1);
+        EXPECT_EQ(model.DisplayText(0, FileList::colDirectory), dir.path());
+        EXPECT_EQ(model.DisplayText(0, FileList::colFullFileName), dir.path() + QStringLiteral("/caf\uFFFD.mkv"));
         TSessionList session(model);
         kept = TSessionList::Parse(TSessionList::Format(session.Rows()));
         RemoveRawNameAliases();
