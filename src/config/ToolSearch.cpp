@@ -120,9 +120,10 @@ QString FindTool(TAppParams& params, QString& field, const QString& toolName, co
         // files costs seconds at every start and finds nothing of ours.
         const bool installed = !params.ShareDir.isEmpty()
             && QDir::cleanPath(params.ShareDir) != QDir::cleanPath(params.AppDir);
-        TVersionFileIndex ownIndex({ToolVersionFileName(toolName)});
-        if (FindToolByVerFile(index ? *index : ownIndex, params.AppDir, toolName, BuildBits(), found, version,
-                              !installed))
+        const bool byVerFile = index
+            ? FindToolByVerFile(*index, params.AppDir, toolName, BuildBits(), found, version, !installed)
+            : FindToolByVerFile(params.AppDir, toolName, BuildBits(), found, version, !installed);
+        if (byVerFile)
             result = found;
     }
     if (result.isEmpty())
@@ -269,14 +270,22 @@ QString FindMediaInfo(TAppParams& params)
 
 void FindAllTools(TAppParams& params)
 {
-    const QString ffmpegVersion = QString::fromLatin1(kFFmpegToolsVersion);
-    TVersionFileIndex index({ToolVersionFileName(QStringLiteral("ffmpeg")), ToolVersionFileName(QStringLiteral("ffplay")),
-                             ToolVersionFileName(QStringLiteral("ffprobe")),
-                             ToolVersionFileName(QStringLiteral("MediaInfo"))});
-    FindTool(params, params.ffmpeg, QStringLiteral("ffmpeg"), ffmpegVersion, &index);
-    FindTool(params, params.ffplay, QStringLiteral("ffplay"), ffmpegVersion, &index);
-    FindTool(params, params.ffprobe, QStringLiteral("ffprobe"), ffmpegVersion, &index);
-    FindTool(params, params.MediaInfoDll, QStringLiteral("MediaInfo"), QString::fromLatin1(kMediaInfoVersion), &index);
+    const struct {
+        QString* Field;
+        QString Name;
+        const char* Version;
+    } tools[] = {
+        {&params.ffmpeg, QStringLiteral("ffmpeg"), kFFmpegToolsVersion},
+        {&params.ffplay, QStringLiteral("ffplay"), kFFmpegToolsVersion},
+        {&params.ffprobe, QStringLiteral("ffprobe"), kFFmpegToolsVersion},
+        {&params.MediaInfoDll, QStringLiteral("MediaInfo"), kMediaInfoVersion},
+    };
+    QStringList verFiles;
+    for (const auto& t : tools)
+        verFiles << ToolVersionFileName(t.Name);
+    TVersionFileIndex index(verFiles);
+    for (const auto& t : tools)
+        FindTool(params, *t.Field, t.Name, QString::fromLatin1(t.Version), &index);
 }
 
 QString FFmpegNotFoundText()

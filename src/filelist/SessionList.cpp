@@ -31,6 +31,47 @@ int SaveDelayMs(int Rows)
     return qMax(500, Rows / 20);
 }
 
+// The fields of a list row the kept list is made of: taken from the model on
+// the window's thread (a few milliseconds for 100,000 rows, and the model's
+// own rows stay unshared), turned into kept rows on the writer's thread.
+struct TKeptRowFields {
+    QString Directory;
+    QString FileName;
+    int FileType = 0;
+    bool bChecked = true;
+    int StatusCode = 0;
+    QString Status;
+};
+
+QList<TKeptRowFields> FieldsOf(const QList<TFileListRow>& ModelRows)
+{
+    QList<TKeptRowFields> fields;
+    fields.reserve(ModelRows.size());
+    for (const TFileListRow& row : ModelRows)
+        fields.append({row.Directory, row.FileName, row.FileType, row.Active, row.StatusInt, row.Status});
+    return fields;
+}
+
+QList<TSavedListRow> RowsOf(const QList<TKeptRowFields>& Fields)
+{
+    QList<TSavedListRow> rows;
+    QString last;
+    const QString aliases = RawNameAliasRoot() + QLatin1Char('/');
+    for (const TKeptRowFields& row : Fields) {
+        const QString path = FullFileNameOf(row.Directory, row.FileName, row.FileType);
+        if (path == last) {
+            // Chapter rows of one file: the file is kept once, checked when
+            // any of them is.
+            rows.last().bChecked = rows.last().bChecked || row.bChecked;
+            continue;
+        }
+        last = path;
+        rows.append({path.startsWith(aliases) ? RawNameAliasTarget(path) : path, row.bChecked, row.StatusCode,
+                     row.Status});
+    }
+    return rows;
+}
+
 }  // namespace
 
 TSessionList::TSessionList(TFileListModel& Model, QObject* Parent)
@@ -100,35 +141,6 @@ bool TSessionList::SaveIfChanged(QString* Error)
 QList<TSavedListRow> TSessionList::Rows() const
 {
     return RowsOf(FieldsOf(m_Model.Rows()));
-}
-
-QList<TKeptRowFields> TSessionList::FieldsOf(const QList<TFileListRow>& ModelRows)
-{
-    QList<TKeptRowFields> fields;
-    fields.reserve(ModelRows.size());
-    for (const TFileListRow& row : ModelRows)
-        fields.append({row.Directory, row.FileName, row.FileType, row.Active, row.StatusInt, row.Status});
-    return fields;
-}
-
-QList<TSavedListRow> TSessionList::RowsOf(const QList<TKeptRowFields>& Fields)
-{
-    QList<TSavedListRow> rows;
-    QString last;
-    const QString aliases = RawNameAliasRoot() + QLatin1Char('/');
-    for (const TKeptRowFields& row : Fields) {
-        const QString path = FullFileNameOf(row.Directory, row.FileName, row.FileType);
-        if (path == last) {
-            // Chapter rows of one file: the file is kept once, checked when
-            // any of them is.
-            rows.last().bChecked = rows.last().bChecked || row.bChecked;
-            continue;
-        }
-        last = path;
-        rows.append({path.startsWith(aliases) ? RawNameAliasTarget(path) : path, row.bChecked, row.StatusCode,
-                     row.Status});
-    }
-    return rows;
 }
 
 int TSessionList::Restore(const QList<TSavedListRow>& Rows)

@@ -26,7 +26,6 @@
 #include <QTimer>
 
 class TFileListModel;
-struct TFileListRow;
 
 struct TSavedListRow {
     QString Path;
@@ -34,18 +33,6 @@ struct TSavedListRow {
     int StatusCode = 0;
     QString Status;
     bool operator==(const TSavedListRow&) const = default;
-};
-
-// The fields of a list row the kept list is made of: taken from the model on
-// the window's thread (a few milliseconds for 100,000 rows, and the model's
-// own rows stay unshared), turned into kept rows on the writer's thread.
-struct TKeptRowFields {
-    QString Directory;
-    QString FileName;
-    int FileType = 0;
-    bool bChecked = true;
-    int StatusCode = 0;
-    QString Status;
 };
 
 class TSessionList : public QObject {
@@ -67,8 +54,6 @@ public:
 
     // The rows of the model as they are kept (one per file, in list order).
     QList<TSavedListRow> Rows() const;
-    static QList<TKeptRowFields> FieldsOf(const QList<TFileListRow>& ModelRows);
-    static QList<TSavedListRow> RowsOf(const QList<TKeptRowFields>& Fields);
     // Adds Rows to the model (files that no longer exist are left out) with
     // their checks and statuses; returns the rows added.
     int Restore(const QList<TSavedListRow>& Rows);

@@ -435,17 +435,28 @@ TProbeReading Probe(const QByteArray& url, AVIOContext* pb, int timeoutMs, TProb
     if (opened < 0) {
         r.bTimedOut = deadline.bPassed;
         r.ErrorText = ErrorLine(url, opened, capture.LastError);
-    } else if (depth == TProbeDepth::TimesFromHeader && HeaderStatesTheTimes(ic)) {
-        ReadFacts(ic, r);
-        r.bOpened = true;
-        avformat_close_input(&ic);
     } else {
-        r.bOpened = ReadOpened(ic, url, deadline, r);
+        if (depth == TProbeDepth::TimesFromHeader && HeaderStatesTheTimes(ic)) {
+            ReadFacts(ic, r);
+            r.bOpened = true;
+        } else {
+            r.bOpened = ReadOpened(ic, url, deadline, r);
+        }
         avformat_close_input(&ic);
     }
     r.Lines = SplitToolOutput(capture.Text);
     r.bLinesTruncated = capture.bTruncated;
     return r;
+}
+
+TProbeReading ProbeFile(const QString& FileName, int TimeoutMs, TProbeDepth Depth)
+{
+    if (FileName.isEmpty()) {
+        TProbeReading r;
+        r.ErrorText = QStringLiteral("no file name");
+        return r;
+    }
+    return Probe(QFileInfo(FileName).absoluteFilePath().toUtf8(), nullptr, TimeoutMs, Depth);
 }
 
 }  // namespace
@@ -457,19 +468,12 @@ bool InProcessProbeAvailable()
 
 TProbeReading ProbeMediaFile(const QString& FileName, int TimeoutMs)
 {
-    if (FileName.isEmpty()) {
-        TProbeReading r;
-        r.ErrorText = QStringLiteral("no file name");
-        return r;
-    }
-    return Probe(QFileInfo(FileName).absoluteFilePath().toUtf8(), nullptr, TimeoutMs);
+    return ProbeFile(FileName, TimeoutMs, TProbeDepth::Full);
 }
 
 TProbeReading ProbeMediaTimes(const QString& FileName, int TimeoutMs)
 {
-    if (FileName.isEmpty())
-        return ProbeMediaFile(FileName, TimeoutMs);
-    return Probe(QFileInfo(FileName).absoluteFilePath().toUtf8(), nullptr, TimeoutMs, TProbeDepth::TimesFromHeader);
+    return ProbeFile(FileName, TimeoutMs, TProbeDepth::TimesFromHeader);
 }
 
 TProbeReading ProbeMediaBytes(const QByteArray& Bytes, int TimeoutMs)
